@@ -5,6 +5,7 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/deferred/MemoryRefusal.h"
 #include "editor/DefaultEditorServices.h"
 #include "editor/EditorServices.h"
 
@@ -22,8 +23,12 @@ class PaintReport;
 
     A thin facade: it owns the window's state, its views (EditorViews) and its parts
     (EditorParts) and forwards the framework's calls and the window's named operations to them.
-    The timer is one of the parts (EditorTimer): an ordered table of small steps. */
-class GlimmerkeyAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
+    The timer is one of the parts (EditorTimer): an ordered table of small steps. Work of the
+    window's own (its menus' answers, its buttons, posted jobs) that runs out of memory is refused
+    as the roll's input is (MemoryRefusal). */
+class GlimmerkeyAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                       public juce::FileDragAndDropTarget,
+                                       public glimmerkey::editor::MemoryRefusal
 {
 public:
     using Tab = glimmerkey::editor::Tab;
@@ -49,6 +54,8 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     bool keyStateChanged (bool isKeyDown) override;
     void setScaleFactor (float newScale) override;
+    /** The roll puts back a gesture in progress, reads the notes again and warns. */
+    void refuseForLackOfMemory() noexcept override { views.roll.refuseForLackOfMemory(); }
     /** Audio files dropped on the window become notes (see VoiceFileDrop). */
     bool isInterestedInFileDrag (const juce::StringArray& files) override { return glimmerkey::editor::VoiceFileDrop::wants (files); }
     void filesDropped (const juce::StringArray& files, int, int) override { parts.voiceFileDrop.drop (files); }

@@ -301,8 +301,16 @@ public:
     }
     /** Files dragged over the roll go to its drop targets (RollDropTargets). */
     bool isInterestedInFileDrag (const juce::StringArray& files) override { return tables.drops.isInterestedIn (rollContext, files); }
-    void fileDragEnter (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, true); }
-    void fileDragMove (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, false); }
+    /** A file dragged over the roll shows where it would land; a hover that runs out of memory is
+        refused as a drop is. */
+    void fileDragEnter (const juce::StringArray& f, int x, int y) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { tables.drops.hover (rollContext, f, (float) x, (float) y, true); return true; });
+    }
+    void fileDragMove (const juce::StringArray& f, int x, int y) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { tables.drops.hover (rollContext, f, (float) x, (float) y, false); return true; });
+    }
     void fileDragExit (const juce::StringArray&) override { tables.drops.leave (rollContext); }
     void filesDropped (const juce::StringArray& f, int x, int y) override
     {

@@ -6,6 +6,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/core/SynthMpeHint.h"
 #include "editor/core/SynthNotices.h"
+#include "editor/deferred/PostedJob.h"
 #include "hosting/MidiGeneratorControls.h"
 #include "platform/FileChooserPresenter.h"
 #include "editor/EditorServices.h"
@@ -184,11 +185,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         if (detached)
             return;
         // Docked again: the window fits around the editor once the new one is in.
-        juce::Component::SafePointer<juce::Component> window (&c->window);
-        juce::MessageManager::callAsync ([c, window] {
-            if (window != nullptr)
-                c->parts.frame.fitWindowToPluginEditor (false);
-        });
+        postWhileAlive (c->window, [c] (juce::AudioProcessorEditor&) { c->parts.frame.fitWindowToPluginEditor (false); });
     };
 
     v.synthPanel.setEngine (&processor::instrumentsFacet (ctx.processor()).builtInSynthControls());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/deferred/MemoryRefusal.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <type_traits>
@@ -8,14 +10,15 @@
 namespace glimmerkey::editor
 {
 /** Posts `job (C&)` to the message thread. It holds a weak reference to `target` and does nothing
-    when the component is gone by the time it runs; the values it captures are copied now. */
+    when the component is gone by the time it runs; the values it captures are copied now. A job
+    that runs out of memory is refused by the window that holds `target` (outOfMemory::refusing). */
 template <typename C, typename Job>
 void postWhileAlive (C& target, Job&& job)
 {
     juce::Component::SafePointer<C> safe (&target);
     juce::MessageManager::callAsync ([safe, job = std::forward<Job> (job)]() mutable {
         if (auto* alive = safe.getComponent())
-            job (*alive);
+            outOfMemory::refusing (*alive, [&] { job (*alive); });
     });
 }
 
@@ -49,7 +52,7 @@ private:
         component = nullptr;
         auto job = std::move (work);
         delete this;
-        job (*target);
+        outOfMemory::refusing (*target, [&] { job (*target); });
     }
 
     void componentBeingDeleted (juce::Component&) override

@@ -1,5 +1,6 @@
 #include "editor/files/ScanPathsMenu.h"
 
+#include "editor/deferred/MemoryRefusal.h"
 #include "hosting/scanner/ScanFolders.h"
 #include "prefs/Preferences.h"
 #include "views/synth/HostedPluginEditor.h"
@@ -54,7 +55,7 @@ void ScanPathsMenu::show (HostedPluginEditor& synthView)
     menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, button),
                         [self, view] (int id) {
                             if (auto* menu = self.get(); menu != nullptr && view != nullptr)
-                                menu->handleResult (id);
+                                outOfMemory::refusing (*view, [&] { menu->handleResult (id); });
                         });
 }
 

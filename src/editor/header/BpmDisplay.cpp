@@ -1,5 +1,6 @@
 #include "editor/header/BpmDisplay.h"
 
+#include "editor/deferred/MemoryRefusal.h"
 #include "editor/header/HeaderBox.h"
 #include "editor/layout/HeaderLayout.h"
 #include "prefs/ThemeStore.h"
@@ -68,7 +69,7 @@ void BpmDisplay::mouseDown (const juce::MouseEvent& e)
         auto menu = buildMenu();
         menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, *this), [self] (int id) {
             if (self != nullptr)
-                self->handleMenu (id);
+                outOfMemory::refusing (*self, [&] { self->handleMenu (id); });
         });
         return;
     }

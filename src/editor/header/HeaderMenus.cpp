@@ -4,6 +4,7 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/deferred/MemoryRefusal.h"
 #include "editor/header/HeaderActions.h"
 #include "editor/news/WhatsNewText.h"
 #include "editor/panels/SynthPicker.h"
@@ -189,8 +190,9 @@ void HeaderMenus::show (juce::PopupMenu menu, juce::Component& target, std::func
         return;
     std::weak_ptr<HeaderMenus*> weak = alive;
     auto result = [weak, handler] (int id) {
+        // The answer runs from the message loop, long after the click that opened the menu.
         if (auto self = weak.lock(); self != nullptr && *self != nullptr)
-            handler (**self, id);
+            outOfMemory::refusing ((*self)->ctx.window, [&] { handler (**self, id); });
     };
     if (presentMenu)
         presentMenu (menu, target, std::move (result));
@@ -403,7 +405,7 @@ void HeaderMenus::showConfirm (std::unique_ptr<uikit::ConfirmDialog> dialog, std
     std::weak_ptr<HeaderMenus*> weak = alive;
     confirm->onResult = [weak, result] (bool yes) {
         if (auto self = weak.lock(); self != nullptr && *self != nullptr)
-            result (**self, yes);
+            outOfMemory::refusing ((*self)->ctx.window, [&] { result (**self, yes); });
     };
     ctx.window.addAndMakeVisible (*confirm);
     confirm->setBounds (ctx.window.getLocalBounds());

@@ -1,5 +1,6 @@
 #include "editor/header/HeaderScope.h"
 
+#include "editor/deferred/MemoryRefusal.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -86,7 +87,7 @@ void HeaderScope::showSettingsMenu()
     juce::Component::SafePointer<HeaderScope> safe (this);
     auto result = [safe] (int id) {
         if (safe != nullptr && id != 0)
-            safe->menuChosen (id);
+            outOfMemory::refusing (*safe, [&] { safe->menuChosen (id); });
     };
     if (presentMenu)
         presentMenu (menu, std::move (result));

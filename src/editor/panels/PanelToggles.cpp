@@ -3,6 +3,7 @@
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/deferred/PostedJob.h"
 #include "editor/frame/DisplayQuery.h"
 #include "editor/panels/SynthPicker.h"
 #include "model/Arrangement.h"
@@ -382,14 +383,10 @@ void PanelToggles::detachBuiltInPanel()
     auto& shell = ctx.views.instrumentShell;
     floatHost = makeFloatContentHost (ctx.services.preferences, ctx.services.themes);
     // The close button would delete its own window inside its callback: the dock comes next message.
-    juce::Component::SafePointer<juce::Component> window (&ctx.window);
     // The sampler and the SoundFont player share the sampler's window name.
     const auto title = shell.currentTab == 1 || shell.currentTab == 2 ? juce::String ("Glimmerkey Sampler") : juce::String ("Glimmerkey Synth");
-    floatWindow = std::make_unique<DetachedSynthWindow> (title, [this, window] {
-        juce::MessageManager::callAsync ([this, window] {
-            if (window != nullptr)
-                dockBuiltInPanel();
-        });
+    floatWindow = std::make_unique<DetachedSynthWindow> (title, [this] {
+        postWhileAlive (ctx.window, [this] (juce::AudioProcessorEditor&) { dockBuiltInPanel(); });
     }, ctx.services.preferences.detachedSynthOnTop);
     floatHost->onRedock = [this] { dockBuiltInPanel(); };
     floatHost->onPinToggle = [this] {

@@ -1,5 +1,6 @@
 #include "editor/panels/SynthPicker.h"
 
+#include "editor/deferred/MemoryRefusal.h"
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
@@ -66,7 +67,7 @@ void show (EditorContext& ctx)
     auto menu = build (processor::instrumentsFacet (p).instrumentMode(), loaded, scanner);
     menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, ctx.views.synthView.getBrowseButton()), [c, window] (int id) {
             if (window != nullptr)
-                handleResult (*c, id);
+                outOfMemory::refusing (*window, [&] { handleResult (*c, id); });
         });
 }
 

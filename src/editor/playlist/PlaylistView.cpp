@@ -1,5 +1,6 @@
 #include "editor/playlist/PlaylistView.h"
 
+#include "editor/deferred/MemoryRefusal.h"
 #include "editor/playlist/PlaylistGeometry.h"
 #include "editor/playlist/PlaylistHitLayout.h"
 #include "editor/playlist/PlaylistMouse.h"
@@ -75,7 +76,7 @@ void PlaylistView::showMenu (juce::PopupMenu menu, MenuHandler handler)
     juce::Component::SafePointer<PlaylistView> safe (this);
     std::function<void (int)> onResult = [safe, handler = std::move (handler)] (int result) {
         if (safe != nullptr && safe->arrangement != nullptr)
-            handler (safe->context, result);
+            glimmerkey::editor::outOfMemory::refusing (*safe, [&] { handler (safe->context, result); });
     };
     if (menuPresenter)
         menuPresenter (std::move (menu), std::move (onResult));

@@ -216,8 +216,9 @@ bool pasteNotes (const RollContext& context, bool linked)
         return true;
     std::vector<int> added;
     added.reserve (clipboard.size());
+    // The step's transaction holds every publish until it ends, and puts the sketch back when a
+    // copy finds no memory half-way: no batch of its own, which that exception would leave open.
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        sequence.beginBatch();
         for (const auto& source : clipboard)
         {
             auto copy = source;
@@ -229,7 +230,6 @@ bool pasteNotes (const RollContext& context, bool linked)
                 copy.groupId = sequence.findNote (source.id).has_value() ? sequence.ensureGroupId (source.id) : 0;
             added.push_back (sequence.addNote (std::move (copy)));
         }
-        sequence.endBatch();
         tuningactions::tuneSnapNotes (context, sequence, { added.begin(), added.end() });
         return true;
     });
@@ -265,15 +265,14 @@ bool duplicateSelection (const RollContext& context, bool before)
         return true;
     std::vector<int> added;
     added.reserve (copies.size());
+    // One publish and a whole put-back come from the step's transaction, as for a paste.
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        sequence.beginBatch();
         for (auto& copy : copies)
         {
             copy.startBeat += offset;
             copy.groupId = 0;
             added.push_back (sequence.addNote (std::move (copy)));
         }
-        sequence.endBatch();
         tuningactions::tuneSnapNotes (context, sequence, { added.begin(), added.end() });
         return true;
     });

@@ -7,6 +7,8 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollWheelRouter.h"
+#include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/paint/OutOfMemoryFrame.h"
 #include "pianoroll/sessions/RollSessions.h"
@@ -17,10 +19,12 @@
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
@@ -150,6 +154,117 @@ TEST_F (OutOfMemoryRefusalFixture, EveryPathIntoTheRollThatRunsOutOfMemoryIsRefu
         const auto after = bench.render();
         EXPECT_FALSE (after.isNull());
         test::writeReviewPicture (after, "out-of-memory-then-" + juce::String (c.path).replaceCharacter (' ', '-') + ".png");
+    }
+}
+
+// A paste or a duplicate adds its copies one by one: running out of memory half-way must put the
+// sketch back and leave nothing open behind it, or no later edit would reach what plays.
+TEST_F (OutOfMemoryRefusalFixture, APasteOrDuplicateThatRunsOutOfMemoryHalfWayLeavesEveryLaterEditPublishing)
+{
+    // A few notes, so that the copies' own lists fit and the sketch's list is what runs out: the
+    // sketch stands just short of the 2,048 its list has room for, so the copies outgrow it.
+    while (sequence.noteCount() < 2045)
+        bench.addNote (30, 1000.0 + sequence.noteCount(), 0.25);
+    bench.tick();
+    auto& selection = bench.state().selection;
+    std::set<int> few;
+    for (const auto& n : sequence.copyNotes())
+        if (few.size() < 6)
+            few.insert (n.id);
+    selection.notes.clear();
+    for (int id : few)
+        selection.notes.insert (id);
+    selection.primaryId = *few.begin();
+    bench.typeKey ("Ctrl+C");
+    for (const char* key : { "Ctrl+V", "Ctrl+B" })
+    {
+        SCOPED_TRACE (key);
+        sequence.clearHistory();
+        before = sequence.copyNotes();
+        bench.state().panels.warning.visible = false;
+        {
+            testsupport::FailingLargeAllocations failing (largerThanANote);
+            EXPECT_TRUE (bench.typeKey (key));
+        }
+        expectRefused();
+        const auto published = sequence.version();
+        sequence.createNote (100, 3000.0 + sequence.noteCount(), 1.0);
+        EXPECT_GT (sequence.version(), published) << "an edit after the refusal was never published";
+    }
+    // With memory there again the paste adds its copies in one undo step.
+    sequence.clearHistory();
+    const int count = sequence.noteCount();
+    bench.typeKey ("Ctrl+V");
+    EXPECT_EQ (sequence.noteCount(), count + (int) few.size());
+    EXPECT_EQ (sequence.undoDepth(), 1);
+}
+
+// The roll's other inputs from the message loop, each as JUCE delivers it to the component: none
+// may let the exception out, and each leaves the sketch, its history and the warning as a refused
+// key does. (A pinch only moves the view: nothing on its way allocates, so it has no case here.)
+TEST_F (OutOfMemoryRefusalFixture, AWheelDoubleClickOrFileDropThatRunsOutOfMemoryIsRefused)
+{
+    test::TempFolder folder;
+    const auto dropped = folder / "dropped.mid";
+    {
+        juce::MidiMessageSequence track;
+        for (int i = 0; i < 16; ++i)
+        {
+            track.addEvent (juce::MidiMessage::noteOn (1, 60 + i, (juce::uint8) 90), i * 480.0);
+            track.addEvent (juce::MidiMessage::noteOff (1, 60 + i), i * 480.0 + 240.0);
+        }
+        track.updateMatchedPairs();
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (480);
+        midi.addTrack (track);
+        juce::FileOutputStream out (dropped);
+        ASSERT_TRUE (midi.writeTo (out));
+    }
+    auto& roll = bench.roll();
+    const auto overGrid = bench.pointAt (6.0, 60.0);
+    const juce::StringArray files { dropped.getFullPathName() };
+    struct Case
+    {
+        const char* input;
+        std::function<void()> prepare; ///< runs with memory there
+        std::function<void()> deliver;
+    };
+    const Case cases[] = {
+        // The first of the wheel's steps edits every note, as the quick-detune rail's voice count does.
+        { "a wheel step that edits every note",
+          [&] {
+              roll.registries().wheelSteps.bind ("quickDetune", [] (const pianoroll::RollContext& context, const pianoroll::RollWheel&) {
+                  return pianoroll::keyedits::asOneStep (context, [&context] (model::NoteSequence& s) {
+                      for (const auto& n : context.model.notes())
+                          s.moveNote (n.id, n.noteNumber + 1, n.startBeat);
+                      return true;
+                  });
+              });
+          },
+          [&] { bench.input().wheel (overGrid, 0.0f, 0.5f); } },
+        { "a double click on the empty grid", [] {}, [&] { bench.doubleClickAt (bench.pointAt (2.3, 70.0)); } },
+        { "a MIDI file dragged over the grid and dropped", [] {},
+          [&] {
+              roll.fileDragEnter (files, overGrid.x, overGrid.y);
+              roll.fileDragMove (files, overGrid.x + 4, overGrid.y);
+              roll.filesDropped (files, overGrid.x + 4, overGrid.y);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input);
+        bench.waitPastDoubleClick();
+        c.prepare();
+        sequence.clearHistory();
+        before = sequence.copyNotes();
+        bench.state().panels.warning.visible = false;
+        {
+            testsupport::FailingLargeAllocations failing (largerThanANote);
+            EXPECT_NO_THROW (c.deliver());
+        }
+        expectRefused();
+        bench.tick();
+        EXPECT_EQ ((int) roll.context().model.notes().size(), sequence.noteCount());
     }
 }
 
