@@ -52,7 +52,9 @@ juce::Image layOutAndDraw (const juce::PopupMenu& menu, juce::LookAndFeel& lookA
     return image;
 }
 
-void BM_NoteMenuOpenOnANoteAmongMany (benchmark::State& state)
+/** Opens the note menu on the target note once per iteration; with `editBetween`, a note far
+    from it first moves by a beat and back by turns (not timed), so every menu follows an edit. */
+void openNoteMenus (benchmark::State& state, bool editBetween)
 {
     RollInputScene scene ((int) state.range (0));
     // Zoomed to four beats, as a person zooms to pick a note: over the whole sketch a note is a
@@ -71,8 +73,19 @@ void BM_NoteMenuOpenOnANoteAmongMany (benchmark::State& state)
         };
     const auto at = scene.pointAt (scene.targetBeat + 0.5, scene.targetPitch).roundToInt();
     auto& lookAndFeel = scene.roll->getLookAndFeel();
+    auto far = scene.sequence.copyNotes().front();
+    if (far.id == scene.target)
+        far = scene.sequence.copyNotes().back();
     for (auto _ : state)
     {
+        if (editBetween)
+        {
+            state.PauseTiming();
+            far.startBeat += far.startBeat >= 1.0 ? -1.0 : 1.0;
+            scene.sequence.replaceNote (far.id, far);
+            scene.roll->syncModelSnapshot();
+            state.ResumeTiming();
+        }
         input.rightClick (at);
         // The menu waits out the double-click time for a second press; the wait is not timed.
         pianoroll::notemenu::showPending (scene.context());
@@ -83,6 +96,18 @@ void BM_NoteMenuOpenOnANoteAmongMany (benchmark::State& state)
     else if (juce::PopupMenu::MenuItemIterator first (shown, false); ! first.next() || first.getItem().text != "Delete 1 note")
         state.SkipWithError ("the right click opened another menu than the note's");
 }
+
+void BM_NoteMenuOpenOnANoteAmongMany (benchmark::State& state)
+{
+    openNoteMenus (state, false);
+}
 BENCHMARK (BM_NoteMenuOpenOnANoteAmongMany)->Arg (20000)->Unit (benchmark::kMillisecond);
+
+/** The first menu after an edit: nothing of the last menu's work can be kept. */
+void BM_NoteMenuOpenAfterAnEdit (benchmark::State& state)
+{
+    openNoteMenus (state, true);
+}
+BENCHMARK (BM_NoteMenuOpenAfterAnEdit)->Arg (20000)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace glimmerkey::benchinput

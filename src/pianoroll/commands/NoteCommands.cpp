@@ -443,11 +443,29 @@ std::optional<double> rulerRange (const RollContext& context)
     return std::nullopt;
 }
 
-NoteIdSet stackedDuplicateIds (const RollContext& context)
+namespace
+{
+/** The stacked notes of the whole sketch, kept with the roll between asks: the note menu asks
+    while it works out where it opened and again as it is built, and its "Remove duplicates" asks
+    once more. The search is cached on the model's version and the selection, so asks with nothing
+    changed between them cost no new search of every note. */
+struct WholeSketchStackedNotes
 {
     StackedDuplicates finder;
+};
+
+StackedDuplicates& stackedNotesOf (const RollContext& context)
+{
+    auto& finder = context.registries.folderStates.get<WholeSketchStackedNotes>().finder;
     const auto& selection = context.state.selection;
     finder.refresh (context.model.notes(), context.model.copiedVersion(), selection.notes, selection.primaryId);
+    return finder;
+}
+} // namespace
+
+NoteIdSet stackedDuplicateIds (const RollContext& context)
+{
+    const auto& finder = stackedNotesOf (context);
     NoteIdSet all = finder.duplicates();
     for (const int id : finder.kept())
         all.insert (id);
@@ -525,11 +543,8 @@ bool stackedCopyOf (const model::NoteData& q, const model::NoteData& p) noexcept
 
 int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit)
 {
-    StackedDuplicates finder;
-    const auto& selection = context.state.selection;
     const auto& notes = context.model.notes();
-    finder.refresh (notes, context.model.copiedVersion(), selection.notes, selection.primaryId);
-    const auto& stacked = finder.duplicates();
+    const auto& stacked = stackedNotesOf (context).duplicates();
     if (stacked.empty())
         return 0;
 

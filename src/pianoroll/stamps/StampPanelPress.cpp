@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
@@ -145,6 +146,10 @@ StampPanelInputs stampPanelInputs (const RollState&, const RollGeometry& geometr
 
 StampPanelLayout currentStampPanel (const RollContext& context)
 {
+    // Only the Stamp shows the panel. The timer asks on every tick whatever the tool: under any
+    // other, the roll's layout and the panel's inputs were worked out for an empty panel.
+    if (context.state.tool.tool != toolStamp)
+        return {};
     const auto& layout = context.surface.layout();
     return layoutStampPanel (context.state, stampStateOf (context), stampPanelInputs (context.state, context.surface.geometry(), layout,
                                                               context.services.preferences));

@@ -79,4 +79,39 @@ TEST (StackedDuplicatesRemoval, ALimitToTheKeptNoteOfAPairRemovesNothing)
     EXPECT_EQ (pr::notecommands::removeStackedDuplicates (bench.roll().context(), pr::NoteIdSet { a }), 1);
     EXPECT_TRUE (bench.note (b).has_value());
 }
+// The roll keeps its search of the stacked notes between asks (the note menu asks twice as it
+// opens): every edit and every change of selection between two asks is seen by the next.
+TEST (StackedDuplicatesRemoval, TheStackedNotesAskedForFollowEachEditAndSelectionBetweenAsks)
+{
+    RollBench bench;
+    const int a = bench.addNote (60, 1.0, 1.0);
+    const int b = bench.addNote (60, 1.0, 1.0);
+    bench.addNote (64, 8.0, 1.0);
+    bench.tick();
+    const auto& context = bench.roll().context();
+    const auto stacked = [&] { return pr::notecommands::stackedDuplicateIds (context); };
+    EXPECT_EQ (stacked(), (pr::NoteIdSet { a, b }));
+    EXPECT_EQ (stacked(), (pr::NoteIdSet { a, b })) << "a second ask with nothing changed";
+
+    auto moved = *bench.note (b);
+    moved.startBeat = 4.0;
+    bench.sequence().replaceNote (b, moved);
+    bench.tick();
+    EXPECT_TRUE (stacked().empty()) << "the copy moved off its partner";
+
+    moved.startBeat = 1.0;
+    bench.sequence().replaceNote (b, moved);
+    bench.tick();
+    EXPECT_EQ (stacked(), (pr::NoteIdSet { a, b })) << "the copy moved back";
+
+    // A chosen note is kept: with the earlier one selected, the later is the copy that goes.
+    bench.state().selection.notes = pr::NoteIdSet { a };
+    bench.state().selection.primaryId = a;
+    EXPECT_EQ (pr::notecommands::removeStackedDuplicates (context, {}), 1);
+    EXPECT_TRUE (bench.note (a).has_value());
+    EXPECT_FALSE (bench.note (b).has_value());
+    bench.tick();
+    EXPECT_TRUE (stacked().empty()) << "after the removal";
+    EXPECT_EQ (pr::notecommands::removeStackedDuplicates (context, {}), 0);
+}
 } // namespace stackedremoval

@@ -42,8 +42,13 @@ struct OutOfMemoryRefusalFixture : ::testing::Test
 
     OutOfMemoryRefusalFixture()
     {
-        for (int i = 0; i < 2000; ++i)
-            bench.addNote (40 + i % 48, 0.13 + i * 0.5, 0.25);
+        {
+            // One publish for the lot: a publish per note rebuilt the list two thousand times.
+            model::NoteSequence::BatchScope batch (sequence);
+            for (int i = 0; i < 2000; ++i)
+                sequence.createNote (40 + i % 48, 0.13 + i * 0.5, 0.25);
+        }
+        bench.roll().syncModelSnapshot();
         bench.showAround (4.0, 60.0);
         auto& tidy = bench.roll().context().registries.folderStates.get<pianoroll::TidyState>();
         tidy.lastQuantize = {};

@@ -41,10 +41,11 @@ void expectSameAsFresh (const pianoroll::RollNotes& kept, model::NoteSequence& s
         ASSERT_NE (kept.findById (note.id), nullptr) << note.id;
         EXPECT_EQ (kept.findById (note.id), fresh.findById (note.id)) << note.id;
     }
-    // The sketch's end and its solo count, kept per chunk of cells, as a walk of every note finds them.
+    // The sketch's end and its solo count, kept per chunk of cells, as a walk of every note finds
+    // them (the model's own notes, which the fresh copy holds: no copy of each note is needed).
     double end = 0.0, audibleEnd = 0.0;
     int solos = 0;
-    for (const auto& note : seq.copyNotes())
+    for (const auto& note : fresh)
     {
         end = std::max (end, note.startBeat + note.lengthBeats);
         if (! note.ghosted)
@@ -77,8 +78,9 @@ TEST (RollNotesRefresh, AKeptCopyRefreshedAfterEachEditMatchesOneMadeFromNothing
         for (int round = 0; round < 200; ++round)
         {
             SCOPED_TRACE (round);
-            const auto notes = seq.copyNotes();
-            const int id = notes[random() % notes.size()].id;
+            // The kept copy holds the model's notes in its order (checked after every edit): the
+            // note to edit and the list's ends are read from it, and only a reversal copies them.
+            const int id = kept[random() % kept.size()].id;
             switch (random() % 11)
             {
                 case 0: seq.moveNote (id, (int) (random() % 128), (double) (random() % 64) / 2.0); break;
@@ -90,12 +92,12 @@ TEST (RollNotesRefresh, AKeptCopyRefreshedAfterEachEditMatchesOneMadeFromNothing
                 case 6: seq.undo(); break;
                 // The sketch's end and its solos: the last note lengthened or cut, notes ghosted,
                 // a solo set.
-                case 7: seq.setNoteLength (notes.back().id, 0.25 + (double) (random() % 40)); break;
+                case 7: seq.setNoteLength (kept[kept.size() - 1].id, 0.25 + (double) (random() % 40)); break;
                 case 8: seq.setNoteGhosted (id, random() % 2 == 0); break;
-                case 9: seq.setSoloFromSet ({ id, notes.front().id }); break;
+                case 9: seq.setSoloFromSet ({ id, kept[0].id }); break;
                 default:
                 {
-                    auto reversed = notes;
+                    auto reversed = seq.copyNotes();
                     std::reverse (reversed.begin(), reversed.end());
                     seq.replaceAllNotes (reversed);
                     break;

@@ -315,7 +315,7 @@ private:
         std::function<bool()> isOpen;
         std::function<bool()> pressCancel; // false when the Cancel is not on screen
         std::function<juce::Rectangle<float>()> area; // where the dialog lies, for a press beside it
-        bool placedAsItPaints = false; // its buttons' places are known only once the roll has painted
+        std::function<juce::Rectangle<float>()> shownArea; // what the window repaints of it, when more than `area`
         switch (pick (0, 3))
         {
             case 0:
@@ -334,7 +334,6 @@ private:
                 break;
             case 1:
                 name = "Free Transform";
-                placedAsItPaints = true;
                 if (haveSelection())
                     bench.typeKey ("Ctrl+T");
                 isOpen = [&context] { return pr::freeTransformOf (context).open; };
@@ -350,6 +349,10 @@ private:
                 }
                 pressCancel = [this, &context] { return pressIfShown (pr::freeTransformOf (context).cancelRect.getCentre()); };
                 area = [&context] { return pr::freeTransformOf (context).barRect; };
+                shownArea = [&context] {
+                    const auto& shown = pr::freeTransformOf (context);
+                    return shown.hintRect.isEmpty() ? shown.barRect : shown.barRect.getUnion (shown.hintRect);
+                };
                 break;
             case 2:
                 name = "Save as Pattern";
@@ -399,11 +402,12 @@ private:
         {
             // The window repaints and its timer runs before the user's next move, as it does
             // between any two of them; the panels lay out their buttons as they paint. A dialog
-            // whose place is known beforehand repaints where it lies (with the notes under it);
-            // Free Transform places its bar as the roll paints, so the whole roll repaints.
+            // repaints where it lies (with the notes under it). Free Transform places its bar and
+            // hint as it opens and at every press and move over the roll (its paint only reads
+            // them), so it repaints there too, not the whole roll.
             bench.tick();
-            const auto shownAt = area().getSmallestIntegerContainer().getIntersection (bench.roll().getLocalBounds());
-            if (placedAsItPaints || shownAt.isEmpty())
+            const auto shownAt = (shownArea ? shownArea() : area()).getSmallestIntegerContainer().getIntersection (bench.roll().getLocalBounds());
+            if (shownAt.isEmpty())
                 bench.render();
             else
                 bench.render (shownAt);

@@ -2,6 +2,7 @@
 // leaves it: a note without a curve a pixel or two wide is drawn as its bar in its own colour (a
 // selected one in its selected colour), with no shadow, halo or shading spilling beside it; a
 // stacked pair of such notes still shows its marks, over the notes' own bars only.
+#include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "support/ReviewPicture.h"
@@ -19,6 +20,8 @@ namespace model = glimmerkey::model;
 /** The plain notes that crowd the view, far below the notes looked at. */
 void addNarrowFlatCrowd (RollPaintBench& bench)
 {
+    // One publish for the lot: a publish per note rebuilt the list 2,400 times.
+    model::NoteSequence::BatchScope batch (bench.sequence);
     for (int i = 0; i < 2400; ++i)
         bench.addNote (44, 2.0 + i * 0.25, 0.1);
 }

@@ -638,3 +638,21 @@ TEST (StampPanelInput, TheCardDragsUpToTheHeaderAndStopsShortOfTheNavigationBar)
     EXPECT_FLOAT_EQ (after.getRight(), host.getRight()) << "left of the navigation bar";
     EXPECT_LT (host.getRight(), (float) roll.bench.geometry().width());
 }
+
+// The timer keeps the Stamp panel's place up to date on every tick; under any other tool there is
+// no panel, and an idle tick must not lay the roll out again to place an empty one.
+TEST (StampPanelInput, AnIdleTickUnderAnotherToolLaysNothingOutForThePanel)
+{
+    RollBench bench ({ 1200, 700 });
+    bench.state().tool.tool = pr::toolPencil;
+    bench.tick();
+    bench.roll().surface().invalidateLayout();
+    bench.tick (3);
+    EXPECT_TRUE (bench.state().layoutStale) << "a tick laid the roll out for a panel that is not shown";
+    EXPECT_TRUE (pr::currentStampPanel (bench.roll().context()).bounds.isEmpty());
+
+    // With the Stamp the panel is placed on the tick, as before.
+    bench.state().tool.tool = pr::toolStamp;
+    bench.tick();
+    EXPECT_FALSE (pr::stampStateOf (bench.roll().context()).panelBounds.isEmpty());
+}
