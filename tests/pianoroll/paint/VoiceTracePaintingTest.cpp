@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace glimmerkey;
 using glimmerkey::pianoroll::VoiceTracePoint;
