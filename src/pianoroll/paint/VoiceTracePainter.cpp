@@ -33,8 +33,14 @@ bool traceSegmentInView (float x0, float x1, const juce::Rectangle<float>& clip)
 template <typename Draw>
 void drawInside (juce::Graphics& g, juce::Rectangle<float> box, Draw&& draw)
 {
+    const auto area = box.expanded (2.0f).getSmallestIntegerContainer();
+    // A playing roll's repaint is often a few strips far apart (the play head's, a notice's, the
+    // navigation corner's) whose bounds span the whole grid: a piece in none of them is passed
+    // over before the clip is saved and cut, which costs more than the piece's own pixels.
+    if (! g.clipRegionIntersects (area))
+        return;
     const juce::Graphics::ScopedSaveState cut (g);
-    if (g.reduceClipRegion (box.expanded (2.0f).getSmallestIntegerContainer()))
+    if (g.reduceClipRegion (area))
         draw();
 }
 
@@ -155,13 +161,16 @@ juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
                 if (! inClip (x0, x1) || ! noteSegmentShown (grid, a, b, x0, x1, y0, y1))
                     continue;
                 const float h0 = m0 * rowH * band.factor * 0.5f, h1 = m1 * rowH * band.factor * 0.5f;
-                juce::Path quad;
-                quad.startNewSubPath (x0, y0 - h0);
-                quad.lineTo (x1, y1 - h1);
-                quad.lineTo (x1, y1 + h1);
-                quad.lineTo (x0, y0 + h0);
-                quad.closeSubPath();
-                drawInside (g, quad.getBounds(), [&] {
+                // The quad's corners bound it: a piece outside the clip builds no path.
+                const auto box = juce::Rectangle<float>::leftTopRightBottom (std::min (x0, x1), std::min (y0 - h0, y1 - h1),
+                                                                             std::max (x0, x1), std::max (y0 + h0, y1 + h1));
+                drawInside (g, box, [&] {
+                    juce::Path quad;
+                    quad.startNewSubPath (x0, y0 - h0);
+                    quad.lineTo (x1, y1 - h1);
+                    quad.lineTo (x1, y1 + h1);
+                    quad.lineTo (x0, y0 + h0);
+                    quad.closeSubPath();
                     g.setColour (juce::Colour (band.colour));
                     g.fillPath (quad);
                 });

@@ -293,7 +293,8 @@ protected:
     void waitHeadless()
     {
         // 13 ticks of 33 ms: past the double-click time. One paint at the end lays out what the
-        // roll places while painting, for the next press.
+        // roll places while painting, for the next press: its painters run, but no picture is
+        // kept, so none is filled.
         auto& roll = twin->roll();
         for (int i = 0; i < 13; ++i)
         {
@@ -302,7 +303,7 @@ protected:
             roll.registries().timerSteps.run (roll.context());
         }
         twin->bench.runPostedMessages();
-        twin->bench.render();
+        twin->bench.paintForReport();
     }
 
     /** A click in the headless editor, and the wait after it. */

@@ -157,18 +157,21 @@ bool writeHeldNote (const juce::File& file, double hz, double seconds)
     male voice's. */
 constexpr std::array<std::array<double, 2>, 5> vowelFormants { { { 300, 870 }, { 570, 840 }, { 730, 1090 }, { 530, 1840 }, { 270, 2290 } } };
 
-/** One hold of the VOWELS stage as a singer gives it: a breath of silence (the setup arms the
-    next hold once the input has been quiet a moment), then the vowel (hold / 2, in the setup's
-    order) held low (130 Hz) or high (196 Hz) for three seconds, longer than it needs. A sawtooth
-    (a voice's partials) lifted at the vowel's formants, its highs tilted down for the back vowels
-    and its lows for the front ones, as a voice's are. False when sox is not there. */
+/** One hold of the VOWELS stage as a singer gives it: a breath of silence, half a second (the
+    setup arms the next hold once the input has been quiet for nine of its ticks), then the vowel
+    (hold / 2, in the setup's order) held low (130 Hz) or high (196 Hz) for a second and a half,
+    longer than it needs: six of the panel's ticks with both formants (it ticks 30 times a second)
+    fill a hold's circle, and the voice sounds on well past that (what the setup measures is those
+    first ticks, however long the vowel lasts). A sawtooth (a voice's partials) lifted at the
+    vowel's formants, its highs tilted down for the back vowels and its lows for the front ones,
+    as a voice's are. False when sox is not there. */
 bool writeVowelHold (const juce::File& file, int hold)
 {
     const auto& f = vowelFormants[(size_t) hold / 2];
     const bool front = hold / 2 >= 3;
-    const auto command = "sox -n -r 44100 -b 16 -c 1 '" + file.getFullPathName() + "' synth 3 sawtooth " + (hold % 2 == 0 ? "130" : "196")
+    const auto command = "sox -n -r 44100 -b 16 -c 1 '" + file.getFullPathName() + "' synth 1.5 sawtooth " + (hold % 2 == 0 ? "130" : "196")
                          + (front ? " bass -6 200" : " treble -12 1000") + " equalizer " + juce::String (f[0]) + " 150h 30 equalizer "
-                         + juce::String (f[1]) + " 200h 30 lowpass 3500 fade 0.02 3 0.05 norm -10 pad 1.5 0";
+                         + juce::String (f[1]) + " 200h 30 lowpass 3500 fade 0.02 1.5 0.05 norm -10 pad 0.5 0";
     return std::system (command.toRawUTF8()) == 0 && file.getSize() > 44;
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 using namespace glimmerkey;
 using glimmerkey::pianoroll::VoiceTracePoint;
 using glimmerkey::test::RollPaintBench;
@@ -142,4 +146,108 @@ TEST (VoiceTracePainting, TheLaneCurveShowsTheLiveLevelInTheOpenExpressionLane)
             EXPECT_GT (after.getBlue(), after.getRed());
         }
     }
+}
+
+namespace
+{
+/** The software renderer, counting the clip cuts and saved states a painter asks for. */
+class ClipCountingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    bool clipToRectangle (const juce::Rectangle<int>& r) override
+    {
+        ++cuts;
+        return juce::LowLevelGraphicsSoftwareRenderer::clipToRectangle (r);
+    }
+    void saveState() override
+    {
+        ++saves;
+        juce::LowLevelGraphicsSoftwareRenderer::saveState();
+    }
+
+    int cuts = 0, saves = 0;
+};
+} // namespace
+
+// While a take plays, one repaint often holds a few strips far apart (the play head's on the
+// right, the navigation corner's on the left): the bounds of that clip span the grid, but only
+// the trace's pieces inside a strip can show.
+TEST (VoiceTracePainting, APaintOfStripsFarApartWorksOnlyOnThePiecesInsideThem)
+{
+    TraceFrame f;
+    const auto frame = f.bench.render(); // lays the roll out for the painter's own calls
+    const auto geo = f.bench.geometry();
+    const auto grid = geo.noteGridArea().toNearestInt();
+    // A voice held across the view, twenty points a beat, with its bands on.
+    auto& points = f.bench.state.voiceTrace.points;
+    for (double beat = geo.xToBeat ((float) grid.getX()); beat < geo.xToBeat ((float) grid.getRight()); beat += 0.05)
+    {
+        points.push_back (tracePoint ((float) beat, 65.0f + 0.5f * std::sin ((float) beat), 65.3f, 0.8f));
+        points.back().amountB = points.back().amountC = 0.5f;
+    }
+
+    // The trace alone, painted over the whole grid and then over the two strips only.
+    struct Painted
+    {
+        juce::Image image;
+        int cuts = 0, saves = 0;
+    };
+    const auto paintTrace = [&] (const juce::RectangleList<int>& clip) {
+        Painted out { juce::Image (juce::Image::ARGB, frame.getWidth(), frame.getHeight(), true, juce::SoftwareImageType()) };
+        ClipCountingRenderer renderer (out.image);
+        {
+            juce::Graphics g (renderer);
+            EXPECT_TRUE (g.reduceClipRegion (clip));
+            const auto c = f.bench.context (g);
+            glimmerkey::pianoroll::drawVoiceTrace (c);
+        }
+        out.cuts = renderer.cuts;
+        out.saves = renderer.saves;
+        return out;
+    };
+    juce::RectangleList<int> strips;
+    strips.add ({ grid.getX(), grid.getY(), 12, grid.getHeight() });
+    strips.add ({ grid.getRight() - 40, grid.getY(), 12, grid.getHeight() });
+    const auto whole = paintTrace (juce::RectangleList<int> (grid));
+    const auto part = paintTrace (strips);
+
+    // The strips, 12 pixels wide each, hold a few dozen of the hundreds of pieces, while a
+    // whole paint cuts the clip for each of the hundreds across the view (five per segment).
+    int inStrips = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+    {
+        const float x0 = geo.beatToX (points[i - 1].beat), x1 = geo.beatToX (points[i].beat);
+        for (const auto& s : strips)
+            if (s.toFloat().expanded (6.0f, 0.0f).intersects (juce::Rectangle<float> (std::min (x0, x1), (float) grid.getY(), std::abs (x1 - x0) + 1.0f, 1.0f)))
+            {
+                ++inStrips;
+                break;
+            }
+    }
+    ASSERT_GT (inStrips, 0);
+    ASSERT_GT ((int) points.size(), 10 * inStrips);
+    EXPECT_GT (whole.cuts, 10 * inStrips) << "a whole paint cuts the clip for every piece";
+    EXPECT_LE (part.cuts, 1 + 5 * inStrips) << "the clip was cut for pieces outside the strips";
+    EXPECT_LE (part.saves, 1 + 5 * inStrips);
+
+    // Inside the strips the trace shows as a whole paint shows it (a smoothed line cut by a
+    // strip's side takes another level in the side's own pixels; a piece left out would differ
+    // by far more).
+    const auto apart = [] (juce::Colour a, juce::Colour b) {
+        const auto d = [] (juce::uint8 x, juce::uint8 y) { return std::abs ((int) x - (int) y); };
+        return std::max ({ d (a.getRed(), b.getRed()), d (a.getGreen(), b.getGreen()), d (a.getBlue(), b.getBlue()),
+                           d (a.getAlpha(), b.getAlpha()) });
+    };
+    int differ = 0, drawn = 0;
+    for (const auto& s : strips)
+        for (int y = s.getY(); y < s.getBottom(); ++y)
+            for (int x = s.getX() + 1; x < s.getRight() - 1; ++x)
+            {
+                differ += apart (part.image.getPixelAt (x, y), whole.image.getPixelAt (x, y)) > 4;
+                drawn += part.image.getPixelAt (x, y).getAlpha() > 0;
+            }
+    EXPECT_GT (drawn, 0) << "the strips show none of the trace";
+    EXPECT_EQ (differ, 0) << "a paint of the strips differs from the whole paint there";
 }
