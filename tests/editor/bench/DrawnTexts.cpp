@@ -251,8 +251,12 @@ const DrawnText* RenderedTexts::findStarting (const juce::String& prefix) const
 RenderedTexts renderWithTexts (juce::Component& root, const std::function<void()>& beforeEachPass, Pixels pixels)
 {
     RenderedTexts out;
-    out.image = juce::Image (juce::Image::ARGB, juce::jmax (1, root.getWidth()), juce::jmax (1, root.getHeight()), true);
-    TextNotingRenderer seen (out.image, pixels == Pixels::filled ? Pass::picture : Pass::noted);
+    const int width = juce::jmax (1, root.getWidth()), height = juce::jmax (1, root.getHeight());
+    // Without pixels, the painters' own copies go to the unread image and the picture is left
+    // unmade (no page of it touched).
+    out.image = juce::Image (juce::Image::ARGB, width, height, pixels == Pixels::filled);
+    TextNotingRenderer seen (pixels == Pixels::filled ? out.image : UnreadPixels::ofSize (width, height),
+                             pixels == Pixels::filled ? Pass::picture : Pass::noted);
     if (beforeEachPass)
         beforeEachPass();
     {
@@ -261,7 +265,7 @@ RenderedTexts renderWithTexts (juce::Component& root, const std::function<void()
     }
     // Kept pictures are copied straight into the target image, past the renderer: the unseen pass
     // gets an image of its own.
-    TextNotingRenderer measured (UnreadPixels::ofSize (out.image.getWidth(), out.image.getHeight()), Pass::measure);
+    TextNotingRenderer measured (UnreadPixels::ofSize (width, height), Pass::measure);
     if (beforeEachPass)
         beforeEachPass();
     {
