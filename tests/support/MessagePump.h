@@ -56,6 +56,45 @@ inline void runPostedMessages()
     }
 }
 
+/** As runPostedMessages, for a window whose timers keep ticking: a message that arrives while the
+    queue is waited on and posts nothing in turn (a timer's tick) has run its course, and the wait
+    goes on where it was instead of starting again; one that posts more starts it again. So it
+    returns once three rounds of 5 ms pass in which nothing arrived that posted more, where
+    runPostedMessages, which counts every tick as news, waits out its ten rounds. */
+inline void runPostedMessagesPastIdleTicks()
+{
+    constexpr int maxRounds = 10, quietRounds = 3;
+    int quiet = 0;
+    for (int round = 0; round < maxRounds; ++round)
+    {
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        int handled = 0;
+        while (! *reached)
+        {
+            if (juce::dispatchNextMessageOnSystemQueue (true))
+                ++handled;
+            else
+                juce::Thread::sleep (1);
+        }
+        if (handled > 1)
+        {
+            quiet = 0; // what ran posted more (or more arrived): it is the next round
+            continue;
+        }
+
+        bool arrived = false;
+        while (quiet < quietRounds && ! arrived)
+        {
+            juce::Thread::sleep (5);
+            ++quiet;
+            arrived = juce::dispatchNextMessageOnSystemQueue (true);
+        }
+        if (! arrived)
+            return;
+    }
+}
+
 /** Runs messages and timers for about `milliseconds`. */
 inline void runMessagesFor (int milliseconds)
 {

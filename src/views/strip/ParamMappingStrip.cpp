@@ -130,13 +130,19 @@ void ParamMappingStrip::refreshParamList()
     ++paramListRefreshes;
     if (! mappings.assign)
         return;
-    for (int n = 1; n <= 128; ++n)
+    // One walk over the list's items: the box's changeItemText searches the list from its start
+    // for each id, which for the 128 macros was some 8,000 item visits at every window opening.
+    for (juce::PopupMenu::MenuItemIterator items (*paramSelector.getRootMenu()); items.next();)
     {
+        auto& item = items.getItem();
+        const int n = item.itemID;
+        if (n < 1 || n > 128)
+            continue;
         juce::String text = "Param " + juce::String (n);
         if (mappings.isBound && mappings.isBound (n - 1) && mappings.boundName)
             if (const auto bound = mappings.boundName (n - 1); bound.isNotEmpty())
                 text = bound;
-        paramSelector.changeItemText (n, text);
+        item.text = text;
     }
     // Reselecting makes the shown text follow its item's new name.
     if (const int selected = paramSelector.getSelectedId(); selected != 0)

@@ -129,6 +129,32 @@ private:
     int currentBox = -1;
 };
 
+/** An image whose pixels nobody reads, for the passes that fill none (what painters copy into it
+    past the renderer lands there and is dropped). One is kept from a pass to the next while the
+    size holds: a window-sized image made afresh costs a page fault for every page the painters'
+    copies touch (a roll at 200 % is ten megabytes), more than the copies themselves. JUCE deletes
+    it at shutdown, before its leak checks. */
+class UnreadPixels : public juce::DeletedAtShutdown
+{
+public:
+    ~UnreadPixels() override { clearSingletonInstance(); }
+
+    static juce::Image ofSize (int width, int height)
+    {
+        auto& kept = getInstance()->image;
+        if (kept.getWidth() != width || kept.getHeight() != height)
+            kept = juce::Image (juce::Image::ARGB, width, height, false);
+        return kept;
+    }
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (UnreadPixels)
+
+private:
+    juce::Image image;
+};
+
+JUCE_IMPLEMENT_SINGLETON (UnreadPixels)
+
 /** A box is known by where it lies and how many boxes of the same place came before it, so the
     two passes' boxes pair up even where one pass tested an area the other did not. */
 using BoxKey = std::pair<juce::String, int>;
@@ -225,8 +251,12 @@ const DrawnText* RenderedTexts::findStarting (const juce::String& prefix) const
 RenderedTexts renderWithTexts (juce::Component& root, const std::function<void()>& beforeEachPass, Pixels pixels)
 {
     RenderedTexts out;
-    out.image = juce::Image (juce::Image::ARGB, juce::jmax (1, root.getWidth()), juce::jmax (1, root.getHeight()), true);
-    TextNotingRenderer seen (out.image, pixels == Pixels::filled ? Pass::picture : Pass::noted);
+    const int width = juce::jmax (1, root.getWidth()), height = juce::jmax (1, root.getHeight());
+    // Without pixels, the painters' own copies go to the unread image and the picture is left
+    // unmade (no page of it touched).
+    out.image = juce::Image (juce::Image::ARGB, width, height, pixels == Pixels::filled);
+    TextNotingRenderer seen (pixels == Pixels::filled ? out.image : UnreadPixels::ofSize (width, height),
+                             pixels == Pixels::filled ? Pass::picture : Pass::noted);
     if (beforeEachPass)
         beforeEachPass();
     {
@@ -235,8 +265,7 @@ RenderedTexts renderWithTexts (juce::Component& root, const std::function<void()
     }
     // Kept pictures are copied straight into the target image, past the renderer: the unseen pass
     // gets an image of its own.
-    juce::Image scratch (juce::Image::ARGB, out.image.getWidth(), out.image.getHeight(), false);
-    TextNotingRenderer measured (scratch, Pass::measure);
+    TextNotingRenderer measured (UnreadPixels::ofSize (width, height), Pass::measure);
     if (beforeEachPass)
         beforeEachPass();
     {
@@ -267,8 +296,7 @@ RenderedTexts renderWithTexts (juce::Component& root, const std::function<void()
 }
 void paintWithoutPixels (juce::Component& root)
 {
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, root.getWidth()), juce::jmax (1, root.getHeight()), false);
-    TextNotingRenderer dry (image, Pass::dry);
+    TextNotingRenderer dry (UnreadPixels::ofSize (juce::jmax (1, root.getWidth()), juce::jmax (1, root.getHeight())), Pass::dry);
     juce::Graphics g (dry);
     root.paintEntireComponent (g, true);
 }

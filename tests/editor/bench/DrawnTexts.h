@@ -52,9 +52,9 @@ struct RenderedTexts
     from the embedded faces map glyphs to characters one to one, which is what lets the glyphs be
     read back as text. Text a painter keeps as a picture and copies is not seen: `beforeEachPass`
     is where a caller drops such pictures, so the texts are drawn afresh. With `Pixels::left`
-    the texts are read the same way but the renderer fills no pixel (the image keeps the window's
-    size and holds only what painters copy into it past the renderer): filling them is most of a pass's work, and a caller that writes no picture of this
-    frame reads only the texts. */
+    the texts are read the same way but no pixel is filled (the image has the window's size, its
+    pixels unset): filling them is most of a pass's work, and a caller that writes no picture of
+    this frame reads only the texts. */
 enum class Pixels
 {
     filled,

@@ -70,7 +70,9 @@ void HeadlessTwin::drag (juce::Point<int> from, juce::Point<int> to, int steps)
 
 void HeadlessTwin::settle (int ticks)
 {
-    bench.render();
+    // The painters run as in a paint (what they lay out while painting is laid out); the pixels
+    // are left unfilled, as no caller looks at this frame and filling them is most of its work.
+    bench.paintForReport();
     // The window's timer and the roll's own (which slides panels): the app runs both.
     for (int i = 0; i < ticks; ++i)
     {
@@ -78,7 +80,7 @@ void HeadlessTwin::settle (int ticks)
         roll().syncModelSnapshot();
         roll().registries().timerSteps.run (roll().context());
     }
-    bench.render();
+    bench.paintForReport();
 }
 
 std::vector<model::NoteData> HeadlessTwin::notes()

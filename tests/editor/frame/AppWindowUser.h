@@ -57,7 +57,8 @@ struct HeadlessTwin
     juce::Point<int> toolPill (int tool);
     void click (juce::Point<int> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
     void drag (juce::Point<int> from, juce::Point<int> to, int steps);
-    /** Paints the window and runs ticks, so what the roll lays out while painting is current. */
+    /** Paints the window and runs ticks, so what the roll lays out while painting is current (the
+        painters run, no pixel is filled; the paint report holds the last pass). */
     void settle (int ticks = 3);
     std::vector<model::NoteData> notes();
 

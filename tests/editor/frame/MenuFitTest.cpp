@@ -10,6 +10,7 @@
 #include "dialogs/tune/TuneDialog.h"
 #include "editor/GlimmerkeyAudioProcessorEditor.h"
 #include "editor/core/EditorParts.h"
+#include "instruments/BuiltInSynth.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/menus/GridSettingsMenu.h"
@@ -111,6 +112,14 @@ juce::Component* menuItemCalled (juce::Component& menuWindow, const juce::String
     return nullptr;
 }
 
+/** The factory wavetables live only while some synthesiser holds them, and each window's
+    processor brings its own: one kept for a test lets its windows share the tables a new
+    synthesiser starts with instead of building them again for each. */
+struct KeptWavetables
+{
+    const BuiltInSynth synth;
+};
+
 /** The windows' scale is the process's: the tests after one of these find it as it was. */
 struct KeptScale
 {
@@ -128,6 +137,7 @@ TEST (MenuFit, EveryKindOfMenuLiesInsideTheWindowAtEveryScale)
         GTEST_SKIP() << "no display";
     namespace pr = glimmerkey::pianoroll;
     const KeptScale keptScale;
+    const KeptWavetables keptWavetables;
     struct Case
     {
         const char* name;
@@ -183,6 +193,7 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
     namespace gv = glimmerkey::views;
     using glimmerkey::test::menuwindows::openMenuWindows;
     const KeptScale keptScale;
+    const KeptWavetables keptWavetables;
     // The pointer away from the window, where it lights no item and closes no sub-menu.
     juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (display->userArea.getTopLeft().toFloat() + juce::Point<float> (4.0f, 4.0f));
     struct Case

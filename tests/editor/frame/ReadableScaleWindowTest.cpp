@@ -238,7 +238,10 @@ TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHi
             most = std::max ({ most, (int) ((p >> 16) & 0xff), (int) ((p >> 8) & 0xff), (int) (p & 0xff) });
         return most;
     };
-    EXPECT_GT (brightest(), 150) << "the hint strip showed no words at " << strip.toString();
+    // The app repaints what the menu covered a moment after the menu closes: read at once, the
+    // strip raced that repaint, so it is read until the app has repainted it.
+    EXPECT_TRUE (eventually ([&] { return brightest() > 150; }, std::chrono::seconds (5)))
+        << "the hint strip showed no words at " << strip.toString() << " (brightest " << brightest() << ")";
     const auto rollArea = twin->bench.views().roll.getBounds();
     const auto card = juce::Rectangle<int> (rollArea.getCentreX() - 40, rollArea.getCentreY() - 40, 80, 80);
     const auto cardBefore = pixels (card);

@@ -11,12 +11,14 @@
 #include "editor/bench/DrawnTexts.h"
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
+#include "instruments/BuiltInSynth.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/lanes/LanePresses.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +131,8 @@ void settleWithExpressionPanel (test::EditorBench& bench, bool open)
         bench.tick();
         roll.registries().timerSteps.run (roll.context());
         test::paintWithoutPixels (bench.editor());
-        bench.runPostedMessages();
+        // The window's timers tick all the while: a tick that posts nothing is not news.
+        test::runPostedMessagesPastIdleTicks();
     }
     ASSERT_TRUE (panel.isSettled());
 }
@@ -184,6 +187,10 @@ TEST (ControlsApart, HeaderAndRollControlsStayOnScreenAndApart)
     // smallest size, 1200 x 800, is the nearest it gets; at 100 % it is listed above).
     for (const int percent : { 125, 150 })
         windows.push_back ({ 1000, 650, percent });
+    // The factory wavetables live only while some synthesiser holds them, and each window's
+    // processor brings its own: one kept for the test lets the windows share the tables a new
+    // synthesiser starts with instead of building them again for each.
+    const BuiltInSynth tableKeeper;
     for (const auto& w : windows)
     {
         // Each window as it opens (the panel shut), then with the expression panel opened in it,

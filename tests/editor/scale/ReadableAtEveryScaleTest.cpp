@@ -28,6 +28,7 @@
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "prefs/Preferences.h"
+#include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -109,13 +110,20 @@ juce::File toneFile (test::EditorBench& bench)
     return file;
 }
 
+/** Runs what the window posted. Its timers tick all the while (the header's scope every 16 ms), so
+    the queue is never quiet for long: a tick that posts nothing does not count as news. */
+void runPosted()
+{
+    test::runPostedMessagesPastIdleTicks();
+}
+
 void settle (test::EditorBench& bench)
 {
     for (int i = 0; i < 2; ++i)
     {
         bench.tick();
         test::paintWithoutPixels (bench.editor());
-        bench.runPostedMessages();
+        runPosted();
     }
 }
 
@@ -233,10 +241,10 @@ std::unique_ptr<test::EditorBench> openWindow (int percent, int width = 1000, in
     // A screen with room for the window at 200 %, as the people who choose it have.
     options.displays = { { { 0, 0, 3840, 2120 }, { 0, 0, 3840, 2160 }, 1.0, true } };
     auto bench = std::make_unique<test::EditorBench> (options);
-    bench->runPostedMessages();
+    runPosted();
     bench->processor().stateStore().onboardingChoiceReceived = true;
     bench->parts().startup.closeModeOnboarding();
-    bench->runPostedMessages();
+    runPosted();
     bench->resize (options.width, options.height);
     settle (*bench);
     return bench;
