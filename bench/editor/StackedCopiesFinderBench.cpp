@@ -103,6 +103,7 @@ void findAfterEdits (benchmark::State& st, const pianoroll::RollNotes& notes, do
     st.counters["notes"] = (double) notes.size();
     st.counters["extra"] = (double) stacked.duplicates().size();
     st.counters["kept"] = (double) stacked.kept().size();
+    st.counters["tests"] = (double) stacked.partnerTestsMade();
 }
 
 void BM_StackedFinderOverKeptSketch (benchmark::State& st)
