@@ -80,7 +80,7 @@ void StackStartTree::readSpans (const std::vector<const model::NoteData*>& reps,
     readings.clear();
     readingOf.clear();
     const int narrowest = leaves / narrowestReadSpan; // the first node spanning narrowestReadSpan leaves
-    if (narrowest < 1)
+    if (narrowest < 1 || signatures.empty())
         return;
     readingOf.assign ((size_t) narrowest * 2, emptySpan);
     for (int node = narrowest; node < narrowest * 2; ++node)
@@ -137,7 +137,7 @@ void StackStartTree::build (std::vector<int> sets, const std::vector<const model
         const auto px = placeOf (*reps[(size_t) x]), py = placeOf (*reps[(size_t) y]);
         if (px != py)
             return px < py;
-        const int rx = placeRanks[(size_t) x], ry = placeRanks[(size_t) y];
+        const int rx = placeRanks.empty() ? 0 : placeRanks[(size_t) x], ry = placeRanks.empty() ? 0 : placeRanks[(size_t) y];
         return rx != ry ? rx < ry : x < y;
     });
     leaves = 1;

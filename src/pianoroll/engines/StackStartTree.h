@@ -71,7 +71,8 @@ public:
 
     /** Files the sets (indices into `reps`, one note per set) with their spans, what they sound
         as partners (StackPitchSignature::ofPartner, by set index) and their order among the
-        sets of their start, key and length (by set index). */
+        sets of their start, key and length (by set index); both empty when no set shares its
+        start and length with another. */
     void build (std::vector<int> sets, const std::vector<const model::NoteData*>& reps, const std::vector<Span>& spans,
                 const std::vector<StackPitchSignature>& signatures, const std::vector<int>& placeRanks);
 

@@ -266,19 +266,26 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
     std::vector<StackStartTree::Span> spans ((size_t) sets);
     // Sets are made in order of start and length: those sharing both are neighbours. Within a
     // place the trees order them by the bands of their readings (placeRanks), so that a crowd's
-    // notes sounding alike lie together.
-    signatures.assign ((size_t) sets, {});
-    std::vector<int> placeRanks ((size_t) sets, 0);
+    // notes sounding alike lie together. A sketch whose notes each have a place of their own
+    // keeps neither.
+    signatures.clear();
+    std::vector<int> placeRanks;
     const auto samePlace = [&] (int x, int y) {
         return reps[(size_t) x]->startBeat == reps[(size_t) y]->startBeat && reps[(size_t) x]->lengthBeats == reps[(size_t) y]->lengthBeats;
     };
     for (int t = 0; t < sets; ++t)
         if ((t > 0 && samePlace (t - 1, t)) || (t + 1 < sets && samePlace (t, t + 1)))
         {
+            if (signatures.empty())
+            {
+                signatures.assign ((size_t) sets, {});
+                placeRanks.assign ((size_t) sets, 0);
+            }
             twins[(size_t) t].sharesPlace = true;
             signatures[(size_t) t] = StackPitchSignature::ofPartner (*reps[(size_t) t]);
         }
-    rankByReadings (signatures, samePlace, placeRanks);
+    if (! signatures.empty())
+        rankByReadings (signatures, samePlace, placeRanks);
     std::vector<int> lowBin ((size_t) sets, 0), highBin ((size_t) sets, -1);
     int firstBin = std::numeric_limits<int>::max(), lastBin = std::numeric_limits<int>::min();
     for (int t = 0; t < sets; ++t)
@@ -322,7 +329,7 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
             continue;
         if (const double bin = std::floor (heard); binCount > 0 && bin >= firstBin && bin <= lastBin)
             set.bin = 1 + (int) bin - firstBin;
-        const auto signature = signatures[(size_t) t].asProbe (a);
+        const auto signature = set.sharesPlace ? signatures[(size_t) t].asProbe (a) : StackPitchSignature {};
         const StackStartTree::Probe probe { &a, t, heard, partnerTolerance, &signature, &signatures };
         for (const int b : { 0, set.bin })
             if (b >= 0 && ! set.partnered)
@@ -363,7 +370,7 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
         const auto& a = *reps[t];
         if (! set.partnered && set.members.size() < 2)
             continue;
-        const auto signature = signatures[t].asProbe (a);
+        const auto signature = set.sharesPlace ? signatures[t].asProbe (a) : StackPitchSignature {};
         const StackStartTree::Probe probe { &a, (int) t, set.partnered ? a.noteNumber + a.microPitch + a.pitchAt (a.startBeat) : 0.0,
                                             partnerTolerance, &signature, &signatures };
         // The trees the set looks in, each with where the partners of each kind lie (none when

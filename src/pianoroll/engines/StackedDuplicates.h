@@ -92,7 +92,8 @@ private:
     /** Tree 0 holds the sets whose pitch reaches far; tree 1 + b those reaching semitone firstBin + b. */
     std::vector<StackStartTree> trees;
     std::vector<const model::NoteData*> reps;
-    /** By set: what it sounds as a partner (read only for the sets that share their place). */
+    /** By set: what it sounds as a partner (read only for the sets that share their place; none
+        when no set does). */
     std::vector<StackPitchSignature> signatures;
     std::vector<int> lastChosen, lastOther, walk;
     /** The notes the partners were found for (kept, so the next notes can be compared with them). */
