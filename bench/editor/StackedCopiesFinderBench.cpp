@@ -18,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <random>
 #include <tuple>
 
 namespace
@@ -102,6 +103,7 @@ void findAfterEdits (benchmark::State& st, const pianoroll::RollNotes& notes, do
     st.counters["notes"] = (double) notes.size();
     st.counters["extra"] = (double) stacked.duplicates().size();
     st.counters["kept"] = (double) stacked.kept().size();
+    st.counters["tests"] = (double) stacked.partnerTestsMade();
 }
 
 void BM_StackedFinderOverKeptSketch (benchmark::State& st)
@@ -177,7 +179,10 @@ BENCHMARK (BM_StackedFinderOverStackedCopies)->Args ({ 1000, 20 })->Args ({ 20, 
 /** `count` bent notes in crowds of `crowd` partners of each other that are not identical, as
     random edits leave them: a quantize lays notes with curves a hair apart on one start, key and
     length (`shape` 0); notes a hair apart in length (1) or in start (2) come from copy drags and
-    pastes laid over a selection. Each crowd sits on a beat of its own. */
+    pastes laid over a selection. Notes bent each their own way laid on one start, key and length
+    (3), as a quantize over a take leaves them, are near-partners: their curves cross the same
+    pitches but part by more than the partner test allows somewhere. Each crowd sits on a beat of
+    its own. */
 model::NoteSequence::NoteList partnerCrowds (int count, int crowd, int shape)
 {
     model::NoteSequence::NoteList list;
@@ -193,6 +198,13 @@ model::NoteSequence::NoteList partnerCrowds (int count, int crowd, int shape)
                 p.pitch *= 1.0 + 0.01 * hair;
         else if (shape == 1)
             note.lengthBeats += 0.005 * hair;
+        else if (shape == 3)
+        {
+            // Each point anywhere within a semitone and a half: no two curves alike all along.
+            std::mt19937 bends ((std::uint32_t) i);
+            for (auto& p : note.pitchPoints)
+                p.pitch = std::uniform_real_distribution<double> (-1.5, 1.5) (bends);
+        }
         else
             note.startBeat += 0.005 * hair;
         note.id = i + 1;
@@ -220,12 +232,14 @@ BENCHMARK (BM_StackedFinderOverPartnerCrowds)
     ->Args ({ 200000, 1000, 1 })
     ->Args ({ 200000, 250, 2 })
     ->Args ({ 200000, 1000, 2 })
+    ->Args ({ 200000, 250, 3 })
+    ->Args ({ 200000, 1000, 3 })
     ->Unit (benchmark::kMillisecond)
     ->Iterations (1);
 /** A change of selection over the same notes (a marquee's step): each run chooses one more note. */
 void BM_StackedFinderSelectionStep (benchmark::State& st)
 {
-    const auto notes = rollNotesOf (partnerCrowds ((int) st.range (0), (int) st.range (1), 0));
+    const auto notes = rollNotesOf (partnerCrowds ((int) st.range (0), (int) st.range (1), (int) st.range (2)));
     pianoroll::StackedDuplicates stacked;
     pianoroll::NoteIdSet selection;
     stacked.refresh (notes, 1, selection, -1);
@@ -238,6 +252,7 @@ void BM_StackedFinderSelectionStep (benchmark::State& st)
         benchmark::DoNotOptimize (stacked.duplicates().size());
     }
 }
-BENCHMARK (BM_StackedFinderSelectionStep)->Args ({ 200000, 1 })->Args ({ 200000, 1000 })->Unit (benchmark::kMillisecond)->Iterations (5);
+// Arguments: the notes, the notes per crowd and the crowd's shape.
+BENCHMARK (BM_StackedFinderSelectionStep)->Args ({ 200000, 1, 0 })->Args ({ 200000, 1000, 0 })->Args ({ 200000, 1000, 3 })->Unit (benchmark::kMillisecond)->Iterations (5);
 } // namespace stackedbench
 } // namespace

@@ -135,6 +135,34 @@ void editorShiftClicksNoteAmongBentNotes (benchmark::State& state)
     state.counters["selected"] = (double) roll.context().state.selection.notes.size();
 }
 BENCHMARK (editorShiftClicksNoteAmongBentNotes)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (4);
+
+/** The first press in the roll after Ctrl+A (and the window's ticks after it): a click on a note
+    of the selection (range 1: 0) or on an empty spot above the notes (1). Ctrl+D, Ctrl+A and their
+    ticks between runs, untimed. */
+void editorPressesFirstAfterSelectingEveryNote (benchmark::State& state)
+{
+    WholeSelectionWindow window ((int) state.range (0));
+    auto& roll = window.roll();
+    const auto& geometry = roll.surface().geometry();
+    const auto& first = roll.context().model.notes()[0];
+    const juce::Point<float> onNote { geometry.beatToX (first.startBeat + 0.1), geometry.noteRowToY (first.noteNumber) + 2.0f };
+    const juce::Point<float> offNotes { geometry.beatToX (first.startBeat + 0.1), geometry.noteRowToY (127) + 2.0f };
+    const auto inWindow = roll.getBounds().getPosition() + (state.range (1) == 0 ? onNote : offNotes).roundToInt();
+    double keyMs = 0, ticksMs = 0, paintMs = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        window.press (ctrlD);
+        window.bench.tick (2);
+        window.press (ctrlA);
+        window.bench.tick (2);
+        state.ResumeTiming();
+        window.timeStep ([&] { window.bench.input().click (inWindow, juce::ModifierKeys::leftButtonModifier); }, keyMs, ticksMs, paintMs);
+    }
+    setCounters (state, keyMs, ticksMs, paintMs);
+    state.counters["selected"] = (double) roll.context().state.selection.notes.size();
+}
+BENCHMARK (editorPressesFirstAfterSelectingEveryNote)->Args ({ 200000, 0 })->Args ({ 200000, 1 })->Unit (benchmark::kMillisecond)->Iterations (3);
 } // namespace
 
 namespace

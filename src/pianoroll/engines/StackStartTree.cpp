@@ -4,6 +4,9 @@
 #include "pianoroll/engines/StackedDuplicates.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -16,6 +19,29 @@ auto placeOf (const model::NoteData& n) noexcept
 {
     return std::make_tuple (n.startBeat, n.noteNumber, n.lengthBeats);
 }
+
+/** Float bounds at or below, and at or above, a value. */
+float floatBelow (double v) noexcept
+{
+    constexpr double most = std::numeric_limits<float>::max();
+    if (v >= most)
+        return std::numeric_limits<float>::max();
+    if (v <= -most)
+        return -std::numeric_limits<float>::infinity();
+    const auto f = (float) v;
+    return (double) f > v ? std::nextafter (f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+float floatAbove (double v) noexcept
+{
+    constexpr double most = std::numeric_limits<float>::max();
+    if (v >= most)
+        return std::numeric_limits<float>::infinity();
+    if (v <= -most)
+        return -std::numeric_limits<float>::max();
+    const auto f = (float) v;
+    return (double) f < v ? std::nextafter (f, std::numeric_limits<float>::infinity()) : f;
+}
 } // namespace
 
 bool isStackPartner (const model::NoteData& a, const model::NoteData& b) noexcept
@@ -24,12 +50,95 @@ bool isStackPartner (const model::NoteData& a, const model::NoteData& b) noexcep
            && soundsAlikeThroughout (a, b);
 }
 
-void StackStartTree::build (std::vector<int> sets, const std::vector<const model::NoteData*>& reps, const std::vector<Span>& spans)
+StackStartTree::Readings::Readings (const model::NoteData& note) noexcept : start (note.startBeat), length (note.lengthBeats)
+{
+    low.fill (std::numeric_limits<float>::infinity());
+    high.fill (-std::numeric_limits<float>::infinity());
+}
+
+void StackStartTree::Readings::add (const StackPitchSignature& signature) noexcept
+{
+    for (size_t k = 0; k < low.size(); ++k)
+        if (const double heard = signature.heard[k]; std::isfinite (heard)) // a reading that is not finite matches nothing
+        {
+            low[k] = std::min (low[k], floatBelow (heard));
+            high[k] = std::max (high[k], floatAbove (heard));
+        }
+}
+
+void StackStartTree::Readings::add (const Readings& other) noexcept
+{
+    for (size_t k = 0; k < low.size(); ++k)
+    {
+        low[k] = std::min (low[k], other.low[k]);
+        high[k] = std::max (high[k], other.high[k]);
+    }
+}
+
+void StackStartTree::readSpans (const std::vector<const model::NoteData*>& reps, const std::vector<StackPitchSignature>& signatures)
+{
+    readings.clear();
+    readingOf.clear();
+    const int narrowest = leaves / narrowestReadSpan; // the first node spanning narrowestReadSpan leaves
+    if (narrowest < 1 || signatures.empty())
+        return;
+    readingOf.assign ((size_t) narrowest * 2, emptySpan);
+    for (int node = narrowest; node < narrowest * 2; ++node)
+    {
+        const int first = (node - narrowest) * narrowestReadSpan, last = std::min (first + narrowestReadSpan, (int) order.size());
+        if (first >= last)
+            continue;
+        std::optional<Readings> span;
+        for (int k = first; k < last; ++k)
+        {
+            const int u = order[(size_t) k];
+            const auto& note = *reps[(size_t) u];
+            if (! span)
+                span.emplace (note);
+            if (! signatures[(size_t) u].read || ! (note.startBeat == span->start && note.lengthBeats == span->length))
+            {
+                span.reset();
+                break;
+            }
+            span->add (signatures[(size_t) u]);
+        }
+        if (span)
+        {
+            readingOf[(size_t) node] = (int) readings.size();
+            readings.push_back (*span);
+        }
+        else
+            readingOf[(size_t) node] = mixedSpan;
+    }
+    for (int node = narrowest - 1; node >= 1; --node)
+    {
+        const int l = readingOf[(size_t) node * 2], r = readingOf[(size_t) node * 2 + 1];
+        if (l == mixedSpan || r == mixedSpan)
+            readingOf[(size_t) node] = mixedSpan;
+        else if (l == emptySpan || r == emptySpan)
+            readingOf[(size_t) node] = l == emptySpan ? r : l;
+        else if (! readings[(size_t) l].samePlace (readings[(size_t) r]))
+            readingOf[(size_t) node] = mixedSpan;
+        else
+        {
+            auto merged = readings[(size_t) l];
+            merged.add (readings[(size_t) r]);
+            readingOf[(size_t) node] = (int) readings.size();
+            readings.push_back (merged);
+        }
+    }
+}
+
+void StackStartTree::build (std::vector<int> sets, const std::vector<const model::NoteData*>& reps, const std::vector<Span>& spans,
+                            const std::vector<StackPitchSignature>& signatures, const std::vector<int>& placeRanks)
 {
     order = std::move (sets);
     std::sort (order.begin(), order.end(), [&] (int x, int y) {
         const auto px = placeOf (*reps[(size_t) x]), py = placeOf (*reps[(size_t) y]);
-        return px != py ? px < py : x < y;
+        if (px != py)
+            return px < py;
+        const int rx = placeRanks.empty() ? 0 : placeRanks[(size_t) x], ry = placeRanks.empty() ? 0 : placeRanks[(size_t) y];
+        return rx != ry ? rx < ry : x < y;
     });
     leaves = 1;
     while (leaves < (int) order.size())
@@ -45,6 +154,9 @@ void StackStartTree::build (std::vector<int> sets, const std::vector<const model
     }
     chosenMarks.assign (tree.size(), -1);
     otherMarks.assign (tree.size(), -1);
+
+    readSpans (reps, signatures);
+    testsMade = 0;
 }
 
 void StackStartTree::mark (const std::vector<int>& chosenMark, const std::vector<int>& otherMark)
@@ -105,7 +217,46 @@ bool StackStartTree::mayHold (int node, const Probe& probe, double latestEnd, Ma
     const auto& span = tree[(size_t) node];
     // Bounds that are not numbers narrow nothing.
     return span.latestEnd >= latestEnd && ! (probe.heard < span.low - probe.tolerance) && ! (probe.heard > span.high + probe.tolerance)
-           && markOf (node, mark) > above;
+           && markOf (node, mark) > above && ! readingsRuleOut (node, probe);
+}
+
+bool StackStartTree::readingsRuleOut (int node, const Probe& probe) const noexcept
+{
+    if (probe.signature == nullptr || ! probe.signature->read || (size_t) node >= readingOf.size() || readingOf[(size_t) node] < 0)
+        return false;
+    const auto& r = readings[(size_t) readingOf[(size_t) node]];
+    const auto& a = *probe.note;
+    // Only notes of the probe's own start and length are read at its reading beats.
+    if (! (r.start == a.startBeat && r.length == a.lengthBeats))
+        return false;
+    for (size_t k = 0; k < r.low.size(); ++k)
+    {
+        const double heard = probe.signature->heard[k];
+        // A hair past the tolerance for the rounding of big pitches; a reading that is not a
+        // number matches nothing, as in the test.
+        const double reach = probe.tolerance + 1.0e-9 * (1.0 + std::abs (heard));
+        if (! (heard >= (double) r.low[k] - reach && heard <= (double) r.high[k] + reach))
+            return true;
+    }
+    return false;
+}
+
+bool StackStartTree::readingsPart (const Probe& probe, int u, const model::NoteData& b) noexcept
+{
+    if (probe.signature == nullptr || probe.partners == nullptr || ! probe.signature->read)
+        return false;
+    const auto& theirs = (*probe.partners)[(size_t) u];
+    const auto& a = *probe.note;
+    if (! theirs.read || ! (b.startBeat == a.startBeat && b.lengthBeats == a.lengthBeats))
+        return false;
+    for (size_t k = 0; k < theirs.heard.size(); ++k)
+    {
+        const double heard = probe.signature->heard[k];
+        const double reach = probe.tolerance + 1.0e-9 * (1.0 + std::abs (heard));
+        if (! (std::abs (heard - theirs.heard[k]) <= reach))
+            return true;
+    }
+    return false;
 }
 
 namespace
@@ -144,7 +295,11 @@ void StackStartTree::visitPartners (const Probe& probe, int from, int to, Mark m
         if (width == 1)
         {
             const int u = order[(size_t) first];
-            if (u != probe.self && isStackPartner (a, *reps[(size_t) u]) && onPartner (node))
+            const auto& b = *reps[(size_t) u];
+            if (u == probe.self || readingsPart (probe, u, b))
+                continue;
+            ++testsMade;
+            if (isStackPartner (a, b) && onPartner (node))
                 return;
             continue;
         }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "pianoroll/engines/StackPitchSignature.h"
+
+#include <array>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -36,12 +40,16 @@ public:
     };
 
     /** A note asking for its partners: its set (never its own partner), the pitch it sounds at
-        its start and how far a partner's bounds may lie from that. */
+        its start and how far a partner's bounds may lie from that, and what it sounds where the
+        partner test reads it (none: only the bounds rule partners out). */
     struct Probe
     {
         const model::NoteData* note = nullptr;
         int self = -1;
         double heard = 0.0, tolerance = 0.0;
+        const StackPitchSignature* signature = nullptr;
+        /** What the sets sound as partners (by set index), as filed. */
+        const std::vector<StackPitchSignature>* partners = nullptr;
     };
 
     /** Which of the two marks a search reads (none: every set counts). */
@@ -61,8 +69,12 @@ public:
         int all = 0, keyFrom = 0, fieldsFrom = 0, fieldsTo = 0, keyTo = 0;
     };
 
-    /** Files the sets (indices into `reps`, one note per set) with their spans. */
-    void build (std::vector<int> sets, const std::vector<const model::NoteData*>& reps, const std::vector<Span>& spans);
+    /** Files the sets (indices into `reps`, one note per set) with their spans, what they sound
+        as partners (StackPitchSignature::ofPartner, by set index) and their order among the
+        sets of their start, key and length (by set index); both empty when no set shares its
+        start and length with another. */
+    void build (std::vector<int> sets, const std::vector<const model::NoteData*>& reps, const std::vector<Span>& spans,
+                const std::vector<StackPitchSignature>& signatures, const std::vector<int>& placeRanks);
 
     /** Sets each set's marks (by set index) and those of the spans above them. */
     void mark (const std::vector<int>& chosenMark, const std::vector<int>& otherMark);
@@ -83,7 +95,38 @@ public:
 
     bool empty() const noexcept { return order.empty(); }
 
+    /** How many notes the searches since the tree was built put to the partner test. */
+    std::size_t partnerTests() const noexcept { return testsMade; }
+
 private:
+    /** For a span of the order whose notes share one start and length (and were read): those,
+        and the bounds of what the notes sound at each reading as partners, rounded outwards.
+        Within a crowd on one place the notes are ordered by those readings, so a span holds
+        notes that sound alike and a note that sounds otherwise passes it by. */
+    struct Readings
+    {
+        double start = 0.0, length = 0.0;
+        std::array<float, stackPitchReadings> low, high;
+
+        explicit Readings (const model::NoteData& note) noexcept;
+        void add (const StackPitchSignature& signature) noexcept;
+        void add (const Readings& other) noexcept;
+        bool samePlace (const Readings& other) const noexcept { return start == other.start && length == other.length; }
+    };
+    /** Spans narrower than this keep no readings: their notes are tested one by one. */
+    static constexpr int narrowestReadSpan = 4;
+    /** What readingOf holds for a span of notes of more than one place, or one not read. */
+    static constexpr int mixedSpan = -1;
+    /** What readingOf holds for a span of no notes. */
+    static constexpr int emptySpan = -2;
+
+    /** Finds the spans of one place and their readings. */
+    void readSpans (const std::vector<const model::NoteData*>& reps, const std::vector<StackPitchSignature>& signatures);
+
+    /** Whether no note of the node's span can sound the probe's pitch at one of the readings. */
+    bool readingsRuleOut (int node, const Probe& probe) const noexcept;
+    /** Whether set u, of the probe's own place, sounds too far from it at one of the readings. */
+    static bool readingsPart (const Probe& probe, int u, const model::NoteData& b) noexcept;
     /** Walks the filed notes in [from, to) that may hold a partner of the probe with a mark above
         `above` (which the caller may raise as it goes), calling `onPartner (leaf node)` on each
         partner until it returns true. */
@@ -99,6 +142,12 @@ private:
     std::vector<int> order;
     std::vector<Span> tree;
     std::vector<int> chosenMarks, otherMarks;
+    /** The readings of the spans of one place, and by node (for those spanning narrowestReadSpan
+        leaves or more: below leaves * 2 / narrowestReadSpan) the index of its own or a span flag.
+        A span and the one above it with no more notes share theirs. */
+    std::vector<Readings> readings;
+    std::vector<int> readingOf;
     int leaves = 1;
+    mutable std::size_t testsMade = 0;
 };
 } // namespace glimmerkey::pianoroll

@@ -2,17 +2,20 @@
 
 #include "model/CurveHash.h"
 #include "pianoroll/core/RollNotes.h"
+#include "pianoroll/engines/StackPitchSignature.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -141,6 +144,44 @@ bool sameForPartners (const model::NoteData& a, const model::NoteData& b) noexce
     return true;
 }
 
+/** A reading's band, the partner test's tolerance wide. */
+std::int64_t bandOf (double heard) noexcept
+{
+    if (! std::isfinite (heard))
+        return std::numeric_limits<std::int64_t>::max();
+    return (std::int64_t) std::floor (std::clamp (heard / 0.35, -1.0e15, 1.0e15));
+}
+
+/** Ranks the read sets of each place (a run of neighbours that `samePlace` joins) by the bands of
+    their readings, the first reading first. */
+template <typename SamePlace>
+void rankByReadings (const std::vector<StackPitchSignature>& signatures, SamePlace&& samePlace, std::vector<int>& ranks)
+{
+    using Bands = std::array<std::int64_t, stackPitchReadings>;
+    std::vector<std::pair<Bands, int>> run;
+    const int sets = (int) signatures.size();
+    for (int from = 0; from < sets;)
+    {
+        int to = from + 1;
+        while (to < sets && samePlace (to - 1, to))
+            ++to;
+        if (to - from > 1)
+        {
+            run.clear();
+            for (int t = from; t < to; ++t)
+            {
+                Bands bands;
+                for (size_t k = 0; k < bands.size(); ++k)
+                    bands[k] = bandOf (signatures[(size_t) t].heard[k]);
+                run.emplace_back (bands, t);
+            }
+            std::sort (run.begin(), run.end());
+            for (size_t r = 0; r < run.size(); ++r)
+                ranks[(size_t) run[r].second] = (int) r;
+        }
+        from = to;
+    }
+}
 } // namespace
 
 void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, double toBeat)
@@ -223,6 +264,28 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
     constexpr double farthestBin = 1.0e6;
     constexpr int widestFiling = 24;
     std::vector<StackStartTree::Span> spans ((size_t) sets);
+    // Sets are made in order of start and length: those sharing both are neighbours. Within a
+    // place the trees order them by the bands of their readings (placeRanks), so that a crowd's
+    // notes sounding alike lie together. A sketch whose notes each have a place of their own
+    // keeps neither.
+    signatures.clear();
+    std::vector<int> placeRanks;
+    const auto samePlace = [&] (int x, int y) {
+        return reps[(size_t) x]->startBeat == reps[(size_t) y]->startBeat && reps[(size_t) x]->lengthBeats == reps[(size_t) y]->lengthBeats;
+    };
+    for (int t = 0; t < sets; ++t)
+        if ((t > 0 && samePlace (t - 1, t)) || (t + 1 < sets && samePlace (t, t + 1)))
+        {
+            if (signatures.empty())
+            {
+                signatures.assign ((size_t) sets, {});
+                placeRanks.assign ((size_t) sets, 0);
+            }
+            twins[(size_t) t].sharesPlace = true;
+            signatures[(size_t) t] = StackPitchSignature::ofPartner (*reps[(size_t) t]);
+        }
+    if (! signatures.empty())
+        rankByReadings (signatures, samePlace, placeRanks);
     std::vector<int> lowBin ((size_t) sets, 0), highBin ((size_t) sets, -1);
     int firstBin = std::numeric_limits<int>::max(), lastBin = std::numeric_limits<int>::min();
     for (int t = 0; t < sets; ++t)
@@ -250,7 +313,7 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
     }
     trees.resize (filed.size());
     for (size_t b = 0; b < filed.size(); ++b)
-        trees[b].build (std::move (filed[b]), reps, spans);
+        trees[b].build (std::move (filed[b]), reps, spans, signatures, placeRanks);
 
     for (int t = 0; t < sets; ++t)
     {
@@ -266,7 +329,8 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
             continue;
         if (const double bin = std::floor (heard); binCount > 0 && bin >= firstBin && bin <= lastBin)
             set.bin = 1 + (int) bin - firstBin;
-        const StackStartTree::Probe probe { &a, t, heard, partnerTolerance };
+        const auto signature = set.sharesPlace ? signatures[(size_t) t].asProbe (a) : StackPitchSignature {};
+        const StackStartTree::Probe probe { &a, t, heard, partnerTolerance, &signature, &signatures };
         for (const int b : { 0, set.bin })
             if (b >= 0 && ! set.partnered)
             {
@@ -306,8 +370,9 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
         const auto& a = *reps[t];
         if (! set.partnered && set.members.size() < 2)
             continue;
+        const auto signature = set.sharesPlace ? signatures[t].asProbe (a) : StackPitchSignature {};
         const StackStartTree::Probe probe { &a, (int) t, set.partnered ? a.noteNumber + a.microPitch + a.pitchAt (a.startBeat) : 0.0,
-                                            partnerTolerance };
+                                            partnerTolerance, &signature, &signatures };
         // The trees the set looks in, each with where the partners of each kind lie (none when
         // it has only identical notes for partners).
         struct Look
@@ -397,6 +462,7 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         twins.clear();
         trees.clear();
         reps.clear();
+        signatures.clear();
         lookedAt.reset();
         notesVersion = version;
         searchedFrom = 1.0;
@@ -445,6 +511,14 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
     key = k;
 }
 
+std::size_t StackedDuplicates::partnerTestsMade() const noexcept
+{
+    std::size_t made = 0;
+    for (const auto& tree : trees)
+        made += tree.partnerTests();
+    return made;
+}
+
 bool StackedDuplicates::partnersHoldFor (const RollNotes& notes) const
 {
     // An edit that left every note's place, length, pitch and curve as they were (velocity,
@@ -473,9 +547,9 @@ bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) 
 {
     const double aBase = a.noteNumber + a.microPitch;
     const double bBase = b.noteNumber + b.microPitch;
-    for (int k = 0; k <= 6; ++k)
+    for (int k = 0; k < stackPitchReadings; ++k)
     {
-        const double t = a.startBeat + k * a.lengthBeats / 6.0;
+        const double t = stackReadingBeat (a, k);
         const double tb = juce::jlimit (b.startBeat, b.startBeat + b.lengthBeats, t);
         // Written so that a pitch that is not a number never matches.
         if (! (std::abs ((aBase + a.pitchAt (t)) - (bBase + b.pitchAt (tb))) <= 0.35))

@@ -2,8 +2,10 @@
 
 #include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/NoteIdSet.h"
+#include "pianoroll/engines/StackPitchSignature.h"
 #include "pianoroll/engines/StackStartTree.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -50,6 +52,10 @@ public:
     const NoteIdSet& duplicates() const noexcept { return extra; }
     const NoteIdSet& kept() const noexcept { return keep; }
 
+    /** How many notes were put to the partner test since the notes were last filed (what a
+        search costs beyond its walk). */
+    std::size_t partnerTestsMade() const noexcept;
+
 private:
     /** Identical notes, by index in the list (ascending). */
     struct Twins
@@ -64,6 +70,9 @@ private:
             settles the rest is looked for only then, so a change of selection costs a search
             only for the sets that have one. */
         bool partnered = false;
+        /** Another set has its start and length: its pitch is read, to tell it from theirs
+            without testing each (StackPitchSignature). */
+        bool sharesPlace = false;
     };
 
     /** Files the notes overlapping the span (and their partners) in sets and trees. */
@@ -83,6 +92,9 @@ private:
     /** Tree 0 holds the sets whose pitch reaches far; tree 1 + b those reaching semitone firstBin + b. */
     std::vector<StackStartTree> trees;
     std::vector<const model::NoteData*> reps;
+    /** By set: what it sounds as a partner (read only for the sets that share their place; none
+        when no set does). */
+    std::vector<StackPitchSignature> signatures;
     std::vector<int> lastChosen, lastOther, walk;
     /** The notes the partners were found for (kept, so the next notes can be compared with them). */
     std::shared_ptr<const model::NoteCellList> lookedAt;

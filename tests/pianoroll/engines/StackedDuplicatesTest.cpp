@@ -460,8 +460,21 @@ enum class Crowding
     lengthsAHairApart, // within the slack and past it
     startsAHairApart, // a paste or copy drag laid over the notes
     keysShiftedAndBentBack, // a selection moved a key up, its curve a semitone down
+    curvesBentApart, // a quantize laying notes bent each their own way on one place
     everyWay
 };
+
+/** A curve bent anywhere within a semitone and a half: one of four, each point moved up to a
+    fifth of a semitone, so some notes bent so are partners and most are not. */
+std::vector<model::PitchPoint> bentApart (std::mt19937& random)
+{
+    std::mt19937 family (random() % 4);
+    std::uniform_real_distribution<double> anywhere (-1.5, 1.5), hair (-0.2, 0.2);
+    std::vector<model::PitchPoint> points;
+    for (int k = 0; k < 8; ++k)
+        points.push_back ({ k / 7.0, anywhere (family) + hair (random), -0.02, 0.0, 0.02, 0.0, false, false });
+    return points;
+}
 
 /** Crowds of partners on a few places, each a note's variations by `how`, a few notes apart from
     the crowds, in shuffled list order. */
@@ -477,7 +490,7 @@ std::vector<model::NoteData> crowds (std::mt19937& random, Crowding how, int per
             n.lengthBeats = 1.0;
             const double hair = (double) (random() % 8) / 8.0;
             n.pitchPoints = bentCurve (c, 1.0);
-            auto way = how == Crowding::everyWay ? (Crowding) (random() % 4) : how;
+            auto way = how == Crowding::everyWay ? (Crowding) (random() % 5) : how;
             switch (way)
             {
                 case Crowding::curvesAHairApart: n.pitchPoints = bentCurve (c, 1.0 + 0.05 * hair); break;
@@ -488,6 +501,7 @@ std::vector<model::NoteData> crowds (std::mt19937& random, Crowding how, int per
                     for (auto& p : n.pitchPoints)
                         p.pitch -= 1.0 + 0.1 * hair;
                     break;
+                case Crowding::curvesBentApart: n.pitchPoints = bentApart (random); break;
                 case Crowding::everyWay: break;
             }
             notes.push_back (n);
@@ -519,6 +533,7 @@ TEST (StackedDuplicates, CrowdsOfPartnersAreMarkedAsThePairwiseSearchMarksThem)
         { "lengths a hair apart", Crowding::lengthsAHairApart },
         { "starts a hair apart", Crowding::startsAHairApart },
         { "keys shifted and bent back", Crowding::keysShiftedAndBentBack },
+        { "curves bent apart", Crowding::curvesBentApart },
         { "every way", Crowding::everyWay },
     };
     std::mt19937 random (9);
@@ -573,4 +588,36 @@ TEST (StackedDuplicates, ACrowdOfPartnersHoldsMemoryInProportionToItsNotes)
     // The chosen note stays; every other one is its extra copy.
     EXPECT_EQ (asSet (stacked.kept()), std::set<int> { 77 });
     EXPECT_EQ (stacked.duplicates().size(), (size_t) count - 1);
+}
+
+TEST (StackedDuplicates, ACrowdOfNearPartnersIsToldApartWithoutTestingEveryPair)
+{
+    // Two thousand notes on one start, key and length, bent each their own way over the same
+    // pitches (within four semitones, so that none are partners by chance): every one passes
+    // the checks of place and pitch range for every other, and only the pitch along them tells
+    // them apart. Testing each against each would be millions.
+    constexpr int count = 2000;
+    std::mt19937 random (5);
+    std::vector<model::NoteData> notes (count);
+    for (int i = 0; i < count; ++i)
+    {
+        notes[(size_t) i].id = i + 1;
+        std::uniform_real_distribution<double> anywhere (-4.0, 4.0);
+        for (int k = 0; k < 8; ++k)
+            notes[(size_t) i].pitchPoints.push_back ({ k / 7.0, anywhere (random), -0.02, 0.0, 0.02, 0.0, false, false });
+    }
+    // Two of them copies of a third a hair off: partners, so the search still finds some.
+    for (const int copy : { 10, 20 })
+    {
+        notes[(size_t) copy].pitchPoints = notes[0].pitchPoints;
+        notes[(size_t) copy].pitchPoints[3].pitch += 0.05 * copy / 10;
+    }
+    const auto roll = rollNotesOf (notes);
+    pianoroll::StackedDuplicates stacked;
+    NoteIdSet selection { 21 };
+    stacked.refresh (roll, 1, selection, -1);
+    EXPECT_LT (stacked.partnerTestsMade(), (size_t) count * 40) << "a few dozen tests a note, not one per pair";
+    // The chosen copy stays; the other two are its extra copies.
+    EXPECT_EQ (asSet (stacked.kept()), std::set<int> { 21 });
+    EXPECT_EQ (asSet (stacked.duplicates()), (std::set<int> { 1, 11 }));
 }
