@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/paint/BentNotePainter.h"
+#include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/paint/FlatNoteBody.h"
 #include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/PaintColours.h"
@@ -33,6 +34,19 @@ float NotePainter::opacityOf (const model::NoteData& note) const
     return a;
 }
 
+bool NotePainter::isBuried (const model::NoteData& note) const noexcept
+{
+    return buried != nullptr && buried->contains (&note);
+}
+
+juce::Rectangle<float> NotePainter::drawnGrid() const noexcept
+{
+    const auto& grid = c.layout.grid;
+    if (shownColumns.isEmpty())
+        return grid;
+    return grid.withLeft (juce::jmax (grid.getX(), shownColumns.getStart())).withRight (juce::jmin (grid.getRight(), shownColumns.getEnd()));
+}
+
 bool NotePainter::hiddenWhilePlaying (const model::NoteData& note) const noexcept
 {
     return note.ghosted && m.frame.hideGhostsWhilePlaying && m.frame.playing;
@@ -49,6 +63,21 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
     // Hidden while the sketch plays: its slices, label and pitch handles go with it.
     if (hiddenWhilePlaying (note))
         return;
+    // Under the top notes of a pile along its whole length: it would show only on theirs.
+    if (isBuried (note))
+        return;
+    // Partly under them: only the part that shows is drawn (its curve sampled there alone).
+    if (const auto part = buried != nullptr ? buried->shownPartOf (&note) : juce::Range<float>(); ! part.isEmpty())
+    {
+        juce::Graphics::ScopedSaveState shownOnly (g);
+        const auto& grid = c.layout.grid;
+        if (! g.reduceClipRegion (juce::Rectangle<float> (part.getStart(), grid.getY() - 1.0e4f, part.getLength(), grid.getHeight() + 2.0e4f)
+                                      .getSmallestIntegerContainer()))
+            return;
+        const NotePainter within (c, m, nullptr, part);
+        within.drawNote (g, note, selected);
+        return;
+    }
 
     if (note.chopOn)
         if (const auto* slices = m.chopSlices.slicesOf (note))
@@ -141,7 +170,7 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
         return;
     }
     else
-        BentNotePainter { geo, m, c.layout.grid }.draw (g, fill, selected, x0, w, rowTop, rowH);
+        BentNotePainter { geo, m, drawnGrid() }.draw (g, fill, selected, x0, w, rowTop, rowH);
 
     if (! frame.cleanView)
         drawLabel (g, note, x0, w, rowTop, rowH);
@@ -199,6 +228,8 @@ void NotePainter::drawLabel (juce::Graphics& g, const model::NoteData& note, flo
     const auto font = uikit::uiCondensedFontBold (f);
     g.setFont (font);
     const juce::Rectangle<int> box ((int) xl, (int) (rowTop + 1.0f), (int) juce::jmin (room, 1.0e6f), (int) (rowH - 2.0f));
+    if (! g.clipRegionIntersects (box))
+        return;
     const auto label = fittedLabel (note, font, (float) box.getWidth());
     if (label.isNotEmpty())
         g.drawText (label, box, juce::Justification::centredLeft, false);
@@ -264,7 +295,8 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
     // Among more notes than pixel columns a note narrower than a point marker shows no markers:
     // handles hung from points that do not show would only pile up on the neighbours' (the
     // primary note's still show).
-    if (note.id != sel.primaryId && PitchPointMarkers (c, m).metrics().hidesMarkersOf (w, state.look.pitchPointSize))
+    if (note.id != sel.primaryId
+        && (isBuried (note) || PitchPointMarkers (c, m).metrics().hidesMarkersOf (w, state.look.pitchPointSize)))
         return;
     const float rowH = geo.rowHeight();
     const double base = note.effectivePitch();

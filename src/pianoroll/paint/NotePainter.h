@@ -8,6 +8,7 @@ namespace glimmerkey::pianoroll
 {
 struct RollPaintContext;
 struct RollPaintMemory;
+class BuriedNotes;
 
 /** The one routine that paints a note in every state: culled when off the grid; a chopped note as
     its slices; flat (a bar, or a ribbon following its width source) or bent (a curve following its
@@ -16,7 +17,12 @@ struct RollPaintMemory;
 class NotePainter
 {
 public:
-    NotePainter (const RollPaintContext& context, RollPaintMemory& memory) : c (context), m (memory) {}
+    /** `buriedNotes`: the notes of this paint under the top ones of a pile, which are not drawn
+        (null: none). */
+    NotePainter (const RollPaintContext& context, RollPaintMemory& memory, const BuriedNotes* buriedNotes = nullptr)
+        : c (context), m (memory), buried (buriedNotes)
+    {
+    }
 
     void drawNote (juce::Graphics& g, const model::NoteData& note, bool selected) const;
     /** The bezier handles of a selected note's pitch points. */
@@ -42,7 +48,18 @@ private:
     void drawLabel (juce::Graphics& g, const model::NoteData& note, float x0, float w, float rowTop, float rowH) const;
     void drawLfoBaseLines (juce::Graphics& g, const model::NoteData& note, float x0, float w, float centreY) const;
 
+    bool isBuried (const model::NoteData& note) const noexcept;
+    /** A painter of the part of a note that shows from under a pile: its curve is sampled there. */
+    NotePainter (const RollPaintContext& context, RollPaintMemory& memory, const BuriedNotes* buriedNotes, juce::Range<float> shown)
+        : c (context), m (memory), buried (buriedNotes), shownColumns (shown)
+    {
+    }
+    /** The grid, or the part of it where the note being drawn shows. */
+    juce::Rectangle<float> drawnGrid() const noexcept;
+
     const RollPaintContext& c;
     RollPaintMemory& m;
+    const BuriedNotes* buried;
+    juce::Range<float> shownColumns;
 };
 } // namespace glimmerkey::pianoroll

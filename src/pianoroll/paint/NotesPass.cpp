@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/paint/HoldRing.h"
 #include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/NoteOutlinePath.h"
@@ -35,6 +36,15 @@ constexpr float viewMarginPx = 64.0f;
 /** The dashes of a chopped note's range along its curve. */
 constexpr float chopRangeDashPx = 4.0f;
 
+/** The notes under a pile, found and forgotten within each notes pass; the pass runs on the
+    message thread, so one serves every roll, and it is kept so a crowded frame allocates nothing
+    once it has grown. */
+BuriedNotes& pileScratch()
+{
+    static BuriedNotes buried;
+    return buried;
+}
+
 bool hasOwnLfoPoints (const Note& n)
 {
     for (const auto& lfo : n.pitchLfos)
@@ -43,7 +53,7 @@ bool hasOwnLfoPoints (const Note& n)
     return false;
 }
 
-void drawBaselines (const RollPaintContext& c, const std::vector<const Note*>& inView)
+void drawBaselines (const RollPaintContext& c, const std::vector<const Note*>& inView, const BuriedNotes& buried)
 {
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;
@@ -52,7 +62,7 @@ void drawBaselines (const RollPaintContext& c, const std::vector<const Note*>& i
     for (const auto* note : inView)
     {
         const auto& n = *note;
-        if (n.ghosted || n.pitchPoints.empty())
+        if (n.ghosted || n.pitchPoints.empty() || buried.contains (note))
             continue;
         const float x0 = geo.beatToX (n.startBeat);
         const float w = (float) n.lengthBeats * geo.pixelsPerBeat();
@@ -84,7 +94,8 @@ void sortForDrawing (std::vector<const Note*>& list)
     });
 }
 
-void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, const std::vector<const Note*>& list)
+void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, const BuriedNotes& buried,
+                         const std::vector<const Note*>& list)
 {
     const auto& g = c.g;
     const bool crowded = m.crowdedIn (c.layout.grid);
@@ -92,7 +103,8 @@ void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, co
     {
         const bool duplicate = m.stacked.duplicates().contains (n->id);
         const bool kept = ! duplicate && m.stacked.kept().contains (n->id);
-        if (! duplicate && ! kept)
+        // The top notes of a pile show its marks; the ones under them would only darken theirs.
+        if ((! duplicate && ! kept) || buried.contains (n))
             continue;
         const float w = c.geometry.pixelsPerBeat() * (float) n->lengthBeats;
         if (crowded && w < NarrowBentNote::maxWidth)
@@ -186,7 +198,7 @@ void drawSoloedNotes (const RollPaintContext& c, const NotePainter& painter, con
     }
 }
 
-void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m)
+void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m, const BuriedNotes& buried)
 {
     const auto& sel = c.state.selection;
     if (sel.primaryId < 0)
@@ -209,7 +221,7 @@ void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m)
             return;
         const bool active = c.state.hover.hoveredEndHandle == id
                             || (endDrag.active && endDrag.noteId == id && endDrag.endFollowsPointer);
-        if (crowded && ! active && id != sel.primaryId && (float) n->lengthBeats * geo.pixelsPerBeat() < s)
+        if (crowded && ! active && id != sel.primaryId && ((float) n->lengthBeats * geo.pixelsPerBeat() < s || buried.contains (n)))
             return;
         float top = geo.pitchToY (base) + r * 0.5f + geo.semitonesToPixelsAt (base, n->pitchAt (n->endBeat())) - s * 0.5f;
         auto colour = n->hasPointColour ? juce::Colour (n->pointColour) : noteColourAt (*n, 0.5, m.frame.colours);
@@ -436,7 +448,9 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     if (area.isEmpty() || ! c.geometry.hasGrid())
         return {};
     auto& g = c.g;
-    const NotePainter painter (c, m);
+    auto& buried = pileScratch();
+    buried.clear();
+    const NotePainter painter (c, m, &buried);
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (area.getSmallestIntegerContainer());
     clipToRevealed (c);
@@ -448,23 +462,6 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     m.timeIndex.refresh (c.notes, c.notesVersion);
     const double fromBeat = geo.xToBeat (grid.getX() - viewMarginPx), toBeat = geo.xToBeat (grid.getRight() + viewMarginPx);
     m.timeIndex.query (c.notes, fromBeat, toBeat, m.inView);
-
-    if (! m.frame.cleanView)
-        drawBaselines (c, m.inView);
-
-    if (inPitchWheelMode (c))
-    {
-        bool anyBent = false;
-        for (const auto* n : m.inView)
-            anyBent = anyBent || (! n->ghosted && ! n->pitchPoints.empty());
-        if (anyBent)
-        {
-            m.wheel.index (m.inView);
-            for (const auto* n : m.inView)
-                if (! n->ghosted)
-                    m.wheel.draw (g, *n, c.geometry, c.layout.grid, m.frame.accent);
-        }
-    }
 
     // The notes that can show, in drawing order.
     const auto clip = g.getClipBounds().toFloat();
@@ -499,6 +496,28 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
                     m.soloed.push_back (n);
             list->erase (std::remove_if (list->begin(), list->end(), [] (const Note* n) { return n->solo; }), list->end());
         }
+
+    // Only a crowded view can pile more notes in one box than it shows: any other is drawn whole.
+    if (m.crowdedIn (grid))
+        buried.find (geo, grid, NarrowBentNote::maxWidth, c.state.selection.primaryId, m.unselected, m.selected);
+
+    // Under the notes, drawn once it is known which ones lie under a pile.
+    if (! m.frame.cleanView)
+        drawBaselines (c, m.inView, buried);
+
+    if (inPitchWheelMode (c))
+    {
+        bool anyBent = false;
+        for (const auto* n : m.inView)
+            anyBent = anyBent || (! n->ghosted && ! n->pitchPoints.empty());
+        if (anyBent)
+        {
+            m.wheel.index (m.inView);
+            for (const auto* n : m.inView)
+                if (! n->ghosted)
+                    m.wheel.draw (g, *n, c.geometry, c.layout.grid, m.frame.accent);
+        }
+    }
 
     m.stacked.refresh (c.notes, c.notesVersion, c.state.selection.notes, c.state.selection.primaryId, fromBeat, toBeat);
 
@@ -547,8 +566,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     m.joins = nullptr;
     if (! m.stacked.duplicates().empty() || ! m.stacked.kept().empty())
     {
-        drawDuplicateMarks (c, m, m.unselected);
-        drawDuplicateMarks (c, m, m.selected);
+        drawDuplicateMarks (c, m, buried, m.unselected);
+        drawDuplicateMarks (c, m, buried, m.selected);
     }
     if (solo)
         g.endTransparencyLayer();
@@ -559,12 +578,13 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     if (! c.state.curveEdit.pitchPointsHidden)
     {
         const PitchPointMarkers markers (c, m);
-        const auto metrics = markers.metrics();
+        auto metrics = markers.metrics();
+        metrics.buried = &buried;
         for (const auto* n : m.inView)
             markers.draw (g, *n, metrics, solo);
     }
     HoldRing::draw (c, HoldRing::layerPitch);
-    drawEndHandles (c, m);
+    drawEndHandles (c, m, buried);
     drawQuantizeGhosts (c, m);
     drawLiveRecording (c, m);
 
@@ -572,6 +592,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
         juce::Graphics::ScopedSaveState again (g);
         drawChopRanges (c, m);
     }
+    // The pile's notes are this paint's: none of them may be taken for a note of the next one.
+    buried.clear();
     return area.getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll

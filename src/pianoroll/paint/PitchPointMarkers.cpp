@@ -1,6 +1,7 @@
 #include "pianoroll/paint/PitchPointMarkers.h"
 
 #include "model/CurveEvaluation.h"
+#include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
@@ -133,7 +134,8 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     const auto& state = c.state;
     const auto& range = state.curveEdit.lfoRange;
     const bool lfoRange = range.open && range.noteId == note.id;
-    if (! lfoRange && mt.hidesMarkersOf (w, state.look.pitchPointSize))
+    // Under the top notes of a pile, its markers would only pile on theirs.
+    if (! lfoRange && (mt.hidesMarkersOf (w, state.look.pitchPointSize) || (mt.buried != nullptr && mt.buried->contains (&note))))
         return;
     const auto& sel = state.selection;
     const bool noteSelected = sel.isSelected (note.id);
@@ -148,7 +150,13 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     const Marks marks { m.sprites, &recorded };
     const bool showPoints = c.preferences.showPitchPoints;
     const bool pointTool = state.tool.tool == toolPoint;
-    const auto wideLeft = mt.grid.getX() - 12.0f, wideRight = mt.grid.getRight() + 12.0f;
+    auto wideLeft = mt.grid.getX() - 12.0f, wideRight = mt.grid.getRight() + 12.0f;
+    // A note partly under a pile shows the markers of the part that shows.
+    if (const auto part = mt.buried != nullptr ? mt.buried->shownPartOf (&note) : juce::Range<float>(); ! part.isEmpty())
+    {
+        wideLeft = juce::jmax (wideLeft, part.getStart());
+        wideRight = juce::jmin (wideRight, part.getEnd());
+    }
     for (int i = 0; i < n; ++i)
     {
         const bool selectedPoint = sel.isPointSelected (note.id, i);

@@ -8,6 +8,7 @@ namespace glimmerkey::pianoroll
 {
 struct RollPaintContext;
 struct RollPaintMemory;
+class BuriedNotes;
 
 /** Sizes every marker of one paint shares. */
 struct PitchPointMetrics
@@ -20,6 +21,8 @@ struct PitchPointMetrics
     /** More notes in view than the grid has pixel columns: a note narrower than one marker shows
         none, its markers would only pile on their neighbours'. */
     bool crowded = false;
+    /** The notes under the top ones of a pile, which show no markers (null: none). */
+    const BuriedNotes* buried = nullptr;
 
     /** A note `noteWidth` pixels wide shows no markers of `pointSize` (the look's point size). */
     bool hidesMarkersOf (float noteWidth, float pointSize) const noexcept { return crowded && noteWidth < sizeFactor * pointSize; }

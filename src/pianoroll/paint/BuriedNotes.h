@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace glimmerkey::pianoroll
+{
+class RollGeometry;
+
+/** The notes of a crowded view that lie, along their whole length, under `keptOnTop` notes of
+    their own row drawn over them. A pile of notes on one row (thousands of copies held at the
+    sketch's start by a move that ran past it, each running to its own end) shows only its top
+    few notes' bodies, curves, labels and markers at any column: those under them would cost their
+    full detail each frame for pixels the top ones cover, and are not drawn. A view where no note
+    lies under that many of its row's notes at every column buries none, so what it shows does not
+    change. */
+class BuriedNotes
+{
+public:
+    /** The notes of a row drawn at any column; the ones wholly under them are buried. */
+    static constexpr int keptOnTop = 4;
+
+    /** Looks through the notes in the order they are drawn (`lower`, then `upper`; a later one
+        lies over an earlier one) for the ones under `keptOnTop` notes of their row at every
+        column. Notes narrower than `narrowWidth` are left out (a crowded view draws them plain
+        already), and so is the note `keptId` (the primary note keeps its handles and markers
+        wherever it lies). */
+    void find (const RollGeometry& geometry, juce::Rectangle<float> grid, float narrowWidth, int keptId,
+               const std::vector<const model::NoteData*>& lower, const std::vector<const model::NoteData*>& upper);
+    /** No note is buried (a view that is not crowded). */
+    void clear() noexcept;
+
+    bool contains (const model::NoteData* note) const noexcept;
+    /** The pixel columns where a note that is not buried still shows from under the top notes of
+        its row (a note of a staircase of piled notes shows its end only); empty where it shows
+        along its whole length, or is not one of the notes looked at. */
+    juce::Range<float> shownPartOf (const model::NoteData* note) const noexcept;
+    bool empty() const noexcept { return buried.empty(); }
+    std::size_t size() const noexcept { return buried.size(); }
+
+private:
+    void look (const model::NoteData* note, int keptId);
+    /** How many notes drawn so far lie over each column of a row: `columnPx` wide columns across
+        the grid and its margins, counted up to keptOnTop. */
+    std::uint8_t* coverOfRow (int rowKey);
+
+    const RollGeometry* geometry = nullptr;
+    float left = 0.0f, narrow = 0.0f;
+    int columns = 0;
+    // Kept between paints so a frame allocates nothing once they have grown.
+    std::unordered_map<int, std::size_t> rowIndex;
+    std::vector<std::uint8_t> cover;
+    std::vector<const model::NoteData*> buried;
+    struct ShownPart
+    {
+        const model::NoteData* note;
+        juce::Range<float> columns;
+        bool operator< (const ShownPart& other) const noexcept { return std::less<const model::NoteData*>() (note, other.note); }
+    };
+    std::vector<ShownPart> shown;
+};
+} // namespace glimmerkey::pianoroll

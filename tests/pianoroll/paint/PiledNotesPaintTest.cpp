@@ -1,0 +1,216 @@
+// A crowded view over a pile of notes on one row (a move that ran past the sketch's start holds
+// thousands of them at beat 0, each running to its own end): the notes pass draws the top few at
+// every column and leaves out the notes wholly under them, so its work does not grow with the pile;
+// notes that only share a row or a start, or that run past the top ones, are drawn whole, and so is
+// every note of a view that is not crowded.
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/paint/BuriedNotes.h"
+#include "pianoroll/paint/NotesPass.h"
+#include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using glimmerkey::test::RollPaintBench;
+namespace model = glimmerkey::model;
+using glimmerkey::pianoroll::BuriedNotes;
+
+/** The software renderer, counting what it is asked to draw: glyphs (the notes' labels) and
+    every other fill, stroke or picture. */
+class CountingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    int glyphs = 0, shapes = 0;
+
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override
+    {
+        ++shapes;
+        LowLevelGraphicsSoftwareRenderer::fillRect (r, replace);
+    }
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        ++shapes;
+        LowLevelGraphicsSoftwareRenderer::fillRect (r);
+    }
+    void fillRectList (const juce::RectangleList<float>& list) override
+    {
+        ++shapes;
+        LowLevelGraphicsSoftwareRenderer::fillRectList (list);
+    }
+    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
+    {
+        ++shapes;
+        LowLevelGraphicsSoftwareRenderer::fillPath (path, t);
+    }
+    void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
+    {
+        ++shapes;
+        LowLevelGraphicsSoftwareRenderer::drawImage (image, t);
+    }
+    void drawLine (const juce::Line<float>& line) override
+    {
+        ++shapes;
+        LowLevelGraphicsSoftwareRenderer::drawLine (line);
+    }
+    void drawGlyph (int glyph, const juce::AffineTransform& t) override
+    {
+        ++glyphs;
+        LowLevelGraphicsSoftwareRenderer::drawGlyph (glyph, t);
+    }
+};
+
+struct PassCount
+{
+    int glyphs = 0, shapes = 0;
+    juce::Image image;
+};
+
+/** The notes pass alone over the bench's frame, counted. */
+PassCount countNotesPass (RollPaintBench& bench)
+{
+    bench.render(); // syncs the notes and lays the roll out
+    PassCount count;
+    count.image = juce::Image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true,
+                               juce::SoftwareImageType());
+    CountingRenderer renderer (count.image);
+    {
+        juce::Graphics g (renderer);
+        const auto context = bench.context (g);
+        glimmerkey::pianoroll::drawNotes (context, bench.memory);
+    }
+    count.glyphs = renderer.glyphs;
+    count.shapes = renderer.shapes;
+    return count;
+}
+
+/** A view of 40 pixels a beat with the rows from 72 down; `crowd` plain notes, each a sliver, on
+    a row far below the view make it crowded (more notes in view than pixel columns) or not. */
+void frameWithCrowd (RollPaintBench& bench, int crowd)
+{
+    bench.hideBackdrop();
+    bench.zoomToPixelsPerBeat (40.0f);
+    bench.scrollTo (0.0, 72.0);
+    for (int i = 0; i < crowd; ++i)
+        bench.addNote (44, 0.5 + i * (24.0 / juce::jmax (1, crowd)), 0.004);
+}
+
+/** `count` copies of a note: four beats from beat 2 on row 64, flat or with a bent
+    curve of a dozen points (each copy bent its own way); `selectedFrom` and on are selected. */
+std::vector<int> addPile (RollPaintBench& bench, int count, bool bent, int selectedFrom = 1 << 30)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 64;
+        n.startBeat = 2.0;
+        n.lengthBeats = 4.0;
+        if (bent)
+        {
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.0, 0.0));
+            for (int k = 1; k < 12; ++k)
+                n.pitchPoints.push_back (RollPaintBench::pitchPoint (k / 11.0, std::sin (i * 0.3 + k) * 1.5));
+        }
+        ids.push_back (bench.addNote (n));
+        if (i >= selectedFrom)
+            bench.state.selection.notes.insert (ids.back());
+    }
+    return ids;
+}
+} // namespace
+
+TEST (PiledNotesPaint, ThePassOverAPileInACrowdedViewCostsWhatItsTopNotesCost)
+{
+    struct Case
+    {
+        const char* name;
+        bool bent;
+        bool selectedOnTop;
+    };
+    const Case cases[] = {
+        { "flat notes (labels)", false, false },
+        { "bent notes (curves, markers)", true, false },
+        { "bent notes, the upper half selected (handles)", true, true },
+    };
+    constexpr int crowd = 2400, pile = 400;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RollPaintBench top (1200, 700);
+        frameWithCrowd (top, crowd);
+        addPile (top, BuriedNotes::keptOnTop, c.bent, c.selectedOnTop ? 0 : 1 << 30);
+        const auto few = countNotesPass (top);
+
+        RollPaintBench piled (1200, 700);
+        frameWithCrowd (piled, crowd);
+        addPile (piled, pile, c.bent, c.selectedOnTop ? pile / 2 : 1 << 30);
+        const auto many = countNotesPass (piled);
+        glimmerkey::test::writeReviewPicture (many.image, juce::String ("piled-notes-") + (c.bent ? "bent" : "flat")
+                                                              + (c.selectedOnTop ? "-selected" : "") + ".png");
+
+        // The top notes' labels, bodies and markers only (each copy's curve bends its own way,
+        // which may take a shape more or less).
+        EXPECT_EQ (many.glyphs, few.glyphs);
+        EXPECT_LE (many.shapes, few.shapes + 8);
+        if (! c.bent)
+            EXPECT_GT (few.glyphs, 0) << "the top notes are wide enough for their labels";
+    }
+}
+
+TEST (PiledNotesPaint, OnlyNotesUnderFourThatCoverThemInACrowdedViewLoseTheirLabels)
+{
+    struct Case
+    {
+        const char* name;
+        int crowd;
+        double startStep, lengthStep;
+        /** The last four notes are selected and twice as long as the rest (drawn over them). */
+        bool longSelectionOnTop;
+        int labelsShown;
+    };
+    // Twelve flat notes on one row, each wide enough for its label.
+    const Case cases[] = {
+        { "a pile in a view that is not crowded", 100, 0.0, 0.0, false, 12 },
+        { "one start, lengths a beat apart (the longer ones show their ends)", 2400, 0.0, 1.0, false, 12 },
+        { "one length, starts a beat apart", 2400, 1.0, 0.0, false, 12 },
+        { "a pile in a crowded view", 2400, 0.0, 0.0, false, BuriedNotes::keptOnTop },
+        { "shorter notes under four longer selected ones", 2400, 0.0, 0.0, true, BuriedNotes::keptOnTop },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RollPaintBench bench (1200, 700);
+        frameWithCrowd (bench, c.crowd);
+        for (int i = 0; i < 12; ++i)
+        {
+            const bool onTop = c.longSelectionOnTop && i >= 8;
+            model::NoteData n;
+            n.noteNumber = 64;
+            n.startBeat = 2.0 + c.startStep * i;
+            n.lengthBeats = (c.longSelectionOnTop ? (onTop ? 4.0 : 2.0) : 4.0) + c.lengthStep * i;
+            const int id = bench.addNote (n);
+            if (onTop)
+                bench.state.selection.notes.insert (id);
+        }
+        const auto counted = countNotesPass (bench);
+
+        RollPaintBench one (1200, 700);
+        frameWithCrowd (one, c.crowd);
+        model::NoteData n;
+        n.noteNumber = 64;
+        n.startBeat = 2.0;
+        n.lengthBeats = 4.0;
+        one.addNote (n);
+        const auto single = countNotesPass (one);
+        ASSERT_GT (single.glyphs, 0);
+        EXPECT_EQ (counted.glyphs, c.labelsShown * single.glyphs);
+    }
+}
