@@ -28,6 +28,8 @@ using RectangleClip = juce::RenderingHelpers::ClipRegions<SoftwareState>::Rectan
 
 /** Reaches the software renderer's state stack (JUCE keeps it protected; a member pointer named
     through a derived class may be applied to any renderer). */
+// JUCE's renderer code here: this class is never made (its constructor is deleted), so no table of
+// the renderer's calls, and no copy of its fillers, is made for it.
 struct RendererAccess : juce::LowLevelGraphicsSoftwareRenderer
 {
     RendererAccess() = delete;

@@ -28,6 +28,8 @@ enum class Pass
 
 /** The software renderer, noting every glyph and every area tested against the clip (drawText
     and drawFittedText test their box first). */
+// JUCE's renderer code here: this file is compiled with the graphics module's light optimisation
+// (tests/CMakeLists.txt), so the copy the linker may keep is as fast as the module's own.
 class TextNotingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:

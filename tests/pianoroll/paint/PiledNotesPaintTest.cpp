@@ -3,11 +3,13 @@
 // every column and leaves out the notes wholly under them, so its work does not grow with the pile;
 // notes that only share a row or a start, or that run past the top ones, are drawn whole, and so is
 // every note of a view that is not crowded.
+#include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/ForwardingRenderer.h"
 #include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
@@ -23,47 +25,47 @@ using glimmerkey::pianoroll::BuriedNotes;
 
 /** The software renderer, counting what it is asked to draw: glyphs (the notes' labels) and
     every other fill, stroke or picture. */
-class CountingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+class CountingRenderer : public glimmerkey::test::ForwardingRenderer
 {
 public:
-    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+    using ForwardingRenderer::ForwardingRenderer;
 
     int glyphs = 0, shapes = 0;
 
     void fillRect (const juce::Rectangle<int>& r, bool replace) override
     {
         ++shapes;
-        LowLevelGraphicsSoftwareRenderer::fillRect (r, replace);
+        ForwardingRenderer::fillRect (r, replace);
     }
     void fillRect (const juce::Rectangle<float>& r) override
     {
         ++shapes;
-        LowLevelGraphicsSoftwareRenderer::fillRect (r);
+        ForwardingRenderer::fillRect (r);
     }
     void fillRectList (const juce::RectangleList<float>& list) override
     {
         ++shapes;
-        LowLevelGraphicsSoftwareRenderer::fillRectList (list);
+        ForwardingRenderer::fillRectList (list);
     }
     void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
     {
         ++shapes;
-        LowLevelGraphicsSoftwareRenderer::fillPath (path, t);
+        ForwardingRenderer::fillPath (path, t);
     }
     void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
     {
         ++shapes;
-        LowLevelGraphicsSoftwareRenderer::drawImage (image, t);
+        ForwardingRenderer::drawImage (image, t);
     }
     void drawLine (const juce::Line<float>& line) override
     {
         ++shapes;
-        LowLevelGraphicsSoftwareRenderer::drawLine (line);
+        ForwardingRenderer::drawLine (line);
     }
     void drawGlyph (int glyph, const juce::AffineTransform& t) override
     {
         ++glyphs;
-        LowLevelGraphicsSoftwareRenderer::drawGlyph (glyph, t);
+        ForwardingRenderer::drawGlyph (glyph, t);
     }
 };
 
@@ -98,6 +100,8 @@ void frameWithCrowd (RollPaintBench& bench, int crowd)
     bench.hideBackdrop();
     bench.zoomToPixelsPerBeat (40.0f);
     bench.scrollTo (0.0, 72.0);
+    // One publish for the lot: a publish per note rebuilt the list thousands of times.
+    model::NoteSequence::BatchScope batch (bench.sequence);
     for (int i = 0; i < crowd; ++i)
         bench.addNote (44, 0.5 + i * (24.0 / juce::jmax (1, crowd)), 0.004);
 }
@@ -107,6 +111,7 @@ void frameWithCrowd (RollPaintBench& bench, int crowd)
 std::vector<int> addPile (RollPaintBench& bench, int count, bool bent, int selectedFrom = 1 << 30)
 {
     std::vector<int> ids;
+    model::NoteSequence::BatchScope batch (bench.sequence);
     for (int i = 0; i < count; ++i)
     {
         model::NoteData n;

@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/paint/VoiceTracePainter.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/ForwardingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -151,20 +152,20 @@ TEST (VoiceTracePainting, TheLaneCurveShowsTheLiveLevelInTheOpenExpressionLane)
 namespace
 {
 /** The software renderer, counting the clip cuts and saved states a painter asks for. */
-class ClipCountingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+class ClipCountingRenderer : public glimmerkey::test::ForwardingRenderer
 {
 public:
-    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+    using ForwardingRenderer::ForwardingRenderer;
 
     bool clipToRectangle (const juce::Rectangle<int>& r) override
     {
         ++cuts;
-        return juce::LowLevelGraphicsSoftwareRenderer::clipToRectangle (r);
+        return ForwardingRenderer::clipToRectangle (r);
     }
     void saveState() override
     {
         ++saves;
-        juce::LowLevelGraphicsSoftwareRenderer::saveState();
+        ForwardingRenderer::saveState();
     }
 
     int cuts = 0, saves = 0;
