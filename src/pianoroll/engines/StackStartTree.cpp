@@ -20,7 +20,8 @@ auto placeOf (const model::NoteData& n) noexcept
     return std::make_tuple (n.startBeat, n.noteNumber, n.lengthBeats);
 }
 
-/** Float bounds at or below, and at or above, a value. */
+/** Float bounds at or below, and at or above, a value (float rounding is symmetric about zero,
+    so the bound above is the bound below of the negated value). */
 float floatBelow (double v) noexcept
 {
     constexpr double most = std::numeric_limits<float>::max();
@@ -34,13 +35,7 @@ float floatBelow (double v) noexcept
 
 float floatAbove (double v) noexcept
 {
-    constexpr double most = std::numeric_limits<float>::max();
-    if (v >= most)
-        return std::numeric_limits<float>::infinity();
-    if (v <= -most)
-        return -std::numeric_limits<float>::max();
-    const auto f = (float) v;
-    return (double) f < v ? std::nextafter (f, std::numeric_limits<float>::infinity()) : f;
+    return -floatBelow (-v);
 }
 } // namespace
 
