@@ -4,13 +4,14 @@
 # renderer made every paint of the roll's tests ten times slower). A renderer that counts or notes
 # calls derives from test::ForwardingRenderer (tests/support/ForwardingRenderer.h) instead. A file
 # whose copy is harmless says why on a line holding "JUCE's renderer code here:". Run by CTest:
-#   cmake -DSOURCE_ROOT=<folder> [-DFOLDERS=<its folders to look in>] -P CheckRendererCopies.cmake
+#   cmake -DSOURCE_ROOT=<folder> [-DFOLDERS=<its folders to look in, comma-separated>] -P CheckRendererCopies.cmake
 if(NOT SOURCE_ROOT)
     message(FATAL_ERROR "SOURCE_ROOT is not set")
 endif()
 if(NOT FOLDERS)
     set(FOLDERS .)
 endif()
+string(REPLACE "," ";" FOLDERS "${FOLDERS}")
 
 set(files "")
 foreach(folder IN LISTS FOLDERS)
