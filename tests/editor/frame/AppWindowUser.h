@@ -27,7 +27,7 @@
 #include "editor/frame/DesktopUser.h"
 #include "editor/frame/StandaloneAppHarness.h"
 
-#include <X11/Xlib.h>
+#include "editor/frame/XlibNames.h"
 #include <X11/keysym.h>
 
 #include <functional>

@@ -19,7 +19,7 @@
 namespace designwindow
 {
 /** Where the user clicks and looks. */
-struct Spots
+struct DesignPanelSpots
 {
     juce::Point<int> settings, paperTile, gridPatch, cardPatch;
 };
@@ -33,12 +33,12 @@ class DesignPanelWindow : public AppWindowUser
 protected:
     /** The settings button, the "Paper" tile of the open Design panel and patches of grid and card,
         found on the headless twin (the real app starts from the same state). */
-    Spots spots()
+    DesignPanelSpots spots()
     {
         auto& roll = twin->roll();
         auto& editor = twin->bench.editor();
         auto& button = twin->bench.views().settingsButton;
-        Spots s;
+        DesignPanelSpots s;
         s.settings = editor.getLocalArea (&button, button.getLocalBounds()).getCentre();
         glimmerkey::pianoroll::designactions::open (roll.context());
         const auto l = glimmerkey::pianoroll::designpanel::build (glimmerkey::pianoroll::designpanel::inputsOf (roll.context()));

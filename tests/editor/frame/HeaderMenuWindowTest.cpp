@@ -62,7 +62,7 @@ std::string clipboardText (Display* display)
     const Atom clipboard = XInternAtom (display, "CLIPBOARD", False);
     const Atom utf8 = XInternAtom (display, "UTF8_STRING", False);
     const Atom into = XInternAtom (display, "GK_TEST_PASTE", False);
-    if (XGetSelectionOwner (display, clipboard) == None)
+    if (XGetSelectionOwner (display, clipboard) == glimmerkey::test::xnames::none)
         return {};
     using glimmerkey::test::appwindow::eventually;
     const Window asker = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
@@ -72,9 +72,9 @@ std::string clipboardText (Display* display)
     XEvent event {};
     const bool answered = eventually ([&] { return XCheckTypedWindowEvent (display, asker, SelectionNotify, &event) != 0; },
                                       std::chrono::seconds (10));
-    if (answered && event.xselection.property != None)
+    if (answered && event.xselection.property != glimmerkey::test::xnames::none)
     {
-        Atom type = None;
+        Atom type = glimmerkey::test::xnames::none;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;

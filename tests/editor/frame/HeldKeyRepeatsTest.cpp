@@ -75,7 +75,7 @@ void sendBurst (Display* sender, Window window, const std::vector<KeyEvent>& bur
     for (const auto& k : burst)
     {
         XEvent event {};
-        event.xkey.type = k.down ? KeyPress : KeyRelease;
+        event.xkey.type = k.down ? glimmerkey::test::xnames::keyPress : glimmerkey::test::xnames::keyRelease;
         event.xkey.display = sender;
         event.xkey.window = window;
         event.xkey.root = DefaultRootWindow (sender);

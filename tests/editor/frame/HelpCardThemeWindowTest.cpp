@@ -36,7 +36,7 @@ namespace helpthemewindow
 {
 namespace pr = glimmerkey::pianoroll;
 
-struct Spots
+struct HelpCardSpots
 {
     juce::Point<int> help, themeSwitch, closeCard, settings, gridPatch, customTile, lightTile, scanCancel, dropPoint;
     juce::Rectangle<int> card, cardTitle, autoSegment, scanCard;
@@ -81,12 +81,12 @@ class HelpCardThemeWindow : public AppWindowUser
 {
 protected:
     bool onCardUnderCancel = false;
-    Spots spots()
+    HelpCardSpots spots()
     {
         auto& roll = twin->roll();
         const auto& context = roll.context();
         auto& button = twin->bench.views().settingsButton;
-        Spots s;
+        HelpCardSpots s;
         twin->settle();
         s.settings = twin->bench.editor().getLocalArea (&button, button.getLocalBounds()).getCentre();
         s.help = twin->inWindow (roll.surface().layout().boundsOf ("helpButton").getCentre());

@@ -7,7 +7,7 @@
 
 #include "editor/frame/StandaloneAppHarness.h"
 
-#include <X11/Xlib.h>
+#include "editor/frame/XlibNames.h"
 
 #include <vector>
 

@@ -38,7 +38,7 @@ namespace pr = glimmerkey::pianoroll;
 namespace miditriggerwindow
 {
 /** Where the user clicks and looks, found on the headless twin (the app starts from the same state). */
-struct Spots
+struct TriggerSpots
 {
     juce::Point<int> gridSettings, keyboardToggle, keyboardClose, triggerPill, gear, removeFirstCue, addTrigger, note;
     juce::Rectangle<int> keyboardPanel, triggerPanel, noteKey;
@@ -52,11 +52,11 @@ juce::Rectangle<int> inWindow (HeadlessTwin& twin, juce::Component& child, juce:
     return twin.bench.editor().getLocalArea (&child, area).toNearestInt();
 }
 
-Spots spotsOn (HeadlessTwin& twin)
+TriggerSpots spotsOn (HeadlessTwin& twin)
 {
     auto& roll = twin.roll();
     const auto& context = roll.context();
-    Spots s;
+    TriggerSpots s;
     twin.settle();
     const auto& layout = roll.surface().layout();
     s.gridSettings = twin.inWindow (layout.boundsOf ("gridSettingsButton").getCentre());
@@ -111,12 +111,12 @@ Spots spotsOn (HeadlessTwin& twin)
 }
 } // namespace miditriggerwindow
 
-using miditriggerwindow::Spots;
+using miditriggerwindow::TriggerSpots;
 using MidiTriggerWindow = AppWindowUser;
 
 TEST_F (MidiTriggerWindow, ACueAddedInTheTriggerPanelStartsTheSketchFromItsKey)
 {
-    const Spots s = miditriggerwindow::spotsOn (*twin);
+    const TriggerSpots s = miditriggerwindow::spotsOn (*twin);
     ASSERT_TRUE (s.keyboardEntry.found()) << "no Computer Keyboard entry in the grid menu";
     ASSERT_FALSE (s.keyboardPanel.isEmpty());
     ASSERT_FALSE (s.triggerPanel.isEmpty());

@@ -25,17 +25,17 @@ namespace notedesignwindow
 /** Where the user clicks and looks, in window coordinates, and how many Down keys reach "Change
     Design..." in the note's menu: found by doing the same on the headless twin (the real app
     starts from the same state). */
-struct Spots
+struct NoteDesignSpots
 {
     juce::Point<int> draw, body, redCard, gradient, apply, title;
     int downsToChangeDesign = -1;
 };
 
-Spots findSpots (glimmerkey::test::appwindow::HeadlessTwin& twin)
+NoteDesignSpots findSpots (glimmerkey::test::appwindow::HeadlessTwin& twin)
 {
     using namespace glimmerkey::pianoroll;
     const auto& context = twin.roll().context();
-    Spots s;
+    NoteDesignSpots s;
     s.draw = twin.at (twin.beat, twin.pitch);
     s.body = twin.at (twin.beat + 0.5, twin.pitch);
 

@@ -8,7 +8,7 @@
 // GoogleTest before Xlib, as the harness has them.
 #include "editor/frame/StandaloneAppHarness.h"
 
-#include <X11/Xlib.h>
+#include "editor/frame/XlibNames.h"
 
 namespace juce
 {

@@ -34,7 +34,7 @@ namespace pitchdivisionwindow
 namespace pr = glimmerkey::pianoroll;
 
 /** Where the user clicks and looks, found on the headless twin (the app starts from the same state). */
-struct Spots
+struct DivisionSpots
 {
     juce::Point<int> tuningPill, customButton, nineteenButton, closeCard, gridSettings, apply;
     juce::Rectangle<int> card, nineteenArea, field, fieldEdge;
@@ -48,11 +48,11 @@ using namespace glimmerkey::test::appwindow;
 class PitchDivisionWindow : public AppWindowUser
 {
 protected:
-    Spots spots()
+    DivisionSpots spots()
     {
         auto& roll = twin->roll();
         const auto& context = roll.context();
-        Spots s;
+        DivisionSpots s;
         twin->settle();
         const auto& layout = roll.surface().layout();
         s.tuningPill = twin->inWindow (layout.boundsOf ("tuningPill").getCentre());

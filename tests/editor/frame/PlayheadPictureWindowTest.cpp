@@ -27,7 +27,7 @@ namespace playheadwindow
 /** Where the user clicks and drops, in window coordinates: the settings button, the OPTIONS tab
     and the picture box of the open Design panel (the card's middle when the box lies scrolled out
     of view). Found on the headless twin (the real app starts from the same state). */
-struct Spots
+struct PlayheadSpots
 {
     juce::Point<int> settings, optionsTab, card;
     juce::Rectangle<int> box;
@@ -35,14 +35,14 @@ struct Spots
     juce::Rectangle<int> perfText;
 };
 
-Spots findSpots (glimmerkey::test::appwindow::HeadlessTwin& twin)
+PlayheadSpots findPlayheadSpots (glimmerkey::test::appwindow::HeadlessTwin& twin)
 {
     using namespace glimmerkey::pianoroll;
     auto& views = twin.bench.views();
     auto& roll = twin.roll();
     const auto& context = roll.context();
     const auto toWindow = [&] (juce::Rectangle<float> r) { return twin.bench.editor().getLocalArea (&roll, r.toNearestInt()); };
-    Spots s;
+    PlayheadSpots s;
     s.settings = twin.bench.editor().getLocalArea (&views.settingsButton, views.settingsButton.getLocalBounds()).getCentre();
     designactions::open (context);
     s.optionsTab = toWindow (designpanel::build (designpanel::inputsOf (context)).tabs[2]).getCentre();
@@ -74,7 +74,7 @@ juce::File writePicture (const juce::File& file, juce::Colour colour)
 }
 
 /** How many pixels of the patch are the picture's magenta. */
-int magentaIn (const std::vector<unsigned long>& pixels)
+int magentaPixelsIn (const std::vector<unsigned long>& pixels)
 {
     int n = 0;
     for (auto p : pixels)
@@ -90,7 +90,7 @@ using PlayheadPictureWindow = AppWindowUser;
 
 TEST_F (PlayheadPictureWindow, APngDroppedOnTheDesignPanelsPictureBoxBecomesThePlayheadPicture)
 {
-    const auto spots = findSpots (*twin);
+    const auto spots = findPlayheadSpots (*twin);
     ASSERT_FALSE (spots.box.isEmpty()) << "the OPTIONS tab shows no picture box without scrolling";
     const auto picture = writePicture (home.get().getChildFile ("Pictures/Marker.PNG"), juce::Colour (0xffff00ff));
     std::string why;
@@ -110,11 +110,11 @@ TEST_F (PlayheadPictureWindow, APngDroppedOnTheDesignPanelsPictureBoxBecomesTheP
     click (spots.optionsTab);
     ASSERT_TRUE (eventually ([&] { return boxPixels() != themesPage; }, std::chrono::seconds (10))) << "the OPTIONS tab did not show";
     screenshot (display, window(), "playhead-picture-options");
-    ASSERT_EQ (magentaIn (boxPixels()), 0) << "the box shows a picture before any was chosen";
+    ASSERT_EQ (magentaPixelsIn (boxPixels()), 0) << "the box shows a picture before any was chosen";
 
     ASSERT_TRUE (dropFile (display, window(), spots.box.getCentreX(), spots.box.getCentreY(), picture, why)) << why;
-    EXPECT_TRUE (eventually ([&] { return magentaIn (boxPixels()) > 100; }, std::chrono::seconds (10)))
-        << "the box shows " << magentaIn (boxPixels()) << " pixels of the dropped picture";
+    EXPECT_TRUE (eventually ([&] { return magentaPixelsIn (boxPixels()) > 100; }, std::chrono::seconds (10)))
+        << "the box shows " << magentaPixelsIn (boxPixels()) << " pixels of the dropped picture";
     screenshot (display, window(), "playhead-picture-dropped");
 
     // The picture is kept in the app's own folder under its fixed name, and the settings name it.
@@ -126,10 +126,10 @@ TEST_F (PlayheadPictureWindow, APngDroppedOnTheDesignPanelsPictureBoxBecomesTheP
     // With the panel closed, playback shows the picture at the head of the playhead line.
     tap (XK_Escape);
     const auto whole = [&] { return pixels ({ 0, 0, userWindowWidth, userWindowHeight }); };
-    ASSERT_TRUE (eventually ([&] { return magentaIn (whole()) == 0; }, std::chrono::seconds (10))) << "Escape left the panel open";
+    ASSERT_TRUE (eventually ([&] { return magentaPixelsIn (whole()) == 0; }, std::chrono::seconds (10))) << "Escape left the panel open";
     tap (XK_space);
-    EXPECT_TRUE (eventually ([&] { return magentaIn (whole()) > 100; }, std::chrono::seconds (10)))
-        << "the playing playhead shows " << magentaIn (whole()) << " pixels of the picture";
+    EXPECT_TRUE (eventually ([&] { return magentaPixelsIn (whole()) > 100; }, std::chrono::seconds (10)))
+        << "the playing playhead shows " << magentaPixelsIn (whole()) << " pixels of the picture";
     screenshot (display, window(), "playhead-picture-playing");
 
     // F10 over the playing roll: the performance overlay, whose measured figures keep moving.

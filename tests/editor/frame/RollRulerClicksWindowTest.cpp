@@ -26,7 +26,7 @@ namespace pr = glimmerkey::pianoroll;
 namespace appwindow = glimmerkey::test::appwindow;
 using Point = juce::Point<int>;
 
-struct Spots
+struct RulerSpots
 {
     Point makeLoopFlag, endFlag, rulerSound;
     juce::Rectangle<int> ruler;
@@ -46,7 +46,7 @@ TEST_F (RollRulerClicksWindow, TheLoopFlagsAndTheRulerSoundChipAnswerAClickAndTh
     auto& h = *twin;
     auto& roll = h.roll();
     const auto& context = roll.context();
-    Spots s;
+    RulerSpots s;
     h.settle();
 
     // Headlessly: the flag a fresh sketch shows, the flag of the loop it makes, the chip.

@@ -385,7 +385,7 @@ WindowManagerProcess::WindowManagerProcess (Display* display, const std::string&
                 pid = -1;
                 return true;
             }
-            Atom type = None;
+            Atom type = glimmerkey::test::xnames::none;
             int format = 0;
             unsigned long items = 0, after = 0;
             unsigned char* data = nullptr;
@@ -462,9 +462,9 @@ bool resizeAppWindow (Display* display, int width, int height)
 bool hasNativeTitleBar (Display* display, Window window)
 {
     const Atom hints = XInternAtom (display, "_MOTIF_WM_HINTS", True);
-    if (window == 0 || hints == None)
+    if (window == 0 || hints == glimmerkey::test::xnames::none)
         return false;
-    Atom type = None;
+    Atom type = glimmerkey::test::xnames::none;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;

@@ -8,7 +8,7 @@
 
 #include "model/NoteSequence.h"
 
-#include <X11/Xlib.h>
+#include "editor/frame/XlibNames.h"
 
 #include <chrono>
 #include <functional>

@@ -49,7 +49,7 @@ constexpr int lowNote = 57, highNote = 62;
     panel's FILE and RECORD pills, drop zone and file play button in the voice window (at that
     window's size).
     Found on the headless twin (the real app starts from the same state). */
-struct Spots
+struct VoiceFileSpots
 {
     juce::Point<int> mic, play;
     Area rollMiddle;
@@ -72,7 +72,7 @@ struct Spots
     std::array<Area, 2> takeButton;
 };
 
-Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
+VoiceFileSpots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
 {
     auto& views = twin.bench.views();
     auto& editor = twin.bench.editor();
@@ -80,7 +80,7 @@ Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
     // transport: the twin's pill is set the same way.
     twin.bench.processor().processorSettings().midiOutputMode.exchange (1);
     twin.settle (4);
-    Spots s;
+    VoiceFileSpots s;
     s.mic = editor.getLocalArea (&views.micButton, views.micButton.getLocalBounds()).getCentre();
     s.play = editor.getLocalArea (&views.playButton, views.playButton.getLocalBounds()).getCentre();
     const auto roll = editor.getLocalArea (&views.roll, views.roll.getLocalBounds());
@@ -320,7 +320,7 @@ protected:
     /** Clicks the microphone button (voice input on), or right-clicks it (the window only, voice
         input left off), moves the voice window aside, switches it to FILE and returns where its
         parts lie; false, with why, when a step did not take. */
-    bool openVoiceWindowOnFile (Spots& spots, std::string& why, bool voiceInputOn = true)
+    bool openVoiceWindowOnFile (VoiceFileSpots& spots, std::string& why, bool voiceInputOn = true)
     {
         spots = findSpots (*twin, 480, 850);
         if (voiceInputOn)
@@ -370,7 +370,7 @@ protected:
 
     /** One take of the open PITCH step: the take button starts it, the file plays into it, and
         it stops by itself after its five seconds, keeping the note. */
-    bool recordPitchTake (const juce::File& note, int step, const Spots& spots, std::string& why)
+    bool recordPitchTake (const juce::File& note, int step, const VoiceFileSpots& spots, std::string& why)
     {
         const auto unloaded = voicePixels (spots.fileReadout);
         if (! dropAndSeeTheWarning (note, spots, why))
@@ -418,7 +418,7 @@ protected:
 
     /** SAVE of the guided setup, keeping the name its dialog offers: the profile file it wrote,
         or none, with why, when no dialog came or nothing was saved. */
-    juce::File saveCalibration (const Spots& spots, std::string& why)
+    juce::File saveCalibration (const VoiceFileSpots& spots, std::string& why)
     {
         clickInVoiceWindow (spots.save.getCentre());
         if (! eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") != 0; }, std::chrono::seconds (15)))
@@ -464,7 +464,7 @@ protected:
 
     /** Drops a file on the voice window's drop zone and waits until the roll's middle shows a new
         warning (the banner of the load, or of its failure); false when nothing came. */
-    bool dropAndSeeTheWarning (const juce::File& file, const Spots& spots, std::string& why)
+    bool dropAndSeeTheWarning (const juce::File& file, const VoiceFileSpots& spots, std::string& why)
     {
         waitUntilStill (spots.rollMiddle);
         const auto before = pixels (spots.rollMiddle);
@@ -505,7 +505,7 @@ void VoiceFileUser<User>::sungPhraseJourney()
     ASSERT_TRUE (start (why)) << why;
     // The window from the microphone's right click, voice input still off; FILE: the source row
     // becomes the drop zone.
-    Spots spots;
+    VoiceFileSpots spots;
     ASSERT_TRUE (openVoiceWindowOnFile (spots, why, false)) << why;
     const Area mic (spots.mic.x - 8, spots.mic.y - 8, 16, 16);
     const auto micOff = pixels (mic);
@@ -640,7 +640,7 @@ void VoiceFileUser<User>::takesAfterPausesJourney()
     std::string why;
     ASSERT_TRUE (start (why)) << why;
     // Voice input on from the microphone; the window moved aside, where it stays for the user.
-    Spots spots;
+    VoiceFileSpots spots;
     ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
     const auto leftAt = voiceWindowPosition();
     const Area mic (spots.mic.x - 9, spots.mic.y - 9, 18, 18);
@@ -743,7 +743,7 @@ void VoiceFileUser<User>::takesAcrossATransportRestartJourney()
         GTEST_SKIP() << "sox could not make the phrase";
     std::string why;
     ASSERT_TRUE (start (why)) << why;
-    Spots spots;
+    VoiceFileSpots spots;
     ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
     const Area mic (spots.mic.x - 9, spots.mic.y - 9, 18, 18);
     const auto zoneEmpty = voicePixels (spots.dropZone);
@@ -838,7 +838,7 @@ void VoiceFileUser<User>::takeStoppedSoonAfterTheFileStartsJourney()
         GTEST_SKIP() << "sox could not make the phrase";
     std::string why;
     ASSERT_TRUE (start (why)) << why;
-    Spots spots;
+    VoiceFileSpots spots;
     ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
     const Area mic (spots.mic.x - 9, spots.mic.y - 9, 18, 18);
     const auto zoneEmpty = voicePixels (spots.dropZone);
@@ -924,7 +924,7 @@ protected:
 
     /** The app closed (its state written) and started again in the same home, its voice window
         open on FILE; false, with why, when a step did not take. */
-    bool restartWithTheVoiceWindow (Spots& spots, std::string& why)
+    bool restartWithTheVoiceWindow (VoiceFileSpots& spots, std::string& why)
     {
         closeAndReadState();
         app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
@@ -994,7 +994,7 @@ TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfte
 
     std::string why;
     ASSERT_TRUE (startApp (why)) << why;
-    Spots spots;
+    VoiceFileSpots spots;
     ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
 
     // PITCH opens from its header; the lowest note (A2, 45), then the highest (G4, 67).
@@ -1045,7 +1045,7 @@ TEST_F (VoiceFileWindow, TheVowelStageSungFromFilesIsKeptSavedAndReadAfterAResta
 
     std::string why;
     ASSERT_TRUE (startApp (why)) << why;
-    Spots spots;
+    VoiceFileSpots spots;
     ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
 
     // VOWELS opens from its header and a click on OO low arms the holds. Each hold's file is

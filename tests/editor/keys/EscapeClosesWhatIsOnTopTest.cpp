@@ -52,7 +52,7 @@ struct EscapeOnTop : ::testing::Test
     std::unique_ptr<test::EditorBench> bench;
 };
 
-juce::File writeTone (const juce::File& folder)
+juce::File writeToneIn (const juce::File& folder)
 {
     const auto file = folder.getChildFile ("take.wav");
     juce::WavAudioFormat wav;
@@ -77,7 +77,7 @@ TEST_F (EscapeOnTop, ANumberFieldWithTheKeyboardLetsEscapeCloseItsCard)
     typeEscapeInto (*startBar);
     EXPECT_FALSE (modalOpen ("playbackSettings")) << "Escape in \"Start at bar\" left Playback Settings open";
 
-    roll().openScanAudio (writeTone (bench->folder()));
+    roll().openScanAudio (writeToneIn (bench->folder()));
     bench->tick (3);
     ASSERT_TRUE (modalOpen ("scanAudio"));
     auto* bpm = context().registries.folderStates.get<pianoroll::ScanAudioCardState>().bpmField.get();
