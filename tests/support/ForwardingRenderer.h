@@ -23,6 +23,12 @@ public:
     {
     }
 
+    /** The renderer the calls go on to, for a watcher that reads its state. */
+    juce::LowLevelGraphicsSoftwareRenderer& software() noexcept
+    {
+        return static_cast<juce::LowLevelGraphicsSoftwareRenderer&> (*inner);
+    }
+
     bool isVectorDevice() const override { return false; }
     void setOrigin (juce::Point<int> o) override { inner->setOrigin (o); }
     void addTransform (const juce::AffineTransform& t) override { inner->addTransform (t); }

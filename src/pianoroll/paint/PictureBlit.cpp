@@ -9,6 +9,7 @@
 #include "pianoroll/paint/PictureBlit.h"
 
 #include "uikit/ShapeBoxRenderer.h"
+#include "uikit/SoftwareRendererState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,22 +24,8 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
+using SoftwareState = uikit::SoftwareRendererState;
 using RectangleClip = juce::RenderingHelpers::ClipRegions<SoftwareState>::RectangleListRegion;
-
-/** Reaches the software renderer's state stack (JUCE keeps it protected; a member pointer named
-    through a derived class may be applied to any renderer). */
-// JUCE's renderer code here: this class is never made (its constructor is deleted), so no table of
-// the renderer's calls, and no copy of its fillers, is made for it.
-struct RendererAccess : juce::LowLevelGraphicsSoftwareRenderer
-{
-    RendererAccess() = delete;
-    static SoftwareState* current (juce::LowLevelGraphicsSoftwareRenderer& renderer)
-    {
-        constexpr auto stackMember = &RendererAccess::stack;
-        return (renderer.*stackMember).operator->();
-    }
-};
 
 /** JUCE's software renderer that `g` paints with, also beneath the window's renderer (which hands
     an image draw on to it as it stands); null for any other. */
@@ -72,7 +59,7 @@ SoftwareState* opaqueSoftwareState (juce::Graphics& g)
     auto* renderer = softwareRendererOf (g);
     if (renderer == nullptr)
         return nullptr;
-    auto* state = RendererAccess::current (*renderer);
+    auto* state = &uikit::SoftwareRendererAccess::current (*renderer);
     if (state == nullptr || ! state->fillType.isColour() || state->fillType.colour.getAlpha() != 255)
         return nullptr;
     return state;
@@ -284,7 +271,7 @@ bool copyOpaquePicture (juce::Graphics& g, const juce::Image& picture, juce::Rec
 juce::Image::PixelFormat targetFormatOf (juce::Graphics& g)
 {
     auto* renderer = softwareRendererOf (g);
-    const auto* state = renderer != nullptr ? RendererAccess::current (*renderer) : nullptr;
+    const auto* state = renderer != nullptr ? &uikit::SoftwareRendererAccess::current (*renderer) : nullptr;
     return state != nullptr ? state->image.getFormat() : juce::Image::UnknownFormat;
 }
 } // namespace glimmerkey::pianoroll

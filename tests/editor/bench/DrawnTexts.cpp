@@ -1,5 +1,8 @@
 #include "editor/bench/DrawnTexts.h"
 
+#include "support/ForwardingRenderer.h"
+#include "uikit/SoftwareRendererState.h"
+
 #include <functional>
 #include <map>
 #include <utility>
@@ -28,19 +31,17 @@ enum class Pass
 
 /** The software renderer, noting every glyph and every area tested against the clip (drawText
     and drawFittedText test their box first). */
-// JUCE's renderer code here: this file is compiled with the graphics module's light optimisation
-// (tests/CMakeLists.txt), so the copy the linker may keep is as fast as the module's own.
-class TextNotingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+class TextNotingRenderer : public ForwardingRenderer
 {
 public:
-    TextNotingRenderer (const juce::Image& image, Pass pass) : juce::LowLevelGraphicsSoftwareRenderer (image), pass (pass) {}
+    TextNotingRenderer (const juce::Image& image, Pass pass) : ForwardingRenderer (image), pass (pass) {}
 
     bool clipRegionIntersects (const juce::Rectangle<int>& area) override
     {
-        const bool hit = juce::LowLevelGraphicsSoftwareRenderer::clipRegionIntersects (area);
+        const bool hit = ForwardingRenderer::clipRegionIntersects (area);
         if (hit)
         {
-            boxes.push_back (area.toFloat().transformedBy (stack->transform.getTransform()));
+            boxes.push_back (area.toFloat().transformedBy (state().transform.getTransform()));
             currentBox = (int) boxes.size() - 1;
         }
         return hit;
@@ -49,34 +50,34 @@ public:
     const juce::Font& getFont() override
     {
         if (pass != Pass::measure)
-            return juce::LowLevelGraphicsSoftwareRenderer::getFont();
-        squeezed = stack->font;
-        squeezed.setHorizontalScale (stack->font.getHorizontalScale() * 0.02f);
+            return ForwardingRenderer::getFont();
+        squeezed = state().font;
+        squeezed.setHorizontalScale (state().font.getHorizontalScale() * 0.02f);
         return squeezed;
     }
 
     // Anything done between a box test and a glyph means the glyph did not come from a text drawn
     // in that box.
-    void saveState() override { endBox(); juce::LowLevelGraphicsSoftwareRenderer::saveState(); }
-    void restoreState() override { endBox(); juce::LowLevelGraphicsSoftwareRenderer::restoreState(); }
-    void setOrigin (juce::Point<int> o) override { endBox(); juce::LowLevelGraphicsSoftwareRenderer::setOrigin (o); }
-    void addTransform (const juce::AffineTransform& t) override { endBox(); juce::LowLevelGraphicsSoftwareRenderer::addTransform (t); }
-    bool clipToRectangle (const juce::Rectangle<int>& r) override { endBox(); return juce::LowLevelGraphicsSoftwareRenderer::clipToRectangle (r); }
-    bool clipToRectangleList (const juce::RectangleList<int>& r) override { endBox(); return juce::LowLevelGraphicsSoftwareRenderer::clipToRectangleList (r); }
-    void clipToPath (const juce::Path& p, const juce::AffineTransform& t) override { endBox(); juce::LowLevelGraphicsSoftwareRenderer::clipToPath (p, t); }
-    void fillRect (const juce::Rectangle<int>& r, bool replace) override { endBox(); if (drawing()) juce::LowLevelGraphicsSoftwareRenderer::fillRect (r, replace); }
-    void fillRect (const juce::Rectangle<float>& r) override { endBox(); if (drawing()) juce::LowLevelGraphicsSoftwareRenderer::fillRect (r); }
-    void fillRectList (const juce::RectangleList<float>& r) override { endBox(); if (drawing()) juce::LowLevelGraphicsSoftwareRenderer::fillRectList (r); }
-    void fillPath (const juce::Path& p, const juce::AffineTransform& t) override { endBox(); if (drawing()) juce::LowLevelGraphicsSoftwareRenderer::fillPath (p, t); }
-    void drawImage (const juce::Image& i, const juce::AffineTransform& t) override { endBox(); if (drawing()) juce::LowLevelGraphicsSoftwareRenderer::drawImage (i, t); }
-    void drawLine (const juce::Line<float>& l) override { endBox(); if (drawing()) juce::LowLevelGraphicsSoftwareRenderer::drawLine (l); }
+    void saveState() override { endBox(); ForwardingRenderer::saveState(); }
+    void restoreState() override { endBox(); ForwardingRenderer::restoreState(); }
+    void setOrigin (juce::Point<int> o) override { endBox(); ForwardingRenderer::setOrigin (o); }
+    void addTransform (const juce::AffineTransform& t) override { endBox(); ForwardingRenderer::addTransform (t); }
+    bool clipToRectangle (const juce::Rectangle<int>& r) override { endBox(); return ForwardingRenderer::clipToRectangle (r); }
+    bool clipToRectangleList (const juce::RectangleList<int>& r) override { endBox(); return ForwardingRenderer::clipToRectangleList (r); }
+    void clipToPath (const juce::Path& p, const juce::AffineTransform& t) override { endBox(); ForwardingRenderer::clipToPath (p, t); }
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override { endBox(); if (drawing()) ForwardingRenderer::fillRect (r, replace); }
+    void fillRect (const juce::Rectangle<float>& r) override { endBox(); if (drawing()) ForwardingRenderer::fillRect (r); }
+    void fillRectList (const juce::RectangleList<float>& r) override { endBox(); if (drawing()) ForwardingRenderer::fillRectList (r); }
+    void fillPath (const juce::Path& p, const juce::AffineTransform& t) override { endBox(); if (drawing()) ForwardingRenderer::fillPath (p, t); }
+    void drawImage (const juce::Image& i, const juce::AffineTransform& t) override { endBox(); if (drawing()) ForwardingRenderer::drawImage (i, t); }
+    void drawLine (const juce::Line<float>& l) override { endBox(); if (drawing()) ForwardingRenderer::drawLine (l); }
 
     void drawGlyph (int glyphNumber, const juce::AffineTransform& placement) override
     {
         if (pass != Pass::dry)
             note (glyphNumber, placement);
         if (drawing())
-            juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, placement);
+            ForwardingRenderer::drawGlyph (glyphNumber, placement);
     }
 
     std::vector<GlyphMark> marks;
@@ -84,6 +85,7 @@ public:
 
 private:
     bool drawing() const noexcept { return pass == Pass::picture; }
+    uikit::SoftwareRendererState& state() { return uikit::SoftwareRendererAccess::current (software()); }
     void endBox() noexcept { currentBox = -1; }
 
     /** A glyph's outline bounds at height 1, looked up once per face and glyph. */
@@ -101,18 +103,18 @@ private:
 
     void note (int glyphNumber, const juce::AffineTransform& placement)
     {
-        const auto& font = stack->font;
+        const auto& font = state().font;
         auto typeface = font.getTypefacePtr();
         if (typeface == nullptr)
             return;
         const float h = font.getHeight(), squeezeFactor = font.getHorizontalScale();
-        const auto toPicture = stack->transform.getTransformWith (juce::AffineTransform::scale (h * squeezeFactor, h).followedBy (placement));
-        const auto pixelScale = stack->transform.getPhysicalPixelScaleFactor();
+        const auto toPicture = state().transform.getTransformWith (juce::AffineTransform::scale (h * squeezeFactor, h).followedBy (placement));
+        const auto pixelScale = state().transform.getPhysicalPixelScaleFactor();
 
         GlyphMark mark;
         // The embedded faces are custom typefaces, whose glyph numbers are the characters.
         mark.character = dynamic_cast<juce::CustomTypeface*> (typeface.get()) != nullptr ? (juce::juce_wchar) glyphNumber : '?';
-        const auto origin = stack->transform.getTransformWith (placement);
+        const auto origin = state().transform.getTransformWith (placement);
         mark.x = origin.getTranslationX();
         mark.baseline = origin.getTranslationY();
         mark.height = h * pixelScale;
@@ -121,8 +123,8 @@ private:
         mark.advanceEnd = mark.x + advance * h * squeezeFactor * pixelScale;
         mark.ink = outlineBounds (*typeface, glyphNumber).transformedBy (toPicture);
         mark.box = currentBox;
-        if (stack->clip != nullptr)
-            mark.clip = stack->clip->getClipBounds().toFloat();
+        if (state().clip != nullptr)
+            mark.clip = state().clip->getClipBounds().toFloat();
         marks.push_back (mark);
     }
 

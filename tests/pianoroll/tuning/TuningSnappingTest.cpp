@@ -5,6 +5,7 @@
 #include "pianoroll/tuning/TuningSnapping.h"
 #include "theory/KeyboardMap.h"
 #include "theory/NoteRetuning.h"
+#include "support/BuiltInTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,6 @@ model::NoteData makeNote (int key, double start, double length, double micro = 0
 double sounding (const model::NoteData& n)
 {
     return n.noteNumber + n.microPitch + pianoroll::tuningsnap::firstPointValue (n);
-}
-
-theory::TuningDefinition builtIn (const juce::String& name)
-{
-    for (auto& d : theory::builtInTunings())
-        if (d.name == name)
-            return d;
-    ADD_FAILURE() << "no built-in tuning " << name;
-    return {};
 }
 
 std::set<int> allIds (const model::NoteSequence& s)
