@@ -69,6 +69,7 @@ struct Sketch
 {
     std::vector<Copy> notes;
     std::vector<glimmerkey::model::CCAutomationLane> lanes;
+    std::vector<int> ids; ///< of the notes, sorted, each once
 };
 
 /** Copies of the sequence's notes, each made once while the note stays as it was: an edit
@@ -225,8 +226,9 @@ public:
     /** The sketch, each id once (a duplicate id fails the test where it appears). */
     Sketch sketch()
     {
-        Sketch taken { copies.take (bench.sequence()), bench.sequence().copyCCLanes() };
-        EXPECT_EQ (idsOf (taken).size(), taken.notes.size()) << "a note id appears twice";
+        Sketch taken { copies.take (bench.sequence()), bench.sequence().copyCCLanes(), {} };
+        taken.ids = idsOf (taken);
+        EXPECT_EQ (taken.ids.size(), taken.notes.size()) << "a note id appears twice";
         notes = taken.notes;
         notesVersion = bench.sequence().version();
         return taken;
@@ -634,7 +636,8 @@ void runSeed (unsigned seed)
             }
             else
             {
-                const auto was = idsOf (before), now = idsOf (after);
+                const auto was = before.ids; // `before` moves into the history below
+                const auto& now = after.ids;
                 const int steps = bench.undoDepth() - depthBefore;
                 ASSERT_GE (steps, 0);
                 ASSERT_LE (steps, 1) << "an edit made more than one undo step";
