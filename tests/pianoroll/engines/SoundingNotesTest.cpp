@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace glimmerkey;
@@ -35,11 +36,13 @@ model::NoteData note (int id, int pitch, double start, double length, double ben
     return n;
 }
 
-RollNotes rollNotesOf (const std::vector<model::NoteData>& list)
+/** The notes as the roll holds them; they move into their cells. */
+RollNotes rollNotesOf (std::vector<model::NoteData> list)
 {
     RollNotes::Cells cells;
-    for (const auto& n : list)
-        cells.push_back (std::make_shared<const model::NoteData> (n));
+    cells.reserve (list.size());
+    for (auto& n : list)
+        cells.push_back (std::make_shared<const model::NoteData> (std::move (n)));
     RollNotes notes;
     notes.assign (cells);
     return notes;
@@ -130,13 +133,14 @@ TEST (SoundingNotes, AStoppedTickWithTwoHundredThousandNotesSelectedAllocatesAsO
     // selection of eight notes as for one of 200,000.
     const auto allocationsOfATick = [] (int selectedCount) {
         std::vector<model::NoteData> list;
+        list.reserve ((std::size_t) selectedCount);
         NoteIdSet selection;
         for (int i = 0; i < selectedCount; ++i)
         {
             list.push_back (note (i + 1, 40 + i % 60, i * 0.25, 1.0, 0.25));
             selection.insert (i + 1);
         }
-        const auto notes = rollNotesOf (list);
+        const auto notes = rollNotesOf (std::move (list));
         SoundingNotes sounding;
         NoteTimeIndex byTime;
         sounding.atPlayhead (notes, 1, byTime, false, 0.0, {}, selection, -1);

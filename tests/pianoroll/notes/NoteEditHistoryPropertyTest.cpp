@@ -15,6 +15,7 @@
 // failure names its seed (with the setting that runs it alone), round and edit.
 #include "dialogs/equation/EquationDialog.h"
 #include "model/NoteSequence.h"
+#include "model/sequence/NoteCellList.h"
 #include "model/sequence/SameBits.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/commands/NoteCommandsState.h"
@@ -41,12 +42,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,34 +60,93 @@ namespace edithistory
 {
 using Notes = std::vector<NoteData>;
 
-/** What an undo must give back: the notes in their order, and the lanes. */
+using Copy = std::shared_ptr<const NoteData>;
+
+/** What an undo must give back: the notes in their order, and the lanes. The notes are the
+    test's own copies, taken as the sketch was; sketches share the copy of a note that did not
+    change between them. */
 struct Sketch
 {
-    Notes notes;
+    std::vector<Copy> notes;
     std::vector<glimmerkey::model::CCAutomationLane> lanes;
+    std::vector<int> ids; ///< of the notes, sorted, each once
 };
 
-std::set<int> idsOf (const Sketch& sketch)
+/** Copies of the sequence's notes, each made once while the note stays as it was: an edit
+    changes a few notes, and copying the whole sketch after each edit allocates every curve of
+    every note anew, which the sanitizers make dear.
+    The sequence lends its notes as cells that an edit leaves in place for the notes it did not
+    touch; a copy is found by its cell and used only while it still equals the note the cell
+    holds, so a sketch is always what the sequence held when it was taken. No cell is held past
+    the call, so the sequence reuses its cells as it does for a user. */
+class SketchCopies
 {
-    std::set<int> ids;
+public:
+    /** The sequence's notes as they are now, in their order. */
+    std::vector<Copy> take (glimmerkey::model::NoteSequence& sequence)
+    {
+        std::vector<Copy> notes;
+        const auto cells = sequence.shareNoteCells();
+        notes.reserve (cells->size());
+        // Kept for the cells of this sketch and the one before it: an undo gives back the
+        // cells of the edit before, and older copies are let go. Sorted lists, reused from one
+        // call to the next, so that finding a copy allocates nothing.
+        older.swap (current);
+        current.clear();
+        for (const auto& cell : *cells)
+        {
+            const auto* key = cell.get();
+            const auto found = std::lower_bound (older.begin(), older.end(), key, [] (const Kept& k, const NoteData* p) { return k.cell < p; });
+            auto copy = found != older.end() && found->cell == key && *found->copy == *cell ? found->copy
+                                                                                              : std::make_shared<const NoteData> (*cell);
+            current.push_back ({ key, copy });
+            notes.push_back (std::move (copy));
+        }
+        std::sort (current.begin(), current.end(), [] (const Kept& x, const Kept& y) { return x.cell < y.cell; });
+        return notes;
+    }
+
+private:
+    /** A copy and the cell it was copied from (only ever compared, never read through). */
+    struct Kept
+    {
+        const NoteData* cell;
+        Copy copy;
+    };
+    std::vector<Kept> current, older;
+};
+
+/** The ids of the sketch's notes, sorted, each once. */
+std::vector<int> idsOf (const Sketch& sketch)
+{
+    std::vector<int> ids;
+    ids.reserve (sketch.notes.size());
     for (const auto& n : sketch.notes)
-        ids.insert (n.id);
+        ids.push_back (n->id);
+    std::sort (ids.begin(), ids.end());
+    ids.erase (std::unique (ids.begin(), ids.end()), ids.end());
     return ids;
 }
 
-/** The sketch, each id once (a duplicate id fails the test where it appears). */
-Sketch sketchOf (RollBench& bench)
-{
-    Sketch sketch { bench.sequence().copyNotes(), bench.sequence().copyCCLanes() };
-    EXPECT_EQ (idsOf (sketch).size(), sketch.notes.size()) << "a note id appears twice";
-    return sketch;
-}
-
-/** The same notes in the same order, and the same lanes, bit for bit. */
+/** The same notes in the same order, and the same lanes, bit for bit. A copy is never changed,
+    so one that both sketches share is the same note in both. */
 bool sameSketch (const Sketch& a, const Sketch& b)
 {
-    return a.notes.size() == b.notes.size() && std::equal (a.notes.begin(), a.notes.end(), b.notes.begin())
-           && glimmerkey::model::sameBits (a.lanes, b.lanes);
+    if (a.notes.size() != b.notes.size())
+        return false;
+    for (std::size_t i = 0; i < a.notes.size(); ++i)
+        if (a.notes[i] != b.notes[i] && ! (*a.notes[i] == *b.notes[i]))
+            return false;
+    return glimmerkey::model::sameBits (a.lanes, b.lanes);
+}
+
+/** The sketch's notes, for a failure's message. */
+Notes notesOf (const Sketch& sketch)
+{
+    Notes notes;
+    for (const auto& n : sketch.notes)
+        notes.push_back (*n);
+    return notes;
 }
 
 std::string describe (const NoteData& n)
@@ -98,8 +159,8 @@ std::string describe (const NoteData& n)
 /** What differs between two sketches, note by note (for a failure's message). */
 std::string differences (const Sketch& wasSketch, const Sketch& nowSketch)
 {
-    const auto& was = wasSketch.notes;
-    const auto& now = nowSketch.notes;
+    const auto was = notesOf (wasSketch);
+    const auto now = notesOf (nowSketch);
     std::string text;
     const auto find = [] (const Notes& in, int id) -> const NoteData* {
         for (const auto& n : in)
@@ -160,6 +221,18 @@ public:
     }
 
     RollBench bench { { 1200, 700 } };
+    SketchCopies copies;
+
+    /** The sketch, each id once (a duplicate id fails the test where it appears). */
+    Sketch sketch()
+    {
+        Sketch taken { copies.take (bench.sequence()), bench.sequence().copyCCLanes(), {} };
+        taken.ids = idsOf (taken);
+        EXPECT_EQ (taken.ids.size(), taken.notes.size()) << "a note id appears twice";
+        notes = taken.notes;
+        notesVersion = bench.sequence().version();
+        return taken;
+    }
 
     enum Kind { draw, move, resize, box, key, menu, dialog, undo, redo };
     static const char* nameOf (Kind k)
@@ -469,20 +542,26 @@ private:
     /** A note fully inside the view, away from the edges where a drag would scroll. */
     const NoteData* visibleNote()
     {
-        // Copied into the same list each time: its notes keep their curves' storage.
-        bench.sequence().copyNotes (notes);
+        // Held until the next call (the caller presses where the note was); the last sketch's
+        // while nothing was published since it was taken.
+        if (bench.sequence().version() != notesVersion)
+        {
+            notes = copies.take (bench.sequence());
+            notesVersion = bench.sequence().version();
+        }
         std::vector<const NoteData*> candidates;
         const auto grid = bench.geometry().noteGridArea().reduced (70.0f);
         for (const auto& n : notes)
-            if (! n.ghosted && grid.contains (bench.noteBox (n.id).getCentre()))
-                candidates.push_back (&n);
+            if (! n->ghosted && grid.contains (bench.noteBox (n->id).getCentre()))
+                candidates.push_back (n.get());
         if (candidates.empty())
             return nullptr;
         return candidates[(size_t) pick (0, (int) candidates.size() - 1)];
     }
 
     std::mt19937 random;
-    Notes notes;
+    std::vector<Copy> notes;
+    std::uint64_t notesVersion = ~std::uint64_t {};
     juce::PopupMenu shownMenu;
     std::function<void (int)> menuAnswer;
 };
@@ -511,7 +590,7 @@ void runSeed (unsigned seed)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
         bench.sequence().clearHistory();
-        const auto start = sketchOf (bench);
+        const auto start = editor.sketch();
         // The model's history as the test expects it: every state an undo must bring back.
         std::vector<Sketch> undos, redos;
         std::vector<std::string> undoNames, redoNames; // the edits they undo and redo
@@ -522,10 +601,9 @@ void runSeed (unsigned seed)
             const int depthBefore = bench.undoDepth();
             std::string what;
             const auto kind = editor.run (what);
-            // Each sketch is copied once: it moves on into the history (or becomes the next
-            // edit's before) instead of being copied again, which under the sanitizers cost
-            // about as much as the edits themselves.
-            auto after = sketchOf (bench);
+            // Each sketch is taken once: it moves on into the history (or becomes the next
+            // edit's before) instead of being taken again.
+            auto after = editor.sketch();
             SCOPED_TRACE ("edit " + std::to_string (i) + ": " + what);
             if (kind == RandomEditor::undo)
             {
@@ -558,7 +636,8 @@ void runSeed (unsigned seed)
             }
             else
             {
-                const auto was = idsOf (before), now = idsOf (after);
+                const auto was = before.ids; // `before` moves into the history below
+                const auto& now = after.ids;
                 const int steps = bench.undoDepth() - depthBefore;
                 ASSERT_GE (steps, 0);
                 ASSERT_LE (steps, 1) << "an edit made more than one undo step";
@@ -609,15 +688,15 @@ void runSeed (unsigned seed)
         }
 
         // The whole round back with Ctrl+Z, and forward again with Ctrl+Y.
-        const auto end = sketchOf (bench);
+        const auto end = editor.sketch();
         int undone = 0;
         for (; bench.sequence().canUndo() && undone <= editsPerRound; ++undone)
             bench.typeKey ("Ctrl+Z");
         EXPECT_EQ (undone, (int) undos.size());
-        EXPECT_TRUE (sameSketch (sketchOf (bench), start)) << "undoing the round does not give its start back";
+        EXPECT_TRUE (sameSketch (editor.sketch(), start)) << "undoing the round does not give its start back";
         for (int i = 0; i < undone; ++i)
             bench.typeKey ("Ctrl+Y");
-        EXPECT_TRUE (sameSketch (sketchOf (bench), end)) << "redoing the round does not give its end back";
+        EXPECT_TRUE (sameSketch (editor.sketch(), end)) << "redoing the round does not give its end back";
         bench.roll().syncModelSnapshot();
     }
 }

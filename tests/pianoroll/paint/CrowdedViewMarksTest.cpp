@@ -1,6 +1,7 @@
 // A view zoomed out over more notes than the grid has pixel columns: the markers of a note
 // narrower than one marker are left out, those of a note as narrow in a view that is not crowded
 // still show.
+#include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/support/RollPaintBench.h"
 
@@ -50,10 +51,16 @@ TEST (CrowdedViewMarks, ANoteNarrowerThanAMarkerShowsNoMarkersOnlyWhenTheViewIsC
         bent.lengthBeats = 1.0;
         bent.pitchPoints = { RollPaintBench::pitchPoint (0.0, 0.0), RollPaintBench::pitchPoint (0.5, 1.0),
                              RollPaintBench::pitchPoint (1.0, 0.0) };
-        const int id = bench.addNote (bent);
-        // Plain notes on a row of their own, spread over the beats in view.
-        for (int i = 0; i < c.plainNotesInView; ++i)
-            bench.addNote (60, 2.0 + i * (400.0 / c.plainNotesInView), 0.1);
+        int id = -1;
+        {
+            // Published once: thousands of notes added one by one would publish the whole list
+            // after each of them.
+            const glimmerkey::model::NoteSequence::BatchScope batch (bench.sequence);
+            id = bench.addNote (bent);
+            // Plain notes on a row of their own, spread over the beats in view.
+            for (int i = 0; i < c.plainNotesInView; ++i)
+                bench.addNote (60, 2.0 + i * (400.0 / c.plainNotesInView), 0.1);
+        }
 
         const int changed = markerPixelsAround (bench, id);
         if (c.markersShown)

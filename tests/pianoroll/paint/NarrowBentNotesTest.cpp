@@ -1,6 +1,7 @@
 // A view zoomed out over more notes than the grid has pixel columns: a bent note a pixel or two
 // wide is drawn as the keys its curve covers, in its own colour (a selected one in its selected
 // colour), and nothing else of it shows around it.
+#include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "support/ReviewPicture.h"
@@ -64,9 +65,13 @@ TEST (NarrowBentNotes, ACrowdedViewDrawsEachNarrowNoteAsTheKeysItsCurveCoversInI
         if (n.selected)
             bench.state.selection.notes.insert (n.id);
     }
-    // The crowd: plain notes far below, spread over the beats in view.
-    for (int i = 0; i < 2400; ++i)
-        bench.addNote (44, 2.0 + i * 0.25, 0.1);
+    // The crowd: plain notes far below, spread over the beats in view (published once: added
+    // one by one, each would publish the whole list again).
+    {
+        const model::NoteSequence::BatchScope batch (bench.sequence);
+        for (int i = 0; i < 2400; ++i)
+            bench.addNote (44, 2.0 + i * 0.25, 0.1);
+    }
 
     const auto image = bench.render();
     glimmerkey::test::writeReviewPicture (image, "narrow-bent-notes-crowded.png");
