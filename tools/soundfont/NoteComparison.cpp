@@ -2,6 +2,7 @@
 
 #include "soundfont/GainRules.h"
 #include "soundfont/MidiTimeline.h"
+#include "soundfont/ProductSum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,26 +182,18 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
     // difference, growing with the lag as the copy fades, tilted its dip by several cents at a
     // decay of 60 dB a second, by more the faster two renders' envelopes fell.
     std::vector<double> d ((std::size_t) maxLag + 2, 0.0), gains ((std::size_t) maxLag + 2, 1.0);
-    // The window and its copies are read through plain pointers (the bounds are checked above):
-    // the sums over every lag are the tool's whole cost, and an indexed read in them is a call in
-    // an unoptimised build.
+    // The window and its copies are read through plain pointers (the bounds are checked above).
     const float* const window = x.data() + start;
-    double own = 0.0;
-    for (int i = 0; i < length; ++i)
-        own += (double) window[i] * window[i];
+    const double own = productSum (window, window, length);
     // The copy's energy slides with the lag, a sample out and a sample in: only the cross sum
     // needs the whole window at every lag.
-    double later = 0.0;
-    for (int i = 0; i < length; ++i)
-        later += (double) window[i + 1] * window[i + 1];
+    double later = productSum (window + 1, window + 1, length);
     for (int lag = 1; lag <= maxLag + 1; ++lag)
     {
         const float* const copy = window + lag;
         if (lag > 1)
             later = std::max (0.0, later - (double) copy[-1] * copy[-1] + (double) copy[length - 1] * copy[length - 1]);
-        double cross = 0.0;
-        for (int i = 0; i < length; ++i)
-            cross += (double) window[i] * copy[i];
+        const double cross = productSum (window, copy, length);
         // The residual of a - g b at the best g; a copy that only matches inverted (half a
         // period on) is no match at all.
         const bool matches = cross > 0.0 && later > 0.0;
