@@ -1,9 +1,12 @@
 #include "model/NoteSequence.h"
 #include "model/NotesDocument.h"
 #include "model/NoteXml.h"
+#include "model/XmlInput.h"
 #include "model/XmlTextWriter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 using namespace glimmerkey::model;
 
@@ -101,3 +104,19 @@ static void BM_NotesDocumentHash20k (benchmark::State& state)
     }
 }
 BENCHMARK (BM_NotesDocumentHash20k)->Unit (benchmark::kMillisecond);
+
+// An element of thousands of attributes (the most a state's element may hold is 4,096) read into
+// the library's tree: each attribute is set after a check that its name has not come before.
+static void BM_ReadElementOf4096Attributes (benchmark::State& state)
+{
+    std::string text = "<r";
+    for (int i = 0; i < 4096; ++i)
+        text += " a" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
+    text += "/>";
+    for (auto _ : state)
+    {
+        auto tree = xml::XmlInput::parse (text.data(), text.size());
+        benchmark::DoNotOptimize (tree.get());
+    }
+}
+BENCHMARK (BM_ReadElementOf4096Attributes)->Unit (benchmark::kMillisecond);

@@ -66,9 +66,38 @@ juce::Identifier nameOf (const char* name)
     return juce::Identifier (platform::Utf8Text::toString (name, std::strlen (name)));
 }
 
+/** An element of many attributes, set with each name checked against those before it by text,
+    cost the square of their count (tens of millions of string comparisons for a few thousand).
+    Its names are made first; pooled names are one pointer for one text, so a sorted copy of the
+    pointers tells whether any repeats, and without a repeat none needs the check. */
+juce::XmlElement* newElementOfManyAttributes (pugi::xml_node source, juce::XmlElement* element)
+{
+    std::vector<juce::Identifier> names;
+    for (auto a = source.first_attribute(); a; a = a.next_attribute())
+        names.push_back (nameOf (a.name()));
+    std::vector<const char*> texts;
+    texts.reserve (names.size());
+    for (const auto& name : names)
+        texts.push_back (name.getCharPointer().getAddress());
+    std::sort (texts.begin(), texts.end());
+    const bool repeats = std::adjacent_find (texts.begin(), texts.end()) != texts.end();
+    std::size_t i = 0;
+    for (auto a = source.first_attribute(); a; a = a.next_attribute(), ++i)
+        if (! repeats || ! element->hasAttribute (names[i]))
+            element->setAttribute (names[i], valueString (a.value()));
+    return element;
+}
+
 juce::XmlElement* newElement (pugi::xml_node source)
 {
     auto* element = new juce::XmlElement (nameOf (source.name()));
+    // A repeated name keeps its first value, as the library's parse keeps it.
+    constexpr int manyAttributes = 32;
+    int count = 0;
+    for (auto a = source.first_attribute(); a && count < manyAttributes; a = a.next_attribute())
+        ++count;
+    if (count == manyAttributes)
+        return newElementOfManyAttributes (source, element);
     bool several = false;
     for (auto a = source.first_attribute(); a; a = a.next_attribute())
     {

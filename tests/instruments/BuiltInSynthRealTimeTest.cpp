@@ -110,8 +110,10 @@ TEST (BuiltInSynthRealTime, RenderingNeverAllocatesWhileTheMessageThreadEdits)
     std::thread renderer ([&] {
         juce::AudioBuffer<float> block (2, 256);
         const glimmerkey::testsupport::AllocationCounter counter;
+        // One whole pass, then on only while the message thread is still in its last edit: the
+        // second pass it used to finish came after the edits had stopped, with nothing to race.
         for (int pass = 0; rendering.load() || pass < 1; ++pass)
-            for (size_t b = 0; b < midi.size(); ++b)
+            for (size_t b = 0; b < midi.size() && (pass < 1 || rendering.load()); ++b)
             {
                 // The macro targets, swept from the render thread as a host automates them.
                 const float v = (float) ((b * 37 + (size_t) pass) % 100) / 100.0f;

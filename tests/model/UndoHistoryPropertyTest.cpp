@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <utility>
@@ -263,10 +264,10 @@ private:
 
     int randomNoteId()
     {
-        // Copied into the same list each time: its notes keep their curves' storage, so a pick
-        // costs no allocation beyond what the sketch grew since.
-        seq.copyNotes (idSource);
-        return idSource.empty() ? -1 : idSource[(std::size_t) pick (0, (int) idSource.size() - 1)].id;
+        // Read in place under the sequence's lock: a pick needs one id, not a copy of every note.
+        const std::lock_guard<std::mutex> lock (seq.mutex());
+        const auto& notes = seq.notesLocked();
+        return notes.empty() ? -1 : notes[(std::size_t) pick (0, (int) notes.size() - 1)].id;
     }
 
     void noteEdits()
@@ -366,7 +367,6 @@ private:
     }
 
     std::mt19937 random;
-    NoteSequence::NoteList idSource;
 };
 
 std::vector<unsigned> seeds()

@@ -119,6 +119,43 @@ TEST (XmlInput, ValuesTextAndRepeatedAttributesAsTheLibraryKeepsThem)
     EXPECT_TRUE (tree->getChildElement (2)->hasTagName ("k"));
 }
 
+TEST (XmlInput, ARepeatedAttributeKeepsItsFirstValueInElementsOfFewOrManyAttributes)
+{
+    // Elements of many attributes are read by another path than those of a few; in both, a name
+    // that comes again keeps its first value, and names that differ only in bytes that are not
+    // text (each read as the same replacement character) are one name.
+    const auto element = [] (int attributes, const std::string& repeatedName) {
+        std::string out = "<r";
+        for (int i = 0; i < attributes; ++i)
+            out += (i == 2 ? " " + repeatedName + "=\"first\"" : " n" + std::to_string (i) + "=\"" + std::to_string (i) + "\"");
+        return out + " " + repeatedName + "=\"again\" last=\"z\"/>";
+    };
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* repeatedName;
+        int attributes;
+    } cases[] = {
+        { "a few attributes", element (5, "twice"), "twice", 6 },
+        { "many attributes", element (40, "twice"), "twice", 41 },
+        { "many attributes, none repeated", "<r" + [] { std::string a; for (int i = 0; i < 40; ++i) a += " n" + std::to_string (i) + "=\"v\""; return a; }() + "/>", nullptr, 40 },
+        { "a few, names unlike only in bytes that are not text", element (5, "n\xff").replace (element (5, "n\xff").rfind ("n\xff"), 2, "n\xfe"), "n\xef\xbf\xbd", 6 },
+        { "many, names unlike only in bytes that are not text", element (40, "n\xff").replace (element (40, "n\xff").rfind ("n\xff"), 2, "n\xfe"), "n\xef\xbf\xbd", 41 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto tree = parse (c.text);
+        ASSERT_NE (tree, nullptr);
+        EXPECT_EQ (tree->getNumAttributes(), c.attributes);
+        if (c.repeatedName != nullptr)
+            EXPECT_EQ (tree->getStringAttribute (juce::String::fromUTF8 (c.repeatedName)), "first");
+        EXPECT_EQ (tree->getStringAttribute ("last"), c.repeatedName != nullptr ? "z" : "");
+        EXPECT_EQ (tree->getAttributeName (tree->getNumAttributes() - 1), c.repeatedName != nullptr ? "last" : "n39");
+    }
+}
+
 TEST (XmlInput, WellFormedDocumentsGiveTheLibrarysTree)
 {
     // Random trees written by the library, parsed by it and by us: the same tree, element for

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <random>
 #include <set>
 
@@ -202,13 +203,19 @@ TEST (BassIndex, ARetuneWritesWhatThePointByPointEditsWrote)
                     model::NoteSequence viaIndex, pointByPoint;
                     viaIndex.replaceAllNotesWithNewIds (std::vector<model::NoteData> (sketch.notes));
                     pointByPoint.replaceAllNotesWithNewIds (std::vector<model::NoteData> (sketch.notes));
+                    // The notes are read in place under each sequence's lock (nothing else runs):
+                    // the selection and the comparison need no copy of every note.
                     std::set<int> selection;
-                    for (const auto& n : viaIndex.copyNotes())
-                        if (n.id % 5 != 0)
-                            selection.insert (n.id);
+                    {
+                        const std::lock_guard<std::mutex> lock (viaIndex.mutex());
+                        for (const auto& n : viaIndex.notesLocked())
+                            if (n.id % 5 != 0)
+                                selection.insert (n.id);
+                    }
 
                     theory::applyTuning (viaIndex, selection, tuning, root.fixed, root.root, referenceHz);
                     retunePointByPoint (pointByPoint, selection, tuning, root.fixed, root.root, referenceHz);
-                    ASSERT_EQ (viaIndex.copyNotes(), pointByPoint.copyNotes());
+                    const std::scoped_lock locks (viaIndex.mutex(), pointByPoint.mutex());
+                    ASSERT_EQ (viaIndex.notesLocked(), pointByPoint.notesLocked());
                 }
 }

@@ -2,6 +2,7 @@
 
 #include "soundfont/GainRules.h"
 #include "soundfont/MidiTimeline.h"
+#include "soundfont/ProductSum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,18 +182,18 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
     // difference, growing with the lag as the copy fades, tilted its dip by several cents at a
     // decay of 60 dB a second, by more the faster two renders' envelopes fell.
     std::vector<double> d ((std::size_t) maxLag + 2, 0.0), gains ((std::size_t) maxLag + 2, 1.0);
-    double own = 0.0;
-    for (int i = 0; i < length; ++i)
-        own += (double) x[(std::size_t) (start + i)] * x[(std::size_t) (start + i)];
+    // The window and its copies are read through plain pointers (the bounds are checked above).
+    const float* const window = x.data() + start;
+    const double own = productSum (window, window, length);
+    // The copy's energy slides with the lag, a sample out and a sample in: only the cross sum
+    // needs the whole window at every lag.
+    double later = productSum (window + 1, window + 1, length);
     for (int lag = 1; lag <= maxLag + 1; ++lag)
     {
-        double cross = 0.0, later = 0.0;
-        for (int i = 0; i < length; ++i)
-        {
-            const double a = x[(std::size_t) (start + i)], b = x[(std::size_t) (start + i + lag)];
-            cross += a * b;
-            later += b * b;
-        }
+        const float* const copy = window + lag;
+        if (lag > 1)
+            later = std::max (0.0, later - (double) copy[-1] * copy[-1] + (double) copy[length - 1] * copy[length - 1]);
+        const double cross = productSum (window, copy, length);
         // The residual of a - g b at the best g; a copy that only matches inverted (half a
         // period on) is no match at all.
         const bool matches = cross > 0.0 && later > 0.0;
@@ -222,10 +223,11 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
     // difference, a parabola, where each lag's own fit would bend it (0.2 cents at 1.5 kHz).
     const double gain = gains[(std::size_t) best];
     const auto differenceAt = [&] (int lag) {
+        const float* const copy = window + lag;
         double sum = 0.0;
         for (int i = 0; i < length; ++i)
         {
-            const double diff = x[(std::size_t) (start + i)] - gain * x[(std::size_t) (start + i + lag)];
+            const double diff = window[i] - gain * copy[i];
             sum += diff * diff;
         }
         return sum;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 using namespace glimmerkey;
 using namespace glimmerkey::testsupport;
@@ -308,8 +309,14 @@ TEST (StateWriter, SavesAfterEditsReuseOnlyTheTextOfNotesLeftAlone)
         buildRichSketch (*each);
         each->getMainSequence().setNotesWithNewIds (notes);
     }
-    const auto velocityAt = [] (size_t index, int velocity) {
-        return [index, velocity] (model::NoteSequence& s) { s.setNoteVelocity (s.copyNotes()[index].id, velocity); };
+    // Ids are read from the sequence's own list under its lock: an edit needs one, not a copy
+    // of every note.
+    const auto idAt = [] (model::NoteSequence& s, size_t index) {
+        const std::lock_guard<std::mutex> lock (s.mutex());
+        return s.notesLocked()[index].id;
+    };
+    const auto velocityAt = [idAt] (size_t index, int velocity) {
+        return [idAt, index, velocity] (model::NoteSequence& s) { s.setNoteVelocity (idAt (s, index), velocity); };
     };
 
     struct Step
@@ -324,7 +331,7 @@ TEST (StateWriter, SavesAfterEditsReuseOnlyTheTextOfNotesLeftAlone)
         { "a velocity in the middle", velocityAt (1500, 3) },
         { "the first note", velocityAt (0, 4) },
         { "a note added before all", [] (model::NoteSequence& s) { s.addNote (richNote (40, 0.0)); } },
-        { "the last note removed", [] (model::NoteSequence& s) { s.removeNote (s.copyNotes().back().id); } },
+        { "the last note removed", [idAt] (model::NoteSequence& s) { s.removeNote (idAt (s, (size_t) s.noteCount() - 1)); } },
         // That save writes no notes document; the next edit's save needs one for its chunk.
         { "an edit saved with its fingerprint known", velocityAt (2000, 6), true },
         { "an edit in another chunk", velocityAt (100, 7) },

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,8 +92,18 @@ protected:
         }
     }
 
-    juce::AudioBuffer<float> render (const SoundFontBuilder& font, const juce::MidiFile& midi)
+    /** The player's render of the song on the font. A case compares ours with more than one peer:
+        a font and song rendered before (the same bytes of each) give the render made then, as a
+        fresh player gives it again. */
+    const juce::AudioBuffer<float>& render (const SoundFontBuilder& font, const juce::MidiFile& midi)
     {
+        const auto fontBytes = font.build();
+        juce::MemoryOutputStream song;
+        midi.writeTo (song);
+        const auto key = fontBytes.toBase64Encoding() + "|" + song.getMemoryBlock().toBase64Encoding();
+        if (const auto known = renders.find (key); known != renders.end())
+            return known->second;
+
         juce::TemporaryFile file (".sf2");
         font.write (file.getFile());
         SoundFontPlayer player;
@@ -101,19 +112,22 @@ protected:
         player.setBendAuto (false);
         player.setFixedBendRange (2.0);
         player.setLevelDb (-6.0f);
-        return glimmerkey::tools::ProgramRender::render (player, midi, compareRate);
+        return renders.emplace (key, glimmerkey::tools::ProgramRender::render (player, midi, compareRate)).first->second;
     }
 
     bool compare (const juce::MidiFile& midi, const SoundFontBuilder& oursFont, const SoundFontBuilder& peerFont,
                   const juce::MidiFile* peerMidi = nullptr)
     {
-        const auto ours = render (oursFont, midi), peer = render (peerFont, peerMidi != nullptr ? *peerMidi : midi);
+        const auto& ours = render (oursFont, midi);
+        const auto& peer = render (peerFont, peerMidi != nullptr ? *peerMidi : midi);
         juce::TemporaryFile file (".sf2");
         oursFont.write (file.getFile());
         auto rules = glimmerkey::tools::GainRules::load (file.getFile(), compareRate);
         EXPECT_NE (rules, nullptr);
         return rules != nullptr && NoteComparison::compare (midi, ours, peer, compareRate, {}, *rules);
     }
+
+    std::map<juce::String, juce::AudioBuffer<float>> renders;
 };
 } // namespace
 
