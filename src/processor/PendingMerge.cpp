@@ -112,13 +112,12 @@ void PendingMerge::follow (bool fromPlaylist, bool pendingChanged)
 
 bool PendingMerge::followChangedNotes (const SharedCells& cells)
 {
-    if (built == nullptr || cells == nullptr || cells->size() != built->size() || ! sourceIdsUnique)
+    if (built == nullptr || cells == nullptr || cells->size() != built->size())
         return false;
     const auto& now = *cells;
     const auto& before = *built;
 
     std::vector<std::size_t> places;
-    std::vector<int> ids;
     std::size_t solo = soloNotes;
     for (std::size_t c = 0; c < now.chunkCount(); ++c)
     {
@@ -135,10 +134,7 @@ bool PendingMerge::followChangedNotes (const SharedCells& cells)
                 return false; // the pending notes' ids stand above the source's: renumbered, they are chosen anew
             solo = solo - (was->solo ? 1 : 0) + (is->solo ? 1 : 0);
             if (! (*was == *is))
-            {
                 places.push_back (i);
-                ids.push_back (is->id);
-            }
         }
     }
     if ((solo > 0) != (soloNotes > 0))
@@ -153,9 +149,8 @@ bool PendingMerge::followChangedNotes (const SharedCells& cells)
         copies.push_back (*now[i]);
     for (std::size_t k = 0; k < places.size(); ++k)
         adopted.push_back ({ &copies[k], now[places[k]] });
-    // The source's notes come first in the merge and the pending ones stand above their ids: the
-    // first note with a changed note's id in the merge is that note.
-    mergeSequence.adoptNotes (ids, adopted);
+    // The source's notes come first in the merge, at the places they hold in the source.
+    mergeSequence.adoptNotesAt (places, adopted);
 
     built = cells;
     soloNotes = solo;
@@ -170,16 +165,11 @@ void PendingMerge::rebuild (const SharedCells& cells, bool fromPlaylist)
 
     int64_t largest = 0;
     std::size_t solo = 0;
-    std::vector<int> sourceIds;
-    sourceIds.reserve (sourceCells.size());
     for (const auto& cell : sourceCells)
     {
         largest = std::max<int64_t> (largest, cell->id);
         solo += cell->solo ? 1 : 0;
-        sourceIds.push_back (cell->id);
     }
-    std::sort (sourceIds.begin(), sourceIds.end());
-    const bool idsUnique = std::adjacent_find (sourceIds.begin(), sourceIds.end()) == sourceIds.end();
     const int64_t base = std::max<int64_t> (largest + 1, idBase);
 
     // Every id from the base up lies above the source's, so the pending notes only need to keep
@@ -228,7 +218,6 @@ void PendingMerge::rebuild (const SharedCells& cells, bool fromPlaylist)
     pendingIdsHash = pendingIds;
     built = cells;
     soloNotes = solo;
-    sourceIdsUnique = idsUnique;
     active.store (true);
 }
 

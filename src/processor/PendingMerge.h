@@ -52,8 +52,7 @@ private:
     /** Takes the source's notes as they are now into the merge, refusing for lack of memory. */
     void follow (bool fromPlaylist, bool pendingChanged);
     /** Carries over the notes whose cells changed since `built`; false when the edit moved,
-        added, removed or renumbered notes, a solo came or went, or the source holds an id twice,
-        so that a rebuild must. */
+        added, removed or renumbered notes, or a solo came or went, so that a rebuild must. */
     bool followChangedNotes (const SharedCells& cells);
     void rebuild (const SharedCells& cells, bool fromPlaylist);
     uint64_t hashOf (uint64_t pendingIds, bool fromPlaylist) const noexcept;
@@ -71,9 +70,6 @@ private:
     /** The source's cells the merge holds, at their places; null when the merge must be rebuilt. */
     SharedCells built;
     std::size_t soloNotes = 0;
-    /** Whether no two of the source's notes share an id, so that a changed note is found in the
-        merge by its id. */
-    bool sourceIdsUnique = false;
     uint64_t memoryRefusals = 0;
 };
 

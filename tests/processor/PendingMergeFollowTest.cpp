@@ -174,3 +174,22 @@ TEST (PendingMergeFollow, WithoutMemoryTheMergePlaysOnAndTheEditIsTriedOnce)
         m.expectMergeFollowsTheSketch (c.name);
     }
 }
+
+TEST (PendingMergeFollow, NotesSharingAnIdAreFollowedAtTheirOwnPlaces)
+{
+    // A sketch read from an outside file may hold an id twice: the merge follows each note where
+    // it stands, not the first note with its id.
+    MergeOverSketch m;
+    auto notes = m.main.copyNotes();
+    notes[20].id = notes[10].id;
+    m.main.replaceAllNotes (notes);
+    m.pendingMerge.refreshPendingMerge();
+    m.expectMergeFollowsTheSketch ("an id twice");
+
+    m.main.shareNoteCells();
+    m.main.rewriteAllNotes ([] (NoteSequence::NoteList& list) { list[20].velocity = 5; });
+    m.pendingMerge.refreshPendingMerge();
+    m.expectMergeFollowsTheSketch ("the second of the two edited");
+    EXPECT_EQ (m.merge.copyNotes()[20].velocity, 5);
+    EXPECT_NE (m.merge.copyNotes()[10].velocity, 5);
+}
