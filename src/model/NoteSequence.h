@@ -129,6 +129,11 @@ public:
         mutex and in one publish: notes a command rewrote on helper threads, cells included, are
         taken over without a copy. Each must differ from the note it replaces. */
     void adoptNotes (const std::vector<int>& ids, std::vector<AdoptedNote>& notes);
+    /** As adoptNotes, by place in list order instead of by id: the note at places[k] becomes
+        notes[k] with its cell (places past the end are skipped). A copy of another sequence that
+        follows it place for place takes over the notes that changed there without sorting its
+        ids for them, and may share that sequence's own cells. */
+    void adoptNotesAt (const std::vector<std::size_t>& places, std::vector<AdoptedNote>& notes);
     /** The notes become copies of the list, each with a fresh id. */
     void setNotesWithNewIds (const NoteList& list);
     /** The notes become the list, taken over: each gets a fresh id in order and default expression

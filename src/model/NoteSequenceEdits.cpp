@@ -157,6 +157,22 @@ void NoteSequence::adoptNotes (const std::vector<int>& ids, std::vector<AdoptedN
         publishNotes();
 }
 
+void NoteSequence::adoptNotesAt (const std::vector<std::size_t>& places, std::vector<AdoptedNote>& notes)
+{
+    jassert (places.size() == notes.size());
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    bool any = false;
+    for (std::size_t k = 0; k < places.size() && k < notes.size(); ++k)
+    {
+        if (places[k] >= store.size() || notes[k].note == nullptr || notes[k].cell == nullptr)
+            continue;
+        store.adoptAt (places[k], *notes[k].note, std::move (notes[k].cell));
+        any = true;
+    }
+    if (any)
+        publishNotes();
+}
+
 template <typename Notes>
 std::set<int> NoteSequence::appendNotesWithNewIds (const std::set<int>& idsToRemove, Notes&& newNotes)
 {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
 #include <unordered_set>
 
 namespace glimmerkey::processor
@@ -49,7 +52,7 @@ uint64_t PendingMerge::contentHash (const model::NoteData& note) noexcept
 void PendingMerge::setPendingNotes (const model::NoteSequence::NoteList& notes)
 {
     pending = notes;
-    rebuild();
+    follow (playlistPlays.load(), true);
 }
 
 void PendingMerge::refreshPendingMerge()
@@ -57,9 +60,8 @@ void PendingMerge::refreshPendingMerge()
     if (! active.load())
         return;
     const bool fromPlaylist = playlistPlays.load();
-    const auto& source = fromPlaylist ? playlistSequence : mainSequence;
-    if (fromPlaylist != sourceWasPlaylist || source.version() != sourceVersion)
-        rebuild();
+    if (fromPlaylist != sourceWasPlaylist || playingSource (fromPlaylist).version() != sourceVersion)
+        follow (fromPlaylist, false);
 }
 
 void PendingMerge::clearPendingNotes()
@@ -68,60 +70,155 @@ void PendingMerge::clearPendingNotes()
         return;
     pending.clear();
     hash = 0;
+    built.reset(); // the source's old notes are not kept alive for a merge that no longer plays
 }
 
-void PendingMerge::rebuild()
+model::NoteSequence& PendingMerge::playingSource (bool fromPlaylist) noexcept
 {
-    const bool fromPlaylist = playlistPlays.load();
-    auto& source = fromPlaylist ? playlistSequence : mainSequence;
-    sourceWasPlaylist = fromPlaylist;
+    return fromPlaylist ? playlistSequence : mainSequence;
+}
 
-    model::NoteSequence::NoteList merged;
+uint64_t PendingMerge::hashOf (uint64_t pendingIds, bool fromPlaylist) const noexcept
+{
+    uint64_t running = pendingIds;
+    combine (running, sourceVersion);
+    combine (running, fromPlaylist ? 1u : 0u);
+    return running;
+}
+
+void PendingMerge::follow (bool fromPlaylist, bool pendingChanged)
+{
+    auto& source = playingSource (fromPlaylist);
+    const bool sameSource = fromPlaylist == sourceWasPlaylist;
+    // Taken as tried before anything can fail: a version the memory did not suffice for is not
+    // copied again on every tick of the window's timer, only once the source changes again.
+    sourceWasPlaylist = fromPlaylist;
+    sourceVersion = source.version(); // read first: an edit in between is merged on the next refresh
+    try
     {
-        const std::lock_guard<std::mutex> lock (source.mutex());
-        source.copyNotesLocked (merged);
-        sourceVersion = source.version();
+        const auto cells = source.shareNoteCells();
+        if (pendingChanged || ! sameSource || ! active.load() || ! followChangedNotes (cells))
+            rebuild (cells, fromPlaylist);
     }
+    catch (const std::bad_alloc&)
+    {
+        // What the merge's store holds may be half-way; the merge still plays its last publish,
+        // and the next merge is made whole again.
+        built.reset();
+        ++memoryRefusals;
+        throw;
+    }
+}
+
+bool PendingMerge::followChangedNotes (const SharedCells& cells)
+{
+    if (built == nullptr || cells == nullptr || cells->size() != built->size())
+        return false;
+    const auto& now = *cells;
+    const auto& before = *built;
+
+    std::vector<std::size_t> places;
+    std::size_t solo = soloNotes;
+    for (std::size_t c = 0; c < now.chunkCount(); ++c)
+    {
+        if (now.chunkAt (c) == before.chunkAt (c))
+            continue; // the same chunk holds the same cells
+        const std::size_t end = std::min (now.size(), (c + 1) * model::NoteCellList::chunkSize);
+        for (std::size_t i = c * model::NoteCellList::chunkSize; i < end; ++i)
+        {
+            const auto& was = before[i];
+            const auto& is = now[i];
+            if (was == is)
+                continue;
+            if (was->id != is->id)
+                return false; // the pending notes' ids stand above the source's: renumbered, they are chosen anew
+            solo = solo - (was->solo ? 1 : 0) + (is->solo ? 1 : 0);
+            if (! (*was == *is))
+                places.push_back (i);
+        }
+    }
+    if ((solo > 0) != (soloNotes > 0))
+        return false; // the pending notes follow the sketch's solo
+
+    // Only the changed notes are copied, for the merge's list; their cells are the source's own.
+    model::NoteSequence::NoteList copies;
+    copies.reserve (places.size());
+    std::vector<model::NoteSequence::AdoptedNote> adopted;
+    adopted.reserve (places.size());
+    for (const auto i : places)
+        copies.push_back (*now[i]);
+    for (std::size_t k = 0; k < places.size(); ++k)
+        adopted.push_back ({ &copies[k], now[places[k]] });
+    // The source's notes come first in the merge, at the places they hold in the source.
+    mergeSequence.adoptNotesAt (places, adopted);
+
+    built = cells;
+    soloNotes = solo;
+    hash = hashOf (pendingIdsHash, sourceWasPlaylist);
+    return true;
+}
+
+void PendingMerge::rebuild (const SharedCells& cells, bool fromPlaylist)
+{
+    static const model::NoteCellList none;
+    const auto& sourceCells = cells != nullptr ? *cells : none;
 
     int64_t largest = 0;
-    bool anySolo = false;
-    std::unordered_set<int64_t> used;
-    used.reserve (merged.size() + pending.size());
-    for (const auto& note : merged)
+    std::size_t solo = 0;
+    for (const auto& cell : sourceCells)
     {
-        largest = std::max<int64_t> (largest, note.id);
-        anySolo = anySolo || note.solo;
-        used.insert (note.id);
+        largest = std::max<int64_t> (largest, cell->id);
+        solo += cell->solo ? 1 : 0;
     }
     const int64_t base = std::max<int64_t> (largest + 1, idBase);
 
-    uint64_t running = 0;
-    merged.reserve (merged.size() + pending.size());
+    // Every id from the base up lies above the source's, so the pending notes only need to keep
+    // clear of each other.
+    std::vector<int> ids;
+    ids.reserve (pending.size());
+    std::unordered_set<int64_t> used;
+    used.reserve (pending.size());
+    uint64_t pendingIds = 0;
     for (const auto& note : pending)
     {
         int64_t id = base + (int64_t) (contentHash (note) & 0x07FFFFFFu);
         while (used.count (id) != 0)
             ++id;
         if (id > std::numeric_limits<int>::max())
-            continue; // no room left for a distinct id: the note is left out rather than aliased
+        {
+            ids.push_back (-1); // no room left for a distinct id: the note is left out rather than aliased
+            continue;
+        }
         used.insert (id);
-        auto copy = note;
-        copy.id = (int) id;
+        ids.push_back ((int) id);
+        combine (pendingIds, (uint64_t) id);
+    }
+    const auto running = hashOf (pendingIds, fromPlaylist);
+    if (active.load() && built != nullptr && running == hash)
+        return; // the same pending notes over the same source: nothing to republish
+
+    model::NoteSequence::NoteList merged;
+    merged.reserve (sourceCells.size() + pending.size());
+    for (const auto& cell : sourceCells)
+        merged.push_back (*cell);
+    for (std::size_t k = 0; k < pending.size(); ++k)
+    {
+        if (ids[k] < 0)
+            continue;
+        auto copy = pending[k];
+        copy.id = ids[k];
         copy.groupId = 0;
         copy.ghosted = false;
-        copy.solo = anySolo;
+        copy.solo = solo > 0;
         merged.push_back (std::move (copy));
-        combine (running, (uint64_t) id);
     }
-    combine (running, sourceVersion);
-    combine (running, fromPlaylist ? 1u : 0u);
+    mergeSequence.replaceAllNotes (std::move (merged));
 
-    if (! active.load() || running != hash)
-    {
-        hash = running;
-        mergeSequence.replaceAllNotes (merged);
-        active.store (true);
-    }
+    hash = running;
+    pendingIdsHash = pendingIds;
+    built = cells;
+    soloNotes = solo;
+    active.store (true);
 }
 
 } // namespace glimmerkey::processor

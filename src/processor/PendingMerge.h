@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace glimmerkey::processor
@@ -10,7 +11,14 @@ namespace glimmerkey::processor
 
 /** The notes an open generator dialog would create, heard together with the playing sketch: they
     are merged with the source's notes into the merge sequence, each under an id that does not
-    collide with the sketch's and stays the same when the same note is merged again. Message thread. */
+    collide with the sketch's and stays the same when the same note is merged again. Message thread.
+
+    The merge holds the source's notes first, place for place, then the pending ones. An edit of
+    the source that keeps its notes where they were (a drag, a transpose) reaches the merge as the
+    notes whose cells changed, taken over with the source's own cells; only an edit that adds,
+    removes or renumbers notes, a solo that comes or goes, or new pending notes copy the sketch.
+    Without the memory for that, the merge goes on playing what it played and the edit is not
+    tried again until the source changes once more. */
 class PendingMerge
 {
 public:
@@ -21,19 +29,33 @@ public:
     PendingMerge (model::NoteSequence& merge, model::NoteSequence& main, model::NoteSequence& playlist,
                   const std::atomic<bool>& playsFromPlaylist);
 
+    /** Throws std::bad_alloc, the merge left as it played, without the memory to merge. */
     void setPendingNotes (const model::NoteSequence::NoteList& notes);
-    /** Rebuilds when the playing source or its version changed since the last merge. */
+    /** Follows the playing source when it or its version changed since the last merge. Throws
+        std::bad_alloc, the merge left as it played, without the memory to follow it; that version
+        of the source is not tried again. */
     void refreshPendingMerge();
     void clearPendingNotes();
 
     bool isActive() const noexcept { return active.load(); }
     uint64_t mergeHash() const noexcept { return hash; }
+    /** Merges given up for lack of memory since the merge was made. */
+    uint64_t refusedForMemory() const noexcept { return memoryRefusals; }
 
     /** A hash of what makes a note itself: number, pitch offset, start, length, velocity, pitch points. */
     static uint64_t contentHash (const model::NoteData& note) noexcept;
 
 private:
-    void rebuild();
+    using SharedCells = model::NoteSequence::SharedNoteCells;
+
+    model::NoteSequence& playingSource (bool fromPlaylist) noexcept;
+    /** Takes the source's notes as they are now into the merge, refusing for lack of memory. */
+    void follow (bool fromPlaylist, bool pendingChanged);
+    /** Carries over the notes whose cells changed since `built`; false when the edit moved,
+        added, removed or renumbered notes, or a solo came or went, so that a rebuild must. */
+    bool followChangedNotes (const SharedCells& cells);
+    void rebuild (const SharedCells& cells, bool fromPlaylist);
+    uint64_t hashOf (uint64_t pendingIds, bool fromPlaylist) const noexcept;
 
     model::NoteSequence& mergeSequence;
     model::NoteSequence& mainSequence;
@@ -44,6 +66,11 @@ private:
     bool sourceWasPlaylist = false;
     uint64_t sourceVersion = 0;
     uint64_t hash = 0;
+    uint64_t pendingIdsHash = 0;
+    /** The source's cells the merge holds, at their places; null when the merge must be rebuilt. */
+    SharedCells built;
+    std::size_t soloNotes = 0;
+    uint64_t memoryRefusals = 0;
 };
 
 } // namespace glimmerkey::processor
