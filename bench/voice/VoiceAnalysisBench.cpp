@@ -46,12 +46,13 @@ std::vector<float> twoNotes (int count, double rate = 48000.0)
 }
 } // namespace
 
-static void trackerFrames (benchmark::State& state, const std::vector<float>& x)
+static void trackerFrames (benchmark::State& state, const std::vector<float>& x, bool vowels = true)
 {
     const int hop = (int) state.range (0);
     PitchTracker tracker;
     tracker.prepare (48000.0, hop);
-    tracker.settings.fastTimbreEnabled.store (true);
+    tracker.settings.fastTimbreEnabled.store (vowels);
+    tracker.settings.vowelsEnabled.store (vowels);
     size_t at = 0;
     int frames = 0;
     for (auto _ : state)
@@ -122,3 +123,10 @@ static void VoiceNsdfDirect (benchmark::State& state)
     }
 }
 BENCHMARK (VoiceNsdfDirect)->Unit (benchmark::kMicrosecond);
+
+// What the MPE check's analysis costs a frame: level, pitch and brightness, no vowel stage.
+static void VoiceTrackerFrameWithoutVowels (benchmark::State& state)
+{
+    trackerFrames (state, voiceLike (48000), false);
+}
+BENCHMARK (VoiceTrackerFrameWithoutVowels)->Arg (256)->Unit (benchmark::kMicrosecond);

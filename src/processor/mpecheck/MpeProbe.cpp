@@ -139,6 +139,8 @@ MpeProbe::Measure MpeProbe::analyse (const std::vector<float>& mono) const
 
     auto tracker = std::make_unique<voice::PitchTracker>();
     tracker->prepare (rate, trackerHop);
+    // The check reads level, pitch and brightness: the vowel stage would be most of its work.
+    tracker->settings.vowelsEnabled.store (false);
     std::vector<voice::PitchTracker::Frame> frames;
     tracker->pushSamples (mono.data(), (int) mono.size(), frames);
 

@@ -150,6 +150,8 @@ PitchTracker::Frame& PitchTracker::analyseFrame (Frame& frame) noexcept
         frame.onsetCentroidHz = onset.centroidHz;
     }
 
+    if (! settings.vowelsEnabled.load())
+        return frame;
     if (frame.rms <= std::max (0.003f, 0.06f * levelHold) || frame.noise >= 0.5f)
         formants.countQuietFrame();
     else

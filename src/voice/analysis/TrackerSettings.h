@@ -14,6 +14,9 @@ namespace glimmerkey::voice
 struct TrackerSettings
 {
     std::atomic<bool> fastTimbreEnabled { false };
+    /** Off, frames carry no vowel measures (formants, timbre, vowel class): for an owner that reads
+        only level, pitch and brightness, the vowel stage is most of a voiced frame's work. */
+    std::atomic<bool> vowelsEnabled { true };
     std::atomic<int> levelWindowSamples { 1024 }; ///< clamped to 16..1024 at use
     std::atomic<float> clipThreshold { 0.7f };     ///< clamped to 0.02..0.99 at use
     std::atomic<int> decimation { 1 };             ///< pitch decimation; above 8 counts as 8, 1 or less none

@@ -39,8 +39,13 @@ struct WindowWorkOutOfMemory : ::testing::Test
 
     WindowWorkOutOfMemory()
     {
-        for (int i = 0; i < 2000; ++i)
-            sequence.createNote (40 + i % 48, 0.13 + i * 0.5, 0.25);
+        {
+            // One edit, as a load makes it: publishing the list after each note would rebuild
+            // it two thousand times for a history that is cleared next.
+            model::EditTransaction load (sequence);
+            for (int i = 0; i < 2000; ++i)
+                sequence.createNote (40 + i % 48, 0.13 + i * 0.5, 0.25);
+        }
         sequence.clearHistory();
         bench.tick();
         bench.parts().menus.presentMenu = [this] (const juce::PopupMenu&, juce::Component&, std::function<void (int)> result) {

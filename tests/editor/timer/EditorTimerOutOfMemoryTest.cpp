@@ -2,6 +2,7 @@
 // skipped for that tick with the roll's warning, the sketch stays as it is and the window goes on.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
+#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/core/RollContext.h"
@@ -18,8 +19,13 @@ TEST (EditorTimerOutOfMemory, ATickThatRunsOutOfMemoryIsSkippedWithTheWarningAnd
 {
     test::EditorBench bench;
     auto& sequence = bench.processor().getMainSequence();
-    for (int i = 0; i < 2000; ++i)
-        sequence.createNote (40 + i % 48, 0.13 + i * 0.5, 0.25);
+    {
+        // One edit, as a load makes it: publishing the list after each note would rebuild it two
+        // thousand times for a history that is cleared below.
+        model::EditTransaction load (sequence);
+        for (int i = 0; i < 2000; ++i)
+            sequence.createNote (40 + i % 48, 0.13 + i * 0.5, 0.25);
+    }
     bench.tick();
     // An edit the roll has not read yet (from the host, a dialog, a recorded take): the tick reads it.
     sequence.createNote (100, 2000.0, 1.0);

@@ -264,3 +264,45 @@ TEST (PitchTracker, OverlappingNotesAreNotReadAsTheirCommonPeriod)
         EXPECT_GT (own, 200) << "the new note is tracked once it sounds alone";
     }
 }
+
+TEST (PitchTracker, WithoutTheVowelStageFramesKeepTheirOtherMeasuresAndCarryNoVowel)
+{
+    // A sung-like tone and a step into a second note: the vowel stage measures its formants, and
+    // switching it off leaves every other measure of every frame as it was.
+    auto x = toneAt (220.0, 48000.0, 24000, 0.4f, 6);
+    const auto second = toneAt (330.0, 48000.0, 24000, 0.3f, 4);
+    x.insert (x.end(), second.begin(), second.end());
+    const auto run = [&x] (bool vowels) {
+        PitchTracker tracker;
+        tracker.prepare (48000.0, 256);
+        tracker.settings.vowelsEnabled.store (vowels);
+        std::vector<PitchTracker::Frame> frames;
+        tracker.pushSamples (x.data(), (int) x.size(), frames);
+        return frames;
+    };
+    const auto with = run (true), without = run (false);
+    ASSERT_EQ (with.size(), without.size());
+    bool vowelMeasured = false;
+    for (size_t i = 0; i < with.size(); ++i)
+    {
+        SCOPED_TRACE ("frame " + std::to_string (i));
+        const auto &a = with[i], &b = without[i];
+        EXPECT_EQ (a.position, b.position);
+        EXPECT_EQ (a.pitch, b.pitch);
+        EXPECT_EQ (a.confidence, b.confidence);
+        EXPECT_EQ (a.rms, b.rms);
+        EXPECT_EQ (a.peak, b.peak);
+        EXPECT_EQ (a.brightness, b.brightness);
+        EXPECT_EQ (a.noise, b.noise);
+        EXPECT_EQ (a.growl, b.growl);
+        EXPECT_EQ (a.onsetStrength, b.onsetStrength);
+        EXPECT_EQ (a.clip, b.clip);
+        vowelMeasured = vowelMeasured || a.timbreValid || a.f1Hz > 0.0f;
+        EXPECT_FALSE (b.timbreValid);
+        EXPECT_EQ (b.f1Hz, -1.0f);
+        EXPECT_EQ (b.openness, -1.0f);
+        EXPECT_EQ (b.formantClarity, -1.0f);
+        EXPECT_EQ (b.classId, -1);
+    }
+    EXPECT_TRUE (vowelMeasured) << "the tone gave the vowel stage nothing to measure";
+}
