@@ -691,6 +691,30 @@ int brightestOf (const std::uint32_t* pixels, int width)
     }
     return (int) brightest;
 }
+
+/** FNV-1a, as the digests of pictures mix their pixels. */
+struct PixelDigest
+{
+    std::uint64_t value = 14695981039346656037ull, count = 0;
+
+    void mix (std::uint64_t v) noexcept
+    {
+        value ^= v;
+        value *= 1099511628211ull;
+    }
+    void add (const std::uint32_t* pixels, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            mix (pixels[i]);
+        count += (std::uint64_t) n;
+    }
+    /** The digest with the count mixed in; never 0, which stands for no picture. */
+    std::uint64_t finish() noexcept
+    {
+        mix (count);
+        return value == 0 ? 1 : value;
+    }
+};
 } // namespace
 
 int brightestIn (Display* display, Window window, int top, int bottom)
@@ -714,8 +738,7 @@ int brightestIn (Display* display, Window window, int top, int bottom)
 namespace
 {
 /** One look at the window while the first-run dialog is awaited: a digest of its picture over the
-    window's given size (FNV-1a over its pixels and their count, which differs from one picture to
-    the next as the pictures do), and the brightest channel of its header and of the rows below
+    window's given size (as pictureDigest takes it), and the brightest channel of its header and of the rows below
     down to that size (as brightestIn takes them, across the window's whole width); the digest 0
     and both -1 when there is no picture. All from one read of the window: the wait looks several
     times a second, and each read of the whole window costs the X server and this process a copy
@@ -732,17 +755,11 @@ FirstRunLook lookForFirstRun (Display* display, Window window, int windowWidth, 
     XWindowAttributes a {};
     if (window == 0 || XGetWindowAttributes (display, window, &a) == 0 || a.map_state != IsViewable)
         return look;
-    std::uint64_t digest = 14695981039346656037ull, count = 0;
-    const auto mix = [&digest] (std::uint64_t value) {
-        digest ^= value;
-        digest *= 1099511628211ull;
-    };
+    PixelDigest digest;
     const int digestWidth = std::min (windowWidth, a.width);
     int line = 0, header = 0, body = -1;
     const bool read = readRows (display, window, 0, 0, a.width, windowHeight, [&] (const std::uint32_t* pixels, int n) {
-        for (int i = 0; i < std::min (digestWidth, n); ++i)
-            mix (pixels[i]);
-        count += (std::uint64_t) std::max (0, std::min (digestWidth, n));
+        digest.add (pixels, std::max (0, std::min (digestWidth, n)));
         if (line < headerHeight)
             header = std::max (header, brightestOf (pixels, n));
         else
@@ -751,8 +768,7 @@ FirstRunLook lookForFirstRun (Display* display, Window window, int windowWidth, 
     });
     if (! read)
         return look;
-    mix (count);
-    look.digest = digestWidth > 0 ? (digest == 0 ? 1 : digest) : 0;
+    look.digest = digestWidth > 0 ? digest.finish() : 0;
     look.header = header;
     look.body = body;
     return look;
@@ -846,6 +862,26 @@ int appScalePercent (Display* display)
     shown.heightMm = DisplayHeightMM (display, screen);
     shown.isMain = true;
     return processor::DefaultUiScale::detectedScalePercent ({ shown });
+}
+
+
+std::uint64_t pictureDigest (Display* display, Window window, int x, int y, int width, int height)
+{
+    PixelDigest digest;
+    if (! readRows (display, window, x, y, width, height, [&digest] (const std::uint32_t* row, int n) { digest.add (row, n); }))
+        return 0;
+    return digest.finish();
+}
+
+std::uint64_t digestOf (const std::vector<unsigned long>& pixels)
+{
+    if (pixels.empty())
+        return 0;
+    PixelDigest digest;
+    for (const auto p : pixels)
+        digest.mix (p);
+    digest.count = pixels.size();
+    return digest.finish();
 }
 
 std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int y, int width, int height)
