@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <thread>
@@ -470,16 +471,23 @@ bool DesktopUser::holdsKeyboardFocus (Window target)
     return false;
 }
 
+std::uint64_t DesktopUser::digest (juce::Rectangle<int> area)
+{
+    return pictureDigest (display, window(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
+}
+
 bool DesktopUser::waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold)
 {
-    auto last = pixels (area);
+    // Pictures compared by their digests: a poll over the whole window would otherwise copy
+    // every pixel into a new list twenty times a second.
+    auto last = digest (area);
     auto since = std::chrono::steady_clock::now();
     return eventually (
         [&] {
-            auto now = pixels (area);
+            const auto now = digest (area);
             if (now != last)
                 since = std::chrono::steady_clock::now();
-            last = std::move (now);
+            last = now;
             return std::chrono::steady_clock::now() - since >= hold;
         },
         std::chrono::seconds (20));
@@ -490,20 +498,22 @@ bool DesktopUser::waitForChange (juce::Rectangle<int> area, const std::vector<un
     // Still for 400 ms: a panel sliding open on a busy machine may skip a frame or two. A text
     // field's caret blinks between two pictures: a look that brings back the one before the last
     // is no change.
-    auto last = before, beforeLast = before;
+    // Compared by their digests (0: no picture), as waitUntilStill compares them.
+    const auto first = digestOf (before);
+    auto last = first, beforeLast = first;
     auto lastChange = std::chrono::steady_clock::now();
     return eventually (
         [&] {
-            auto now = pixels (area);
+            const auto now = digest (area);
             const auto time = std::chrono::steady_clock::now();
             if (now != last && now != beforeLast)
                 lastChange = time;
             if (now != last)
             {
-                beforeLast = std::move (last);
-                last = std::move (now);
+                beforeLast = last;
+                last = now;
             }
-            return ! last.empty() && last != before && time - lastChange >= std::chrono::milliseconds (400);
+            return last != 0 && last != first && time - lastChange >= std::chrono::milliseconds (400);
         },
         std::chrono::seconds (20));
 }

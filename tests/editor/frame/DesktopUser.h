@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -109,6 +110,8 @@ protected:
         animation, a hover look or a fading notice has finished; false when they never did. */
     bool waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold = std::chrono::milliseconds (600));
     std::vector<unsigned long> pixels (juce::Rectangle<int> area);
+    /** The digest of the pixels of `area` (pictureDigest): equal for equal pictures, 0 for none. */
+    std::uint64_t digest (juce::Rectangle<int> area);
     /** The mean brightness (0..255) of the 20 x 20 patch around `centre`; -1 when it cannot be read. */
     int meanBrightness (juce::Point<int> centre);
 

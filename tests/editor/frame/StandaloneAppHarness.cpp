@@ -27,11 +27,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -689,24 +692,29 @@ int brightestOf (const std::uint32_t* pixels, int width)
     return (int) brightest;
 }
 
-/** A digest of the pixels of an area of a shown window (FNV-1a over them and the area's size),
-    which differs from one picture to the next as the pictures do; 0 when there is no picture. */
-std::uint64_t pictureDigest (Display* display, Window window, int x, int y, int width, int height)
+/** FNV-1a, as the digests of pictures mix their pixels. */
+struct PixelDigest
 {
-    std::uint64_t digest = 14695981039346656037ull, count = 0;
-    const auto mix = [&digest] (std::uint64_t value) {
-        digest ^= value;
-        digest *= 1099511628211ull;
-    };
-    if (! readRows (display, window, x, y, width, height, [&] (const std::uint32_t* pixels, int n) {
-            for (int i = 0; i < n; ++i)
-                mix (pixels[i]);
-            count += (std::uint64_t) n;
-        }))
-        return 0;
-    mix (count);
-    return digest == 0 ? 1 : digest;
-}
+    std::uint64_t value = 14695981039346656037ull, count = 0;
+
+    void mix (std::uint64_t v) noexcept
+    {
+        value ^= v;
+        value *= 1099511628211ull;
+    }
+    void add (const std::uint32_t* pixels, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            mix (pixels[i]);
+        count += (std::uint64_t) n;
+    }
+    /** The digest with the count mixed in; never 0, which stands for no picture. */
+    std::uint64_t finish() noexcept
+    {
+        mix (count);
+        return value == 0 ? 1 : value;
+    }
+};
 } // namespace
 
 int brightestIn (Display* display, Window window, int top, int bottom)
@@ -726,6 +734,46 @@ int brightestIn (Display* display, Window window, int top, int bottom)
     });
     return read ? brightest : -1;
 }
+
+namespace
+{
+/** One look at the window while the first-run dialog is awaited: a digest of its picture over the
+    window's given size (as pictureDigest takes it), and the brightest channel of its header and of the rows below
+    down to that size (as brightestIn takes them, across the window's whole width); the digest 0
+    and both -1 when there is no picture. All from one read of the window: the wait looks several
+    times a second, and each read of the whole window costs the X server and this process a copy
+    of every pixel. */
+struct FirstRunLook
+{
+    std::uint64_t digest = 0;
+    int header = -1, body = -1;
+};
+
+FirstRunLook lookForFirstRun (Display* display, Window window, int windowWidth, int windowHeight)
+{
+    FirstRunLook look;
+    XWindowAttributes a {};
+    if (window == 0 || XGetWindowAttributes (display, window, &a) == 0 || a.map_state != IsViewable)
+        return look;
+    PixelDigest digest;
+    const int digestWidth = std::min (windowWidth, a.width);
+    int line = 0, header = 0, body = -1;
+    const bool read = readRows (display, window, 0, 0, a.width, windowHeight, [&] (const std::uint32_t* pixels, int n) {
+        digest.add (pixels, std::max (0, std::min (digestWidth, n)));
+        if (line < headerHeight)
+            header = std::max (header, brightestOf (pixels, n));
+        else
+            body = std::max (body, brightestOf (pixels, n));
+        ++line;
+    });
+    if (! read)
+        return look;
+    look.digest = digestWidth > 0 ? digest.finish() : 0;
+    look.header = header;
+    look.body = body;
+    return look;
+}
+} // namespace
 
 namespace
 {
@@ -816,6 +864,26 @@ int appScalePercent (Display* display)
     return processor::DefaultUiScale::detectedScalePercent ({ shown });
 }
 
+
+std::uint64_t pictureDigest (Display* display, Window window, int x, int y, int width, int height)
+{
+    PixelDigest digest;
+    if (! readRows (display, window, x, y, width, height, [&digest] (const std::uint32_t* row, int n) { digest.add (row, n); }))
+        return 0;
+    return digest.finish();
+}
+
+std::uint64_t digestOf (const std::vector<unsigned long>& pixels)
+{
+    if (pixels.empty())
+        return 0;
+    PixelDigest digest;
+    for (const auto p : pixels)
+        digest.mix (p);
+    digest.count = pixels.size();
+    return digest.finish();
+}
+
 std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int y, int width, int height)
 {
     std::vector<unsigned long> pixels;
@@ -832,13 +900,9 @@ bool answerFirstRun (Display* display, const std::function<Window()>& findWindow
                      std::string& whatHappened)
 {
     const auto previousHandler = XSetErrorHandler (quietXErrors);
-    const auto veiled = [&] {
-        // Under the veil the header's white labels read about 85; a window the app has not
-        // painted yet is darker still, so the dialog's own white title must show too.
-        const auto window = findWindow();
-        const int header = brightestIn (display, window, 0, headerHeight);
-        return header >= 60 && header < 100 && brightestIn (display, window, headerHeight, windowHeight) >= 240;
-    };
+    // Under the veil the header's white labels read about 85; a window the app has not painted
+    // yet is darker still, so the dialog's own white title must show too.
+    const auto veiled = [] (const FirstRunLook& look) { return look.header >= 60 && look.header < 100 && look.body >= 240; };
     const auto clear = [&] { return brightestIn (display, findWindow(), 0, headerHeight) >= 150; };
     // The dialog is answered once the app has painted it at the window's size and the picture
     // holds still: a busy machine's app is still laying out and painting its start for a while
@@ -848,10 +912,10 @@ bool answerFirstRun (Display* display, const std::function<Window()>& findWindow
     auto stillSince = std::chrono::steady_clock::now();
     const auto veiledAndStill = [&] {
         const auto now = std::chrono::steady_clock::now();
-        const auto picture = pictureDigest (display, findWindow(), 0, 0, windowWidth, windowHeight);
-        if (picture == 0 || picture != lastPicture || ! veiled())
+        const auto look = lookForFirstRun (display, findWindow(), windowWidth, windowHeight);
+        if (look.digest == 0 || look.digest != lastPicture || ! veiled (look))
         {
-            lastPicture = picture;
+            lastPicture = look.digest;
             stillSince = now;
             return false;
         }
@@ -887,9 +951,18 @@ bool closeStartupHelpCard (Display* display, int windowWidth, int windowHeight, 
                                  whatHappened);
 }
 
-bool closeStartupHelpCard (Display* display, const std::function<Window()>& findWindow, bool standalone, int windowWidth,
-                           int windowHeight, int scalePercent, std::string& whatHappened)
+namespace
 {
+/** Where the startup help card's title and cross lie in a window of that size and scale, from the
+    same window opened headlessly; worked out once per size and scale in a test program, as every
+    journey's start (and a restart's) asks it again and a headless editor costs a sanitizer build
+    a good part of a second. */
+std::pair<juce::Rectangle<int>, juce::Rectangle<int>> helpCardSpots (bool standalone, int windowWidth, int windowHeight, int scalePercent)
+{
+    static std::map<std::tuple<bool, int, int, int>, std::pair<juce::Rectangle<int>, juce::Rectangle<int>>> known;
+    const auto key = std::make_tuple (standalone, windowWidth, windowHeight, scalePercent);
+    if (const auto found = known.find (key); found != known.end())
+        return found->second;
     juce::Rectangle<int> title, close;
     {
         EditorBench::Options options;
@@ -907,6 +980,15 @@ bool closeStartupHelpCard (Display* display, const std::function<Window()>& find
         title = juce::Rectangle<float> (card.card.getX() + 16.0f * s, card.card.getY() + 8.0f * s, 60.0f * s, 26.0f * s).toNearestInt() + origin;
         close = card.close.toNearestInt() + origin;
     }
+    return known[key] = { title, close };
+}
+} // namespace
+
+bool closeStartupHelpCard (Display* display, const std::function<Window()>& findWindow, bool standalone, int windowWidth,
+                           int windowHeight, int scalePercent, std::string& whatHappened)
+{
+    const auto spots = helpCardSpots (standalone, windowWidth, windowHeight, scalePercent);
+    const auto title = spots.first, close = spots.second;
     const auto previousHandler = XSetErrorHandler (quietXErrors);
     const auto titleShows = [&] {
         bool white = false;

@@ -11,6 +11,7 @@
 #include "editor/frame/XlibNames.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -237,6 +238,14 @@ int brightestIn (Display* display, Window window, int top, int bottom);
 /** The pixels of an area of the window (empty when the window cannot be read): compared before
     and after a key or click, they tell when the app has drawn what the input opened or closed. */
 std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int y, int width, int height);
+
+/** A digest of the pixels of an area of the window (FNV-1a over them and their count): it differs
+    from one picture to the next as the pictures do, and equals digestOf (pixelsOf (...)) for the
+    same area, without a copy of the area kept. 0 when there is no picture (pixelsOf empty). A poll
+    that asks "has it changed, does it hold still" compares these instead of whole pictures. */
+std::uint64_t pictureDigest (Display* display, Window window, int x, int y, int width, int height);
+/** The same digest of pixels already read (0 when there are none). */
+std::uint64_t digestOf (const std::vector<unsigned long>& pixels);
 
 /** Waits for the first-run dialog's veil, painted and holding still, clicks its answer once and
     waits for the veil to go. A busy machine shows the dialog seconds late: a click sent before it
