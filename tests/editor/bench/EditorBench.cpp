@@ -6,14 +6,11 @@
 #include "editor/overlays/StartupDialogs.h"
 #include "pianoroll/panels/HelpCard.h"
 #include "editor/WindowRegistration.h"
-#include "instruments/BuiltInSynth.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 #include "support/MessagePump.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +18,8 @@
 
 namespace glimmerkey::test
 {
+void (*EditorBench::afterProcessorMade)() = nullptr;
+
 EditorBench::EditorBench() : EditorBench (Options {})
 {
 }
@@ -34,26 +33,6 @@ std::vector<EditorBench*>& liveBenches()
     return benches;
 }
 
-/** The factory wavetables live only while some synthesiser holds them, and every bench builds and
-    drops a whole processor, whose synthesiser built them again each time. A synthesiser kept from
-    the first bench to the end of the run lets every later processor share the tables it starts
-    with, as the processors of a session whose plug-in stays open do. Dropped before JUCE goes. */
-struct KeptWavetables : ::testing::Environment
-{
-    static std::unique_ptr<BuiltInSynth>& keeper()
-    {
-        static std::unique_ptr<BuiltInSynth> synth;
-        return synth;
-    }
-    static void keepFromFirstBench()
-    {
-        if (keeper() == nullptr)
-            keeper() = std::make_unique<BuiltInSynth>();
-    }
-    void TearDown() override { keeper().reset(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const keptWavetables = ::testing::AddGlobalTestEnvironment (new KeptWavetables);
 } // namespace
 
 EditorBench::EditorBench (Options o) : options (std::move (o)), previousWrapper (juce::PluginHostType::jucePlugInClientCurrentWrapperType)
@@ -68,7 +47,8 @@ EditorBench::EditorBench (Options o) : options (std::move (o)), previousWrapper 
     editor::registerWindowParts();
 
     proc = std::make_unique<GlimmerkeyAudioProcessor>();
-    KeptWavetables::keepFromFirstBench(); // after the processor: it shares the tables just built
+    if (afterProcessorMade != nullptr)
+        afterProcessorMade();
     if (options.restoredState.has_value())
         proc->setStateInformation (options.restoredState->getData(), (int) options.restoredState->getSize());
 

@@ -71,6 +71,9 @@ struct RecordingToasts : platform::ToastSink
 class EditorBench
 {
 public:
+    /** Called in every bench once its processor is made (the test program's wavetable keeper). */
+    static void (*afterProcessorMade)();
+
     struct Options
     {
         int width = 1400, height = 850;
