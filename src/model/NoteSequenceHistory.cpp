@@ -1,6 +1,7 @@
 #include "model/NoteSequence.h"
 
 #include <algorithm>
+#include <new>
 
 namespace glimmerkey::model
 {
@@ -53,23 +54,40 @@ void NoteSequence::pushUndoStateLocked()
 void NoteSequence::undo()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (! history.canUndo())
-        return;
-    const auto current = makeUndoEntryLocked();
-    restoreUndoEntryLocked (history.undo (current, store), current);
-    republishCCLanesLocked();
-    publishNotes();
+    if (history.canUndo())
+        stepThroughHistoryLocked (true);
 }
 
 void NoteSequence::redo()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (! history.canRedo())
-        return;
+    if (history.canRedo())
+        stepThroughHistoryLocked (false);
+}
+
+void NoteSequence::stepThroughHistoryLocked (bool back)
+{
     const auto current = makeUndoEntryLocked();
-    restoreUndoEntryLocked (history.redo (current, store), current);
-    republishCCLanesLocked();
-    publishNotes();
+    // The history refuses a step it has no memory for whole; what comes after it (the lanes, and
+    // handing both to what plays) may run out too, and then the step goes back the way it came.
+    auto stepped = back ? history.undo (current, store) : history.redo (current, store);
+    bool lanesPublished = false;
+    try
+    {
+        restoreUndoEntryLocked (stepped, current);
+        republishCCLanesLocked();
+        lanesPublished = true;
+        publishNotes();
+    }
+    catch (const std::bad_alloc&)
+    {
+        stepped.notes = store.cells(); // frozen by the step: no memory taken
+        const auto restored = back ? history.redo (stepped, store) : history.undo (stepped, store);
+        restoreUndoEntryLocked (restored, stepped);
+        if (lanesPublished)
+            republishCCLanesLocked();
+        throw;
+    }
 }
 
 bool NoteSequence::canUndo() const

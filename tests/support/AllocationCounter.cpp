@@ -17,6 +17,8 @@ namespace
 thread_local bool counting = false;
 thread_local int64_t allocations = 0;
 thread_local std::size_t failingFrom = 0; ///< allocations of at least this many bytes fail (0: none)
+thread_local int64_t allocationsBeforeFailing = -1; ///< counts down to the one that fails (-1: none)
+thread_local bool failedCountedAllocation = false;
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under the address sanitizer every malloc, calloc and realloc is seen through its allocation
@@ -53,6 +55,11 @@ void* countedAllocate (std::size_t size)
 {
     if (failingFrom != 0 && size >= failingFrom)
         throw std::bad_alloc();
+    if (allocationsBeforeFailing >= 0 && allocationsBeforeFailing-- == 0)
+    {
+        failedCountedAllocation = true;
+        throw std::bad_alloc();
+    }
     if (counting && ! countedByMallocHook)
         ++allocations;
     if (void* p = std::malloc (size == 0 ? 1 : size))
@@ -112,6 +119,22 @@ FailingLargeAllocations::FailingLargeAllocations (std::size_t bytes) noexcept : 
 FailingLargeAllocations::~FailingLargeAllocations()
 {
     failingFrom = wasFailingFrom;
+}
+
+FailingAllocationAt::FailingAllocationAt (int64_t skipped) noexcept : wasLeft (allocationsBeforeFailing)
+{
+    allocationsBeforeFailing = skipped;
+    failedCountedAllocation = false;
+}
+
+FailingAllocationAt::~FailingAllocationAt()
+{
+    allocationsBeforeFailing = wasLeft;
+}
+
+bool FailingAllocationAt::failed() const noexcept
+{
+    return failedCountedAllocation;
 }
 
 HeapHighWater::HeapHighWater() noexcept

@@ -3,6 +3,8 @@
 #include "model/sequence/LateRelease.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <utility>
 
 namespace glimmerkey::model
@@ -49,7 +51,7 @@ bool sameNotes (const NoteStore::SharedCells& a, const NoteStore::SharedCells& b
 constexpr std::size_t worthHandingOver = std::size_t { 1 } << 20;
 } // namespace
 
-void UndoHistory::count (Step& step, const UndoSnapshot& newer)
+void UndoHistory::count (Step& step, const UndoSnapshot& newer) noexcept
 {
     step.bytes = sizeof (Step) + step.notes.bytes()
                  + (step.content.notes != nullptr ? step.content.notes->chunkCount() * sizeof (void*) * 2 : 0)
@@ -57,32 +59,40 @@ void UndoHistory::count (Step& step, const UndoSnapshot& newer)
     heldBytes += step.bytes;
 }
 
-void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
+std::optional<NoteListChange> UndoHistory::rebasedNotes (const Stack& stack, const UndoSnapshot& state) const
 {
     if (stack.empty() || state.notes == nullptr)
-        return;
-    auto& newest = stack.back();
-    // Worked out before the step changes: a change that runs out of memory leaves it as it was.
+        return std::nullopt;
+    const auto& newest = stack.back();
+    // Recorded before its edit: the edit is done, so the step becomes what it changed.
     if (newest.content.notes != nullptr)
+        return NoteListChange::between (*state.notes, *newest.content.notes);
+    // The notes changed outside every step since the history last saw them: the step's own
+    // notes, taken from where they were recorded, as a change from the notes now.
+    if (base != nullptr && ! sameNotes (base, state.notes))
+        return NoteListChange::between (*state.notes, *newest.notes.applyTo (*base));
+    return std::nullopt;
+}
+
+void UndoHistory::rebase (Step& newest, const UndoSnapshot& state, std::optional<NoteListChange> notes) noexcept
+{
+    if (state.notes == nullptr)
+        return;
+    heldBytes -= newest.bytes;
+    if (notes.has_value())
     {
-        // Recorded before its edit: the edit is done, so the step becomes what it changed.
-        auto change = NoteListChange::between (*state.notes, *newest.content.notes);
-        heldBytes -= newest.bytes;
-        newest.notes = std::move (change);
+        newest.notes = std::move (*notes);
         newest.content.notes.reset();
     }
-    else if (base != nullptr && ! sameNotes (base, state.notes))
-    {
-        // The notes changed outside every step since the history last saw them: the step's own
-        // notes, taken from where they were recorded, as a change from the notes now.
-        const auto notes = newest.notes.applyTo (*base);
-        auto change = NoteListChange::between (*state.notes, *notes);
-        heldBytes -= newest.bytes;
-        newest.notes = std::move (change);
-    }
-    else
-        heldBytes -= newest.bytes;
     count (newest, state);
+}
+
+void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
+{
+    // Worked out before the step changes: a change that runs out of memory leaves it as it was.
+    auto notes = rebasedNotes (stack, state);
+    if (! stack.empty())
+        rebase (stack.back(), state, std::move (notes));
 }
 
 void UndoHistory::pushBefore (UndoSnapshot before)
@@ -117,34 +127,73 @@ void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& afte
 
 UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store)
 {
-    lastEdit = 0;
-    // The step pushed onto `to` holds the content now: its newest step becomes a change from it.
-    rebaseNewest (to, current);
-    Step step = std::move (from.back());
-    from.pop_back();
-    heldBytes -= step.bytes;
-
+    // Everything that takes memory comes while both stacks, the store and the base are as they
+    // were; the store changes last, and what follows it takes no memory. An undo that runs out of
+    // memory is refused whole: its step stays where it was, to be taken back once there is room.
+    auto rebased = rebasedNotes (to, current);
+    const Step& step = from.back();
+    UndoSnapshot result = step.content;
     Step forth; // what brings the content now back
     forth.content = current;
     forth.content.notes.reset();
-    const NoteCellList none;
-    const bool inPlace = step.content.notes == nullptr && current.notes != nullptr && sameNotes (base, current.notes);
-    if (inPlace && store.applyChange (step.notes))
+    to.emplace_back(); // the room forth goes into
+    bool inPlace = false;
+    try
     {
+        const NoteCellList none;
+        const bool mayGoInPlace = step.content.notes == nullptr && current.notes != nullptr && sameNotes (base, current.notes);
         // The change written into the store comes out as the change that takes it forth again.
-        forth.notes = std::move (step.notes);
+        inPlace = mayGoInPlace && store.applyChange (from.back().notes);
+        if (! inPlace)
+        {
+            const auto target = step.content.notes != nullptr ? step.content.notes : step.notes.applyTo (base != nullptr ? *base : none);
+            forth.notes = NoteListChange::between (*target, current.notes != nullptr ? *current.notes : none);
+            try
+            {
+                store.restore (target);
+            }
+            catch (...)
+            {
+                // A restore copies note by note into room it has: one cut short goes back the
+                // same way, as a refused edit does.
+                store.restore (current.notes);
+                throw;
+            }
+        }
+        try
+        {
+            result.notes = store.cells();
+        }
+        catch (...)
+        {
+            // Taken back the way it went: the in-place change is a swap of fields and cells that
+            // needs no more room than it freed.
+            if (inPlace)
+                store.applyChange (from.back().notes);
+            else
+                store.restore (current.notes);
+            throw;
+        }
     }
-    else
+    catch (...)
     {
-        const auto target = step.content.notes != nullptr ? step.content.notes : step.notes.applyTo (base != nullptr ? *base : none);
-        forth.notes = NoteListChange::between (*target, current.notes != nullptr ? *current.notes : none);
-        store.restore (target);
+        to.pop_back();
+        throw;
     }
-    auto result = std::move (step.content);
-    result.notes = store.cells();
+
+    // From here on nothing takes memory.
+    lastEdit = 0;
+    // The step pushed onto `to` holds the content now: its newest step becomes a change from it.
+    if (to.size() > 1)
+        rebase (to[to.size() - 2], current, std::move (rebased));
+    if (inPlace)
+        forth.notes = std::move (from.back().notes);
+    heldBytes -= from.back().bytes;
+    from.pop_back();
     base = result.notes;
     count (forth, result);
-    pushOnto (to, std::move (forth));
+    to.back() = std::move (forth);
+    trim (to);
     return result;
 }
 
@@ -190,7 +239,16 @@ void UndoHistory::drop (Stack& stack)
     auto& oldest = stack.front();
     heldBytes -= oldest.bytes;
     if (oldest.bytes >= worthHandingOver)
-        LateRelease::shared().release (std::move (oldest));
+    {
+        // Handing over takes a little memory; without it the step is freed here, late or not.
+        try
+        {
+            LateRelease::shared().release (std::move (oldest));
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+    }
     stack.pop_front();
 }
 
