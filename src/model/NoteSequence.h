@@ -377,10 +377,7 @@ public:
         adds no second one). Prefer an EditTransaction around the edits. */
     void pushUndoState();
     void pushUndoStateLocked();
-    /** Takes the newest step back. Without the memory for it, throws std::bad_alloc and leaves
-        the content, what plays and both stacks as they were. */
     void undo();
-    /** The same for the newest redo step. */
     void redo();
     bool canUndo() const;
     bool canRedo() const;
@@ -560,8 +557,6 @@ private:
     /** The lanes, groove values and states of an entry the history gave back (the notes it has
         put back itself); `was` is the content before. */
     void restoreUndoEntryLocked (const UndoSnapshot& entry, const UndoSnapshot& was);
-    /** An undo (`back`) or a redo of the newest step of that stack, which is not empty. */
-    void stepThroughHistoryLocked (bool back);
     void republishCCLanesLocked();
 
     mutable std::mutex sequenceMutex;

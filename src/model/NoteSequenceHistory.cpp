@@ -5,6 +5,26 @@
 
 namespace glimmerkey::model
 {
+namespace
+{
+/** Runs `finish` (the rest of the content put back after the history's step, and handed to what
+    plays); when that runs out of memory, `goBack` takes the step back the way it came before the
+    refusal goes on: an undo or a redo is done whole or not at all. The history refuses a step it
+    has no memory for by itself. */
+template <typename Finish, typename GoBack>
+void finishOrGoBack (Finish&& finish, GoBack&& goBack)
+{
+    try
+    {
+        finish();
+    }
+    catch (const std::bad_alloc&)
+    {
+        goBack();
+        throw;
+    }
+}
+} // namespace
 
 //==============================================================================
 NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
@@ -54,40 +74,47 @@ void NoteSequence::pushUndoStateLocked()
 void NoteSequence::undo()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (history.canUndo())
-        stepThroughHistoryLocked (true);
+    if (! history.canUndo())
+        return;
+    const auto current = makeUndoEntryLocked();
+    auto stepped = history.undo (current, store);
+    bool lanesPublished = false;
+    finishOrGoBack (
+        [&] {
+            restoreUndoEntryLocked (stepped, current);
+            republishCCLanesLocked();
+            lanesPublished = true;
+            publishNotes();
+        },
+        [&] {
+            stepped.notes = store.cells(); // frozen by the step: takes no memory
+            restoreUndoEntryLocked (history.redo (stepped, store), stepped);
+            if (lanesPublished)
+                republishCCLanesLocked();
+        });
 }
 
 void NoteSequence::redo()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (history.canRedo())
-        stepThroughHistoryLocked (false);
-}
-
-void NoteSequence::stepThroughHistoryLocked (bool back)
-{
+    if (! history.canRedo())
+        return;
     const auto current = makeUndoEntryLocked();
-    // The history refuses a step it has no memory for whole; what comes after it (the lanes, and
-    // handing both to what plays) may run out too, and then the step goes back the way it came.
-    auto stepped = back ? history.undo (current, store) : history.redo (current, store);
+    auto stepped = history.redo (current, store);
     bool lanesPublished = false;
-    try
-    {
-        restoreUndoEntryLocked (stepped, current);
-        republishCCLanesLocked();
-        lanesPublished = true;
-        publishNotes();
-    }
-    catch (const std::bad_alloc&)
-    {
-        stepped.notes = store.cells(); // frozen by the step: no memory taken
-        const auto restored = back ? history.redo (stepped, store) : history.undo (stepped, store);
-        restoreUndoEntryLocked (restored, stepped);
-        if (lanesPublished)
+    finishOrGoBack (
+        [&] {
+            restoreUndoEntryLocked (stepped, current);
             republishCCLanesLocked();
-        throw;
-    }
+            lanesPublished = true;
+            publishNotes();
+        },
+        [&] {
+            stepped.notes = store.cells(); // frozen by the step: takes no memory
+            restoreUndoEntryLocked (history.undo (stepped, store), stepped);
+            if (lanesPublished)
+                republishCCLanesLocked();
+        });
 }
 
 bool NoteSequence::canUndo() const

@@ -58,6 +58,25 @@ private:
     int64_t wasLeft;
 };
 
+/** While in scope, the largest single allocation made on the calling thread: through operator new,
+    and under the address sanitizer through malloc as well (JUCE's HeapBlock, where the software
+    renderer's edge tables live). `seesMalloc()` tells whether this build sees the latter. */
+class LargestAllocation
+{
+public:
+    LargestAllocation() noexcept;
+    ~LargestAllocation();
+    std::size_t bytes() const noexcept;
+    static bool seesMalloc() noexcept;
+
+    LargestAllocation (const LargestAllocation&) = delete;
+    LargestAllocation& operator= (const LargestAllocation&) = delete;
+
+private:
+    bool wasWatching;
+    std::size_t wasLargest;
+};
+
 /** While in scope, the bytes operator new hands out and takes back on every thread are summed:
     what was held at most at once above the start (`peakBytes`) and what is still held
     (`heldBytes`; memory made before the scope and freed in it counts against it). One at a time;

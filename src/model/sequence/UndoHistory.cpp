@@ -46,24 +46,14 @@ bool sameNotes (const NoteStore::SharedCells& a, const NoteStore::SharedCells& b
     return NoteListChange::between (*a, *b).empty();
 }
 
-/** What dropping a step of this size costs the editing thread: past it, the release thread
-    frees the step (an undone delete of thousands of notes holds tens of thousands of blocks). */
-constexpr std::size_t worthHandingOver = std::size_t { 1 } << 20;
-} // namespace
-
-void UndoHistory::count (Step& step, const UndoSnapshot& newer) noexcept
+/** What the step `newest` changes, as a change from `state`, when it holds its notes otherwise
+    (recorded before its edit, or the notes changed outside every step since `base`); worked out
+    apart from the step, so that running out of memory leaves it as it was. */
+template <typename Step>
+std::optional<NoteListChange> rebasedNotesOf (const Step& newest, const NoteStore::SharedCells& base, const UndoSnapshot& state)
 {
-    step.bytes = sizeof (Step) + step.notes.bytes()
-                 + (step.content.notes != nullptr ? step.content.notes->chunkCount() * sizeof (void*) * 2 : 0)
-                 + laneBytesBeyond (step.content.ccLanes, newer.ccLanes) + stateBytesBeyond (step.content.states, newer.states);
-    heldBytes += step.bytes;
-}
-
-std::optional<NoteListChange> UndoHistory::rebasedNotes (const Stack& stack, const UndoSnapshot& state) const
-{
-    if (stack.empty() || state.notes == nullptr)
+    if (state.notes == nullptr)
         return std::nullopt;
-    const auto& newest = stack.back();
     // Recorded before its edit: the edit is done, so the step becomes what it changed.
     if (newest.content.notes != nullptr)
         return NoteListChange::between (*state.notes, *newest.content.notes);
@@ -74,25 +64,38 @@ std::optional<NoteListChange> UndoHistory::rebasedNotes (const Stack& stack, con
     return std::nullopt;
 }
 
-void UndoHistory::rebase (Step& newest, const UndoSnapshot& state, std::optional<NoteListChange> notes) noexcept
+/** Puts what rebasedNotesOf() worked out into the step; takes no memory. */
+template <typename Step>
+void commitRebase (Step& newest, std::optional<NoteListChange> notes) noexcept
 {
-    if (state.notes == nullptr)
+    if (! notes.has_value())
         return;
-    heldBytes -= newest.bytes;
-    if (notes.has_value())
-    {
-        newest.notes = std::move (*notes);
-        newest.content.notes.reset();
-    }
-    count (newest, state);
+    newest.notes = std::move (*notes);
+    newest.content.notes.reset();
+}
+
+/** What dropping a step of this size costs the editing thread: past it, the release thread
+    frees the step (an undone delete of thousands of notes holds tens of thousands of blocks). */
+constexpr std::size_t worthHandingOver = std::size_t { 1 } << 20;
+} // namespace
+
+void UndoHistory::count (Step& step, const UndoSnapshot& newer)
+{
+    step.bytes = sizeof (Step) + step.notes.bytes()
+                 + (step.content.notes != nullptr ? step.content.notes->chunkCount() * sizeof (void*) * 2 : 0)
+                 + laneBytesBeyond (step.content.ccLanes, newer.ccLanes) + stateBytesBeyond (step.content.states, newer.states);
+    heldBytes += step.bytes;
 }
 
 void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
 {
+    if (stack.empty() || state.notes == nullptr)
+        return;
     // Worked out before the step changes: a change that runs out of memory leaves it as it was.
-    auto notes = rebasedNotes (stack, state);
-    if (! stack.empty())
-        rebase (stack.back(), state, std::move (notes));
+    auto notes = rebasedNotesOf (stack.back(), base, state);
+    commitRebase (stack.back(), std::move (notes));
+    heldBytes -= stack.back().bytes;
+    count (stack.back(), state);
 }
 
 void UndoHistory::pushBefore (UndoSnapshot before)
@@ -130,7 +133,9 @@ UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& 
     // Everything that takes memory comes while both stacks, the store and the base are as they
     // were; the store changes last, and what follows it takes no memory. An undo that runs out of
     // memory is refused whole: its step stays where it was, to be taken back once there is room.
-    auto rebased = rebasedNotes (to, current);
+    std::optional<NoteListChange> rebased;
+    if (! to.empty())
+        rebased = rebasedNotesOf (to.back(), base, current);
     const Step& step = from.back();
     UndoSnapshot result = step.content;
     Step forth; // what brings the content now back
@@ -184,8 +189,13 @@ UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& 
     // From here on nothing takes memory.
     lastEdit = 0;
     // The step pushed onto `to` holds the content now: its newest step becomes a change from it.
-    if (to.size() > 1)
-        rebase (to[to.size() - 2], current, std::move (rebased));
+    if (to.size() > 1 && current.notes != nullptr)
+    {
+        auto& newest = to[to.size() - 2];
+        commitRebase (newest, std::move (rebased));
+        heldBytes -= newest.bytes;
+        count (newest, current);
+    }
     if (inPlace)
         forth.notes = std::move (from.back().notes);
     heldBytes -= from.back().bytes;

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
 
 namespace glimmerkey::model
 {
@@ -100,15 +99,10 @@ private:
     /** The newest step of `stack` made a change from `state` (the content the step to be pushed
         above it holds). */
     void rebaseNewest (Stack& stack, const UndoSnapshot& state);
-    /** What the newest step of `stack` changes, as a change from `state`, when it holds its notes
-        otherwise; worked out apart from the step, so that running out of memory leaves it. */
-    std::optional<NoteListChange> rebasedNotes (const Stack& stack, const UndoSnapshot& state) const;
-    /** Puts what rebasedNotes() worked out into `newest`; takes no memory. */
-    void rebase (Step& newest, const UndoSnapshot& state, std::optional<NoteListChange> notes) noexcept;
     /** Takes the newest step of `from` back into the store, leaving what brings the content
         forward again on `to`. */
     UndoSnapshot stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store);
-    void count (Step& step, const UndoSnapshot& newer) noexcept;
+    void count (Step& step, const UndoSnapshot& newer);
     void pushOnto (Stack& stack, Step step);
     /** The oldest steps of `stack` go while it holds more than 100, or the history is over its
         budget and `stack` holds more than one. */
