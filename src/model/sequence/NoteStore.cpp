@@ -335,8 +335,10 @@ bool NoteStore::applyChange (NoteListChange& change)
             case Op::change: changes += n; break;
         }
     }
+    // As dropCell grows it (room for every cell once more, for a refused edit's restore), unless
+    // the change drops more than that.
     if (dropped.capacity() - dropped.size() < drops + changes)
-        dropped.reserve (std::max (2 * dropped.capacity(), dropped.size() + drops + changes + 2 * working.size()));
+        dropped.reserve (std::max (2 * dropped.capacity(), dropped.size() + std::max (drops + changes, 2 * working.size())));
     NoteFieldChanges::Reader reader;
     if (change.keepsShape())
     {

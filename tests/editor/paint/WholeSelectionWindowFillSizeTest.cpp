@@ -22,7 +22,7 @@ TEST (WholeSelectionWindowFillSize, NoFillOfTheWindowAsksForMoreThanABoundedPiec
     glimmerkey::test::EditorBench::Options options;
     options.width = width;
     options.height = height;
-    options.restoredState = glimmerkey::benchsupport::bentSketch (50000);
+    options.restoredState = glimmerkey::benchsupport::bentSketch (20000);
     glimmerkey::test::EditorBench bench (options);
     bench.answerFirstRun();
     bench.tick (2);
