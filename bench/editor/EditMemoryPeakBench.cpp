@@ -1,7 +1,7 @@
 // What an edit of every note of a big bent sketch holds at its peak: the window over 200,000 bent
 // notes, Ctrl+A, then one after another a copy drag of the selection (a Shift press on a
-// selected note, dragged a beat at a time), Q, Right, Shift+Up, K
-// and Ctrl+Z, each followed by the window's next two timer ticks. Per step: the most bytes the
+// selected note, dragged a beat at a time), Ctrl+Z, Ctrl+A again, Ctrl+Right, Q, Right, Shift+Up,
+// K, Ctrl+Z and Ctrl+Y, each followed by the window's next two timer ticks. Per step: the most bytes the
 // program's operator new had handed out at once during it above those before it (PeakMB), and
 // those it still holds after it (HeldMB); beside them the resident high-water mark above the
 // resident size before (RssPeakMB: the kernel's mark, reset before each step; freed memory the
@@ -120,13 +120,14 @@ void editorEditMemoryPeakOverEveryBentNote (benchmark::State& state)
         state.counters["selectedAfterCopy"] = (double) roll.context().state.selection.notes.size();
         press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
         bench.tick (2);
-        press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
-        bench.tick (2);
+        measure ("selectAll", [&] { press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)); });
+        measure ("ctrlRight", [&] { press (juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::ctrlModifier, 0)); });
         measure ("q", [&] { press (juce::KeyPress ('q', {}, 0)); });
         measure ("right", [&] { press (juce::KeyPress (juce::KeyPress::rightKey, {}, 0)); });
         measure ("shiftUp", [&] { press (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)); });
         measure ("k", [&] { press (juce::KeyPress ('k', {}, 0)); });
         measure ("undo", [&] { press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)); });
+        measure ("redo", [&] { press (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0)); });
         state.counters["vmPeakMB"] = memoryPeakStatusMb ("VmPeak");
     }
 }

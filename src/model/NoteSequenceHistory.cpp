@@ -1,9 +1,30 @@
 #include "model/NoteSequence.h"
 
 #include <algorithm>
+#include <new>
 
 namespace glimmerkey::model
 {
+namespace
+{
+/** Runs `finish` (the rest of the content put back after the history's step, and handed to what
+    plays); when that runs out of memory, `goBack` takes the step back the way it came before the
+    refusal goes on: an undo or a redo is done whole or not at all. The history refuses a step it
+    has no memory for by itself. */
+template <typename Finish, typename GoBack>
+void finishOrGoBack (Finish&& finish, GoBack&& goBack)
+{
+    try
+    {
+        finish();
+    }
+    catch (const std::bad_alloc&)
+    {
+        goBack();
+        throw;
+    }
+}
+} // namespace
 
 //==============================================================================
 NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
@@ -56,9 +77,21 @@ void NoteSequence::undo()
     if (! history.canUndo())
         return;
     const auto current = makeUndoEntryLocked();
-    restoreUndoEntryLocked (history.undo (current, store), current);
-    republishCCLanesLocked();
-    publishNotes();
+    auto stepped = history.undo (current, store);
+    bool lanesPublished = false;
+    finishOrGoBack (
+        [&] {
+            restoreUndoEntryLocked (stepped, current);
+            republishCCLanesLocked();
+            lanesPublished = true;
+            publishNotes();
+        },
+        [&] {
+            stepped.notes = store.cells(); // frozen by the step: takes no memory
+            restoreUndoEntryLocked (history.redo (stepped, store), stepped);
+            if (lanesPublished)
+                republishCCLanesLocked();
+        });
 }
 
 void NoteSequence::redo()
@@ -67,9 +100,21 @@ void NoteSequence::redo()
     if (! history.canRedo())
         return;
     const auto current = makeUndoEntryLocked();
-    restoreUndoEntryLocked (history.redo (current, store), current);
-    republishCCLanesLocked();
-    publishNotes();
+    auto stepped = history.redo (current, store);
+    bool lanesPublished = false;
+    finishOrGoBack (
+        [&] {
+            restoreUndoEntryLocked (stepped, current);
+            republishCCLanesLocked();
+            lanesPublished = true;
+            publishNotes();
+        },
+        [&] {
+            stepped.notes = store.cells(); // frozen by the step: takes no memory
+            restoreUndoEntryLocked (history.undo (stepped, store), stepped);
+            if (lanesPublished)
+                republishCCLanesLocked();
+        });
 }
 
 bool NoteSequence::canUndo() const

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -17,6 +18,16 @@ namespace
 thread_local bool counting = false;
 thread_local int64_t allocations = 0;
 thread_local std::size_t failingFrom = 0; ///< allocations of at least this many bytes fail (0: none)
+thread_local int64_t allocationsBeforeFailing = -1; ///< counts down to the one that fails (-1: none)
+thread_local bool failedCountedAllocation = false;
+thread_local bool watchingLargest = false;
+thread_local std::size_t largestAllocated = 0;
+
+void noteSize (std::size_t size) noexcept
+{
+    if (watchingLargest && size > largestAllocated)
+        largestAllocated = size;
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under the address sanitizer every malloc, calloc and realloc is seen through its allocation
@@ -32,6 +43,26 @@ void ignoreFree (const volatile void*) noexcept {}
 constexpr bool countedByMallocHook = true;
 #else
 constexpr bool countedByMallocHook = false;
+#endif
+
+// The largest allocation is watched through the sanitizer's malloc hook wherever the address
+// sanitizer runs (clang does not name it as GCC does), in a hook of its own beside the counting.
+#if defined(__SANITIZE_ADDRESS__)
+#define GK_ALLOCATIONS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GK_ALLOCATIONS_UNDER_ASAN 1
+#endif
+#endif
+#if defined(GK_ALLOCATIONS_UNDER_ASAN)
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+                                                         void (*freeHook) (const volatile void*));
+void weighMalloc (const volatile void*, std::size_t size) noexcept { noteSize (size); }
+void skipFree (const volatile void*) noexcept {}
+[[maybe_unused]] const int largestHookInstalled = __sanitizer_install_malloc_and_free_hooks (weighMalloc, skipFree);
+constexpr bool largestSeenByMallocHook = true;
+#else
+constexpr bool largestSeenByMallocHook = false;
 #endif
 
 // The bytes held while a HeapHighWater is open (on any thread), and the most at once.
@@ -53,8 +84,15 @@ void* countedAllocate (std::size_t size)
 {
     if (failingFrom != 0 && size >= failingFrom)
         throw std::bad_alloc();
+    if (allocationsBeforeFailing >= 0 && allocationsBeforeFailing-- == 0)
+    {
+        failedCountedAllocation = true;
+        throw std::bad_alloc();
+    }
     if (counting && ! countedByMallocHook)
         ++allocations;
+    if (! largestSeenByMallocHook)
+        noteSize (size);
     if (void* p = std::malloc (size == 0 ? 1 : size))
     {
         if (weighing.load (std::memory_order_relaxed))
@@ -112,6 +150,45 @@ FailingLargeAllocations::FailingLargeAllocations (std::size_t bytes) noexcept : 
 FailingLargeAllocations::~FailingLargeAllocations()
 {
     failingFrom = wasFailingFrom;
+}
+
+FailingAllocationAt::FailingAllocationAt (int64_t skipped) noexcept : wasLeft (allocationsBeforeFailing)
+{
+    allocationsBeforeFailing = skipped;
+    failedCountedAllocation = false;
+}
+
+FailingAllocationAt::~FailingAllocationAt()
+{
+    allocationsBeforeFailing = wasLeft;
+}
+
+bool FailingAllocationAt::failed() const noexcept
+{
+    return failedCountedAllocation;
+}
+
+LargestAllocation::LargestAllocation() noexcept : wasWatching (watchingLargest), wasLargest (largestAllocated)
+{
+    watchingLargest = true;
+    largestAllocated = 0;
+}
+
+LargestAllocation::~LargestAllocation()
+{
+    // An enclosing scope saw this one's allocations too.
+    watchingLargest = wasWatching;
+    largestAllocated = std::max (wasLargest, largestAllocated);
+}
+
+std::size_t LargestAllocation::bytes() const noexcept
+{
+    return largestAllocated;
+}
+
+bool LargestAllocation::seesMalloc() noexcept
+{
+    return largestSeenByMallocHook;
 }
 
 HeapHighWater::HeapHighWater() noexcept

@@ -39,6 +39,44 @@ private:
     std::size_t wasFailingFrom;
 };
 
+/** While in scope, the operator new on the calling thread that comes `skipped` allocations after
+    the scope opened throws std::bad_alloc, once; every other one goes ahead. A test walks an
+    operation through every allocation it makes by opening one with 0, 1, 2... until the
+    operation runs through (`failed()` stays false). */
+class FailingAllocationAt
+{
+public:
+    explicit FailingAllocationAt (int64_t skipped) noexcept;
+    ~FailingAllocationAt();
+    /** Whether the allocation it was set for came, and was refused. */
+    bool failed() const noexcept;
+
+    FailingAllocationAt (const FailingAllocationAt&) = delete;
+    FailingAllocationAt& operator= (const FailingAllocationAt&) = delete;
+
+private:
+    int64_t wasLeft;
+};
+
+/** While in scope, the largest single allocation made on the calling thread: through operator new,
+    and under the address sanitizer through malloc as well (JUCE's HeapBlock, where the software
+    renderer's edge tables live). `seesMalloc()` tells whether this build sees the latter. */
+class LargestAllocation
+{
+public:
+    LargestAllocation() noexcept;
+    ~LargestAllocation();
+    std::size_t bytes() const noexcept;
+    static bool seesMalloc() noexcept;
+
+    LargestAllocation (const LargestAllocation&) = delete;
+    LargestAllocation& operator= (const LargestAllocation&) = delete;
+
+private:
+    bool wasWatching;
+    std::size_t wasLargest;
+};
+
 /** While in scope, the bytes operator new hands out and takes back on every thread are summed:
     what was held at most at once above the start (`peakBytes`) and what is still held
     (`heldBytes`; memory made before the scope and freed in it counts against it). One at a time;

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace glimmerkey::model
 {
+// A change moves the notes into place once it has the memory for them.
+static_assert (std::is_nothrow_move_constructible_v<NoteData> && std::is_nothrow_move_assignable_v<NoteData>);
+
 namespace
 {
 /** A cell to fill, from the store's reusable ones: one nobody else holds, or a new blank one
@@ -118,17 +122,28 @@ const NoteStore::Cells& NoteStore::currentCells()
             cells[k] = std::const_pointer_cast<NoteData> (cell).get();
             working[empty[k]] = std::move (cell);
         }
-        runInBlocks (empty.size(), notesPerBlock, worthSharing, [this, &empty, &cells] (std::size_t from, std::size_t to) {
-            for (std::size_t k = from; k < to; ++k)
-            {
-                if (k + 2 < to)
+        try
+        {
+            runInBlocks (empty.size(), notesPerBlock, worthSharing, [this, &empty, &cells] (std::size_t from, std::size_t to) {
+                for (std::size_t k = from; k < to; ++k)
                 {
-                    prefetchNoteCurves (list[empty[k + 2]]);
-                    prefetchNoteCurves<true> (*cells[k + 2]);
+                    if (k + 2 < to)
+                    {
+                        prefetchNoteCurves (list[empty[k + 2]]);
+                        prefetchNoteCurves<true> (*cells[k + 2]);
+                    }
+                    assignNoteWithRoom (*cells[k], list[empty[k]]);
                 }
-                assignNoteWithRoom (*cells[k], list[empty[k]]);
-            }
-        });
+            });
+        }
+        catch (...)
+        {
+            // A copy that ran out of memory left its cell half filled: no cell of this pass may
+            // stand for its note.
+            for (const auto index : empty)
+                working[index].reset();
+            throw;
+        }
     }
     complete = true;
     return working;
@@ -306,12 +321,29 @@ bool NoteStore::applyChange (NoteListChange& change)
     using Op = NoteListChange::Op;
     if (change.fromSize() != list.size())
         return false;
-    currentCells(); // every note in its cell: a note the change drops goes into it by its cell
+    // Everything that takes memory comes before the first note changes: a change without the
+    // memory for it leaves both the store and itself as they were.
+    std::size_t drops = 0, puts = 0, changes = 0;
+    for (const auto op : change.ops)
+    {
+        const std::size_t n = NoteListChange::countOf (op);
+        switch (NoteListChange::opOf (op))
+        {
+            case Op::keep: break;
+            case Op::drop: drops += n; break;
+            case Op::put: puts += n; break;
+            case Op::change: changes += n; break;
+        }
+    }
+    // As dropCell grows it (room for every cell once more, for a refused edit's restore), unless
+    // the change drops more than that.
+    if (dropped.capacity() - dropped.size() < drops + changes)
+        dropped.reserve (std::max (2 * dropped.capacity(), dropped.size() + std::max (drops + changes, 2 * working.size())));
     NoteFieldChanges::Reader reader;
     if (change.keepsShape())
     {
         // Only fields change: each changed note is written where it is, and the change then
-        // holds the values it had.
+        // holds the values it had. Nothing below takes memory (dropCell has its room).
         std::size_t i = 0;
         for (const auto op : change.ops)
         {
@@ -331,13 +363,20 @@ bool NoteStore::applyChange (NoteListChange& change)
         return true;
     }
 
+    currentCells(); // every note in its cell: a note the change drops goes into it by its cell
     NoteListChange back; // what takes the notes back: the same walk, drops and puts exchanged
-    NoteList next;
+    back.ops.reserve (change.ops.size());
+    back.putCells.reserve (drops);
+    NoteList next, putNotes;
     Cells nextWorking;
     std::vector<char> nextChopped;
     next.reserve (list.size() + change.putCells.size());
     nextWorking.reserve (next.capacity());
     nextChopped.reserve (next.capacity());
+    putNotes.reserve (puts);
+    for (std::size_t k = 0; k < puts; ++k)
+        putNotes.push_back (*change.putCells[k]);
+    // From here on nothing takes memory.
     std::size_t i = 0, nextPut = 0;
     bool anyChanged = false;
     for (const auto op : change.ops)
@@ -367,8 +406,8 @@ bool NoteStore::applyChange (NoteListChange& change)
             case Op::put:
                 for (std::size_t k = 0; k < n; ++k)
                 {
-                    const auto& cell = change.putCells[nextPut++];
-                    next.push_back (*cell);
+                    const auto& cell = change.putCells[nextPut];
+                    next.push_back (std::move (putNotes[nextPut++]));
                     nextWorking.push_back (cell);
                     nextChopped.push_back (cell->chopOn ? 1 : 0);
                 }

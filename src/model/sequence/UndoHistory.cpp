@@ -3,6 +3,8 @@
 #include "model/sequence/LateRelease.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <utility>
 
 namespace glimmerkey::model
@@ -44,6 +46,34 @@ bool sameNotes (const NoteStore::SharedCells& a, const NoteStore::SharedCells& b
     return NoteListChange::between (*a, *b).empty();
 }
 
+/** What the step `newest` changes, as a change from `state`, when it holds its notes otherwise
+    (recorded before its edit, or the notes changed outside every step since `base`); worked out
+    apart from the step, so that running out of memory leaves it as it was. */
+template <typename Step>
+std::optional<NoteListChange> rebasedNotesOf (const Step& newest, const NoteStore::SharedCells& base, const UndoSnapshot& state)
+{
+    if (state.notes == nullptr)
+        return std::nullopt;
+    // Recorded before its edit: the edit is done, so the step becomes what it changed.
+    if (newest.content.notes != nullptr)
+        return NoteListChange::between (*state.notes, *newest.content.notes);
+    // The notes changed outside every step since the history last saw them: the step's own
+    // notes, taken from where they were recorded, as a change from the notes now.
+    if (base != nullptr && ! sameNotes (base, state.notes))
+        return NoteListChange::between (*state.notes, *newest.notes.applyTo (*base));
+    return std::nullopt;
+}
+
+/** Puts what rebasedNotesOf() worked out into the step; takes no memory. */
+template <typename Step>
+void commitRebase (Step& newest, std::optional<NoteListChange> notes) noexcept
+{
+    if (! notes.has_value())
+        return;
+    newest.notes = std::move (*notes);
+    newest.content.notes.reset();
+}
+
 /** What dropping a step of this size costs the editing thread: past it, the release thread
     frees the step (an undone delete of thousands of notes holds tens of thousands of blocks). */
 constexpr std::size_t worthHandingOver = std::size_t { 1 } << 20;
@@ -61,28 +91,11 @@ void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
 {
     if (stack.empty() || state.notes == nullptr)
         return;
-    auto& newest = stack.back();
     // Worked out before the step changes: a change that runs out of memory leaves it as it was.
-    if (newest.content.notes != nullptr)
-    {
-        // Recorded before its edit: the edit is done, so the step becomes what it changed.
-        auto change = NoteListChange::between (*state.notes, *newest.content.notes);
-        heldBytes -= newest.bytes;
-        newest.notes = std::move (change);
-        newest.content.notes.reset();
-    }
-    else if (base != nullptr && ! sameNotes (base, state.notes))
-    {
-        // The notes changed outside every step since the history last saw them: the step's own
-        // notes, taken from where they were recorded, as a change from the notes now.
-        const auto notes = newest.notes.applyTo (*base);
-        auto change = NoteListChange::between (*state.notes, *notes);
-        heldBytes -= newest.bytes;
-        newest.notes = std::move (change);
-    }
-    else
-        heldBytes -= newest.bytes;
-    count (newest, state);
+    auto notes = rebasedNotesOf (stack.back(), base, state);
+    commitRebase (stack.back(), std::move (notes));
+    heldBytes -= stack.back().bytes;
+    count (stack.back(), state);
 }
 
 void UndoHistory::pushBefore (UndoSnapshot before)
@@ -117,34 +130,80 @@ void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& afte
 
 UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store)
 {
-    lastEdit = 0;
-    // The step pushed onto `to` holds the content now: its newest step becomes a change from it.
-    rebaseNewest (to, current);
-    Step step = std::move (from.back());
-    from.pop_back();
-    heldBytes -= step.bytes;
-
+    // Everything that takes memory comes while both stacks, the store and the base are as they
+    // were; the store changes last, and what follows it takes no memory. An undo that runs out of
+    // memory is refused whole: its step stays where it was, to be taken back once there is room.
+    std::optional<NoteListChange> rebased;
+    if (! to.empty())
+        rebased = rebasedNotesOf (to.back(), base, current);
+    const Step& step = from.back();
+    UndoSnapshot result = step.content;
     Step forth; // what brings the content now back
     forth.content = current;
     forth.content.notes.reset();
-    const NoteCellList none;
-    const bool inPlace = step.content.notes == nullptr && current.notes != nullptr && sameNotes (base, current.notes);
-    if (inPlace && store.applyChange (step.notes))
+    to.emplace_back(); // the room forth goes into
+    bool inPlace = false;
+    try
     {
+        const NoteCellList none;
+        const bool mayGoInPlace = step.content.notes == nullptr && current.notes != nullptr && sameNotes (base, current.notes);
         // The change written into the store comes out as the change that takes it forth again.
-        forth.notes = std::move (step.notes);
+        inPlace = mayGoInPlace && store.applyChange (from.back().notes);
+        if (! inPlace)
+        {
+            const auto target = step.content.notes != nullptr ? step.content.notes : step.notes.applyTo (base != nullptr ? *base : none);
+            forth.notes = NoteListChange::between (*target, current.notes != nullptr ? *current.notes : none);
+            try
+            {
+                store.restore (target);
+            }
+            catch (...)
+            {
+                // A restore copies note by note into room it has: one cut short goes back the
+                // same way, as a refused edit does.
+                store.restore (current.notes);
+                throw;
+            }
+        }
+        try
+        {
+            result.notes = store.cells();
+        }
+        catch (...)
+        {
+            // Taken back the way it went: the in-place change is a swap of fields and cells that
+            // needs no more room than it freed.
+            if (inPlace)
+                store.applyChange (from.back().notes);
+            else
+                store.restore (current.notes);
+            throw;
+        }
     }
-    else
+    catch (...)
     {
-        const auto target = step.content.notes != nullptr ? step.content.notes : step.notes.applyTo (base != nullptr ? *base : none);
-        forth.notes = NoteListChange::between (*target, current.notes != nullptr ? *current.notes : none);
-        store.restore (target);
+        to.pop_back();
+        throw;
     }
-    auto result = std::move (step.content);
-    result.notes = store.cells();
+
+    // From here on nothing takes memory.
+    lastEdit = 0;
+    // The step pushed onto `to` holds the content now: its newest step becomes a change from it.
+    if (to.size() > 1 && current.notes != nullptr)
+    {
+        auto& newest = to[to.size() - 2];
+        commitRebase (newest, std::move (rebased));
+        heldBytes -= newest.bytes;
+        count (newest, current);
+    }
+    if (inPlace)
+        forth.notes = std::move (from.back().notes);
+    heldBytes -= from.back().bytes;
+    from.pop_back();
     base = result.notes;
     count (forth, result);
-    pushOnto (to, std::move (forth));
+    to.back() = std::move (forth);
+    trim (to);
     return result;
 }
 
@@ -190,7 +249,16 @@ void UndoHistory::drop (Stack& stack)
     auto& oldest = stack.front();
     heldBytes -= oldest.bytes;
     if (oldest.bytes >= worthHandingOver)
-        LateRelease::shared().release (std::move (oldest));
+    {
+        // Handing over takes a little memory; without it the step is freed here, late or not.
+        try
+        {
+            LateRelease::shared().release (std::move (oldest));
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+    }
     stack.pop_front();
 }
 

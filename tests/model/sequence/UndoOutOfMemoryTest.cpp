@@ -1,0 +1,156 @@
+// An undo or redo that runs out of memory is refused whole: the sketch and both stacks stay as
+// they were, and the step can be taken back (and forth) once there is room. Each case walks the
+// step through every allocation it makes, failing one at a time.
+#include "model/EditTransaction.h"
+#include "model/NoteSequence.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <set>
+#include <vector>
+
+using namespace glimmerkey::model;
+
+namespace
+{
+constexpr int sketchNotes = 120;
+
+/** A sketch of bent notes (a pitch curve each, as a take leaves them), its history empty. */
+std::vector<int> bentSketch (NoteSequence& seq)
+{
+    NoteSequence::NoteList notes;
+    for (int i = 0; i < sketchNotes; ++i)
+    {
+        NoteData n;
+        n.noteNumber = 40 + i % 48;
+        n.startBeat = i * 0.25;
+        n.lengthBeats = 0.5;
+        for (int k = 0; k < 6; ++k)
+            n.pitchPoints.push_back ({ k / 5.0, (k % 3) * 0.5, -0.02, 0.0, 0.02, 0.0, false, false });
+        notes.push_back (n);
+    }
+    seq.setNotesWithNewIds (notes);
+    seq.clearHistory();
+    std::vector<int> ids;
+    for (const auto& n : seq.copyNotes())
+        ids.push_back (n.id);
+    return ids;
+}
+
+struct Sides
+{
+    NoteSequence::NoteList notes;
+    int undoDepth = 0, redoDepth = 0;
+};
+
+Sides sidesOf (const NoteSequence& seq)
+{
+    return { seq.copyNotes(), seq.undoDepth(), seq.redoDepth() };
+}
+
+/** Runs `stepOnce` with the 1st, 2nd, 3rd... allocation failing until it runs through; each
+    refusal must leave the sketch and the stacks as `before`. Returns how many were refused. */
+int refuseAtEveryAllocation (NoteSequence& seq, const std::function<void()>& stepOnce)
+{
+    const auto before = sidesOf (seq);
+    for (int skipped = 0; skipped < 1000000; ++skipped)
+    {
+        bool refused = false;
+        {
+            glimmerkey::testsupport::FailingAllocationAt failing (skipped);
+            try
+            {
+                stepOnce();
+            }
+            catch (const std::bad_alloc&)
+            {
+                refused = true;
+            }
+            // Ran through (a refused allocation it could do without counts as none).
+            if (! failing.failed() || ! refused)
+                return skipped;
+        }
+        const auto after = sidesOf (seq);
+        if (after.notes != before.notes || after.undoDepth != before.undoDepth || after.redoDepth != before.redoDepth)
+        {
+            ADD_FAILURE() << "a refusal at allocation " << skipped << " changed the sketch or the stacks (undo "
+                          << before.undoDepth << " -> " << after.undoDepth << ", redo " << before.redoDepth << " -> "
+                          << after.redoDepth << ")";
+            return skipped;
+        }
+    }
+    ADD_FAILURE() << "the step never ran through";
+    return 0;
+}
+} // namespace
+
+TEST (UndoOutOfMemory, UndoAndRedoRefusedAtAnyAllocationLoseNothing)
+{
+    struct Case
+    {
+        const char* edit;
+        std::function<void (NoteSequence&, const std::vector<int>&)> make;
+    };
+    const Case cases[] = {
+        { "every note moved (fields changed in place)",
+          [] (NoteSequence& seq, const std::vector<int>& ids) {
+              EditTransaction edit (seq);
+              for (std::size_t k = 0; k < ids.size(); ++k)
+                  seq.moveNote (ids[k], 50 + (int) (k % 30), k * 0.25 + 0.125);
+          } },
+        { "every other note removed",
+          [] (NoteSequence& seq, const std::vector<int>& ids) {
+              std::set<int> gone;
+              for (std::size_t k = 0; k < ids.size(); k += 2)
+                  gone.insert (ids[k]);
+              EditTransaction edit (seq);
+              seq.removeNotes (gone);
+          } },
+        { "notes added",
+          [] (NoteSequence& seq, const std::vector<int>&) {
+              EditTransaction edit (seq);
+              for (int k = 0; k < 40; ++k)
+                  seq.createNote (70, 1000.0 + k, 0.5);
+          } },
+        { "a step recorded before its edit",
+          [] (NoteSequence& seq, const std::vector<int>& ids) {
+              seq.pushUndoState();
+              for (std::size_t k = 0; k < ids.size(); k += 3)
+                  seq.setNoteVelocity (ids[k], 9);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.edit);
+        NoteSequence seq;
+        const auto ids = bentSketch (seq);
+        {
+            EditTransaction earlier (seq); // a step beneath, which must stay where it is
+            seq.setNoteVelocity (ids[1], 50);
+        }
+        const auto beforeEdit = seq.copyNotes();
+        c.make (seq, ids);
+        const auto afterEdit = seq.copyNotes();
+        ASSERT_NE (beforeEdit, afterEdit);
+
+        EXPECT_GT (refuseAtEveryAllocation (seq, [&] { seq.undo(); }), 0);
+        EXPECT_EQ (seq.copyNotes(), beforeEdit);
+        EXPECT_EQ (seq.redoDepth(), 1);
+
+        EXPECT_GT (refuseAtEveryAllocation (seq, [&] { seq.redo(); }), 0);
+        EXPECT_EQ (seq.copyNotes(), afterEdit);
+        EXPECT_EQ (seq.redoDepth(), 0);
+
+        // Both steps still go back and forth whole.
+        seq.undo();
+        EXPECT_EQ (seq.copyNotes(), beforeEdit);
+        seq.undo();
+        EXPECT_EQ (seq.findNote (ids[1])->velocity, 100);
+        seq.redo();
+        seq.redo();
+        EXPECT_EQ (seq.copyNotes(), afterEdit);
+    }
+}
