@@ -87,7 +87,7 @@ void Arrangement::reset (double lengthBeats)
     clear();
     addPattern ("Pattern 1", std::max (lengthBeats, 4.0));
     addTrack ("MAIN");
-    changed = true;
+    setChanged();
 }
 
 void Arrangement::clear()
@@ -97,7 +97,7 @@ void Arrangement::clear()
     markerList.clear();
     nextPattern = nextClip = nextTrack = 1;
     armed = 0;
-    changed = true;
+    setChanged();
 }
 
 void Arrangement::clearPatterns()
@@ -120,7 +120,7 @@ ArrangementPattern& Arrangement::addPattern (const juce::String& patternName, do
     const int id = nextPattern++;
     auto pattern = std::make_unique<ArrangementPattern> (id, patternName.isEmpty() ? "Pattern " + juce::String (id) : patternName, lengthBeats);
     patternList.push_back (std::move (pattern));
-    changed = true;
+    setChanged();
     return *patternList.back();
 }
 
@@ -129,7 +129,7 @@ ArrangementPattern& Arrangement::addPatternFromState (int id, const juce::String
     patternList.push_back (std::make_unique<ArrangementPattern> (id, patternName, lengthBeats));
     if (id < std::numeric_limits<int>::max())
         nextPattern = std::max (nextPattern, id + 1);
-    changed = true;
+    setChanged();
     return *patternList.back();
 }
 
@@ -161,7 +161,7 @@ ArrangementTrack& Arrangement::addTrack (const juce::String& trackName)
     track.id = id;
     track.name = trackName.isEmpty() ? "Track " + juce::String (id) : trackName;
     trackList.push_back (std::move (track));
-    changed = true;
+    setChanged();
     return trackList.back();
 }
 
@@ -173,7 +173,7 @@ ArrangementTrack& Arrangement::addTrackFromState (int id, const juce::String& tr
     trackList.push_back (std::move (track));
     if (id < std::numeric_limits<int>::max())
         nextTrack = std::max (nextTrack, id + 1);
-    changed = true;
+    setChanged();
     return trackList.back();
 }
 
@@ -193,7 +193,7 @@ ArrangementClip& Arrangement::addClipFromState (ArrangementTrack& track, int cli
     track.clips.push_back (clip);
     if (clipId < std::numeric_limits<int>::max())
         nextClip = std::max (nextClip, clipId + 1);
-    changed = true;
+    setChanged();
     return track.clips.back();
 }
 
@@ -214,7 +214,7 @@ ArrangementClip* Arrangement::addClip (ArrangementTrack& track, int patternId, d
     const int id = clip.id;
     track.clips.push_back (clip);
     track.sortClips();
-    changed = true;
+    setChanged();
 
     for (auto& c : track.clips)
         if (c.id == id)
@@ -225,7 +225,7 @@ ArrangementClip* Arrangement::addClip (ArrangementTrack& track, int patternId, d
 ArrangementMarker& Arrangement::addMarker (const ArrangementMarker& marker)
 {
     markerList.push_back (marker);
-    changed = true;
+    setChanged();
     return markerList.back();
 }
 

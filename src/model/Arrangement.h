@@ -179,8 +179,17 @@ public:
     int armedPattern() const noexcept { return armed; }
     void setArmedPattern (int patternId) noexcept { armed = patternId; }
 
+    /** Whether the arrangement changed since the playback feed last followed it (the feed clears it). */
     bool isChanged() const noexcept { return changed; }
-    void setChanged (bool isChanged = true) noexcept { changed = isChanged; }
+    void setChanged (bool isChanged = true) noexcept
+    {
+        changed = isChanged;
+        if (isChanged)
+            ++changes;
+    }
+    /** Raised by every change: the saved state's watcher tells one edit from the next by it,
+        since the flag above stays set while nothing plays the arrangement. */
+    std::uint64_t changeCount() const noexcept { return changes; }
 
 private:
     std::vector<std::unique_ptr<ArrangementPattern>> patternList;
@@ -192,6 +201,7 @@ private:
     int nextTrack = 1;
     int armed = 0;
     bool changed = false;
+    std::uint64_t changes = 0;
 };
 
 /** Where the playlist's beat falls inside pattern `patternId`: the first unmuted clip of that

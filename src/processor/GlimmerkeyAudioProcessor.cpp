@@ -88,6 +88,7 @@ GlimmerkeyAudioProcessor::GlimmerkeyAudioProcessor() : juce::AudioProcessor (mak
     installInstrumentHooks();
     buildHandoffSteps();
     handoffDriver.start();
+    announcedArrangementChanges = sketch.arrangement().changeCount(); // the empty arrangement is no edit
     savedStateWatcher.start();
 }
 
@@ -183,7 +184,12 @@ void GlimmerkeyAudioProcessor::updatePlaylistPlayback()
     // pattern the roll shows does (or the sketch itself).
     const bool on = settings.playlistMode.load() == 1 && settings.playlistFocus.load();
     const bool switched = settings.playlistPlayback.exchange (on) != on;
-    const bool edited = sketch.arrangement().isChanged();
+    // The arrangement's changed flag is the playback feed's, and stays set while nothing plays
+    // the arrangement: the count tells a new edit from one already announced, so an untouched
+    // sketch is not announced (and kept again by the app) on every tick of the window.
+    const auto arrangementChanges = sketch.arrangement().changeCount();
+    const bool edited = arrangementChanges != announcedArrangementChanges;
+    announcedArrangementChanges = arrangementChanges;
     updatePlaybackFeed();
     if (switched || edited)
         markStateChanged();

@@ -21,6 +21,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -627,6 +628,8 @@ private:
     glimmerkey::processor::RecordedNoteDrain recordedNotes { ports.recorder().getHandoff(), sketch.mainSequence(),
                                                              sketch.arrangement() };
     // It reads every part above while it lives.
+    // The arrangement's change count at the last announcement or restore (message thread).
+    std::uint64_t announcedArrangementChanges = 0;
     glimmerkey::processor::state::SavedStateWatcher savedStateWatcher {
         [this] { return summariseSavedState(); },
         [this] { updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); }

@@ -64,6 +64,7 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
         {
             pendingRestore.clear();
             StateReader::apply (stateParts(), *root, true, notes.get());
+            announcedArrangementChanges = sketch.arrangement().changeCount();
             savedStateWatcher.rebaseline();
             instruments.parameters().touchUndoGuard();
         }
@@ -82,6 +83,7 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
         if (root == nullptr)
             return;
         StateReader::apply (stateParts(), *root, false, notes.get());
+        announcedArrangementChanges = sketch.arrangement().changeCount();
         savedStateWatcher.rebaseline();
         if (ticket != 0)
             pendingRestore.applied (ticket);

@@ -68,16 +68,26 @@ HeaderScopeTracker::Repaint HeaderScopeTracker::tick (const HeaderScopeInputs& i
     if (in.feed == nullptr)
         return Repaint::none;
     const auto& feed = *in.feed;
+    if (in.feed != currentFeed)
+        silentWindow = false;
     currentFeed = in.feed;
     const double rate = in.sampleRate > 0.0 ? in.sampleRate : 44100.0;
 
-    writeIndex = wrap ((std::int64_t) feed.writtenCount());
+    const auto written = feed.writtenCount();
+    writeIndex = wrap ((std::int64_t) written);
     const bool moved = writeIndex != lastWriteIndex;
     if (lastWriteIndex < 0)
+    {
         totalSamples = writeIndex;
+        addedSamples = -1;
+    }
     else
+    {
         totalSamples += wrap (writeIndex - lastWriteIndex);
+        addedSamples = written - lastWritten < (std::uint64_t) ringSize ? (int) (written - lastWritten) : -1;
+    }
     lastWriteIndex = writeIndex;
+    lastWritten = written;
 
     const auto& f = in.frequencies;
     double g = 0.0;
@@ -111,11 +121,13 @@ HeaderScopeTracker::Repaint HeaderScopeTracker::tick (const HeaderScopeInputs& i
     {
         view = View::locked;
         snapshotFrozen = false;
+        silentWindow = false;
         return lockedView (g, rate, in, settings);
     }
     if (lastBeatCounter >= 1 && feed.transportPlaying())
     {
         view = View::beat;
+        silentWindow = false;
         return beatView (rate, settings);
     }
     view = View::scrolling;
@@ -266,11 +278,38 @@ HeaderScopeTracker::Repaint HeaderScopeTracker::scrollingView (double rate, cons
     trigger = -1.0;
     displayedPeriod = 0.0;
     const int n = juce::jlimit (64, ringSize, (int) (settings.rangeMs * rate / 1000.0));
+    if (stillSilent (n))
+    {
+        // The window held nothing but zeros and so do the samples written since: the newest n
+        // are zeros too, which `samples` already holds. An idle output costs a look at the few
+        // new samples instead of a copy and a scan of the whole window, 60 times a second.
+        samplesBasePosition = (double) (totalSamples - count);
+        displayStart = samplesBasePosition;
+        followPeak (0.0f);
+        return repaintRule (newData);
+    }
     readNewest (*currentFeed, n);
     displayStart = samplesBasePosition;
     windowLength = count;
     measurePeakAndGain();
+    silentWindow = windowPeak == 0.0f && count == n && view == View::scrolling;
     return repaintRule (newData);
+}
+
+bool HeaderScopeTracker::stillSilent (int n) noexcept
+{
+    if (! silentWindow || count != n || windowLength != n || addedSamples < 0 || addedSamples >= n)
+    {
+        silentWindow = false;
+        return false;
+    }
+    for (int i = 1; i <= addedSamples; ++i)
+        if (currentFeed->sampleA (wrap ((std::int64_t) writeIndex - i)) != 0.0f)
+        {
+            silentWindow = false;
+            return false;
+        }
+    return true;
 }
 
 void HeaderScopeTracker::measurePeakAndGain() noexcept
@@ -280,6 +319,11 @@ void HeaderScopeTracker::measurePeakAndGain() noexcept
     float peak = 0.0f;
     for (int i = from; i < to; ++i)
         peak = std::max (peak, std::abs (samples[(size_t) i]));
+    followPeak (peak);
+}
+
+void HeaderScopeTracker::followPeak (float peak) noexcept
+{
     windowPeak = peak;
     const float target = 1.0f / std::max (1.0f / 12.0f, peak);
     if (autoGain > target)

@@ -67,6 +67,10 @@ private:
     Repaint beatView (double rate, const HeaderScopeSettings& settings);
     Repaint scrollingView (double rate, const HeaderScopeSettings& settings, bool newData);
     void measurePeakAndGain() noexcept;
+    void followPeak (float peak) noexcept;
+    /** Whether the scrolling window of `n` samples was all zeros at the last copy and every
+        sample written since is a zero too (reads only those). */
+    bool stillSilent (int n) noexcept;
     Repaint repaintRule (bool newData) noexcept;
 
     const processor::OscilloscopeReader* currentFeed = nullptr;
@@ -74,6 +78,9 @@ private:
     double beatOnsetPosition = 0.0;
     bool beatOnsetPending = false, snapshotFrozen = false, silentFrameDrawn = false;
     int lastWriteIndex = -1, writeIndex = 0;
+    std::uint64_t lastWritten = 0;
+    int addedSamples = -1; ///< written since the last tick; -1 when unknown or a whole ring or more
+    bool silentWindow = false; ///< `samples` holds the last scrolling window, all zeros
     std::vector<double> lastPitches;
     double lastPitchesFrequency = 0.0;
     int cachedRepeatPeriods = 1;

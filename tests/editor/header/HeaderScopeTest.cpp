@@ -268,6 +268,78 @@ TEST (HeaderScope, SilenceDrawsOneFlatFrameThenStopsRepaintingUnlessHovered)
     EXPECT_EQ (tracker.tick ({}, settings), HeaderScopeTracker::Repaint::none);
 }
 
+namespace
+{
+/** The rings of a feed, with a count of the samples a reader took from them. */
+struct CountedReads : processor::OscilloscopeReader
+{
+    explicit CountedReads (const processor::OscilloscopeReader& r) : rings (r) {}
+    Copy copyLatest (float* a, float* b, int n) const noexcept override { return rings.copyLatest (a, b, n); }
+    float sampleA (int index) const noexcept override
+    {
+        ++reads;
+        return rings.sampleA (index);
+    }
+    float sampleB (int index) const noexcept override
+    {
+        ++reads;
+        return rings.sampleB (index);
+    }
+    uint64_t writtenCount() const noexcept override { return rings.writtenCount(); }
+    uint32_t blockStartIndex() const noexcept override { return rings.blockStartIndex(); }
+    double lastBlockBeat() const noexcept override { return rings.lastBlockBeat(); }
+    bool transportPlaying() const noexcept override { return rings.transportPlaying(); }
+    uint32_t beatMarkerCount() const noexcept override { return rings.beatMarkerCount(); }
+    uint32_t lastBeatMarkerIndex() const noexcept override { return rings.lastBeatMarkerIndex(); }
+
+    const processor::OscilloscopeReader& rings;
+    mutable int reads = 0;
+};
+} // namespace
+
+// An idle output still feeds the rings with silence 60 times a second: the scope copied and
+// scanned its whole window on every tick to find nothing.
+TEST (HeaderScope, SilenceCostsALookAtTheNewSamplesOnlyAndASoundStillShowsWhole)
+{
+    ScopeRig rig;
+    rig.prefs.p.headerScopeLock = false;
+    const auto silence = [] (std::int64_t) { return 0.0f; };
+    CountedReads counted (rig.inputs->rings);
+    editor::HeaderScopeTracker tracker;
+    editor::HeaderScopeInputs inputs;
+    inputs.feed = &counted;
+    inputs.sampleRate = 48000.0;
+    const auto settings = editor::HeaderScopeSettings::from (rig.prefs.p);
+    const int window = 60 * 48; // 60 ms at 48 kHz
+    for (int i = 0; i < 3; ++i)
+    {
+        rig.inputs->feedSamples (768, silence);
+        tracker.tick (inputs, settings);
+    }
+    const float gainBefore = tracker.autoGain;
+    counted.reads = 0;
+    for (int i = 0; i < 50; ++i)
+    {
+        rig.inputs->feedSamples (768, silence);
+        EXPECT_NE (tracker.tick (inputs, settings), HeaderScopeTracker::Repaint::now);
+    }
+    EXPECT_LE (counted.reads, 50 * 768);
+    EXPECT_EQ (tracker.count, window);
+    EXPECT_EQ (tracker.windowPeak, 0.0f);
+    EXPECT_GT (tracker.autoGain, gainBefore); // the gain still eases towards its silent ceiling
+
+    // A sound in the newest samples is seen at once, and the window holds what the rings hold.
+    rig.inputs->feedSamples (100, sine (300.0));
+    EXPECT_EQ (tracker.tick (inputs, settings), HeaderScopeTracker::Repaint::now);
+    std::vector<float> newest ((size_t) window);
+    editor::readNewestLeft (rig.inputs->rings, (int) (rig.inputs->rings.writtenCount() % processor::OscilloscopeFeed::ringSize),
+                            newest.data(), window);
+    ASSERT_EQ (tracker.count, window);
+    for (int i = 0; i < window; ++i)
+        ASSERT_EQ (tracker.samples[(size_t) i], newest[(size_t) i]) << i;
+    EXPECT_EQ (tracker.samplesBasePosition, (double) (rig.inputs->fed - window));
+}
+
 TEST (HeaderScope, OutOfRangePreferencesReadAsTheirNearestMeaning)
 {
     ScopePrefs prefs;

@@ -99,6 +99,50 @@ TEST (SavedStateWatcher, AHostsRestoreIsNoEditButTheWindowOpeningASketchIs)
     EXPECT_EQ (host.announcements, 1);
 }
 
+// The window follows the playlist on every tick; while nothing plays the arrangement, its changed
+// flag stays set (only the playback feed clears it), and each look announced the sketch again:
+// the host saw an untouched project as edited, and the app rewrote it every few seconds.
+TEST (SavedStateWatcher, AnUntouchedArrangementIsNoEditOnEveryTickOfTheWindow)
+{
+    GlimmerkeyAudioProcessor donor;
+    donor.getMainSequence().addNote (testsupport::richNote (62, 1.0));
+    const auto state = testsupport::saveState (donor).block;
+
+    const struct
+    {
+        const char* start;
+        std::function<void (GlimmerkeyAudioProcessor&)> make;
+    } starts[] = {
+        { "a new sketch", [] (auto&) {} },
+        { "a host's restore", [&state] (auto& q) { testsupport::restoreState (q, state); } },
+    };
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE (start.start);
+        GlimmerkeyAudioProcessor p;
+        start.make (p);
+        DirtyListener host (p);
+        const auto windowTicks = [&p] (int n) {
+            for (int i = 0; i < n; ++i)
+            {
+                p.updatePlaylistPlayback();
+                p.checkSavedStateChanged();
+            }
+        };
+        windowTicks (10);
+        EXPECT_EQ (host.announcements, 0);
+        const auto kept = p.keptGenerations().sketch; // what the app keeps again when it moves
+        windowTicks (10);
+        EXPECT_EQ (p.keptGenerations().sketch, kept);
+
+        // An edit of the arrangement is still announced, once.
+        p.arrangement().addMarker ({});
+        windowTicks (10);
+        EXPECT_EQ (host.announcements, 1);
+        EXPECT_EQ (p.keptGenerations().sketch, kept + 1);
+    }
+}
+
 TEST (SavedStateWatcher, PlayingWithAMovingHostTransportIsNoEdit)
 {
     testsupport::ProcessorHarness harness;

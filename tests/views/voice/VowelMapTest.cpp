@@ -1,6 +1,8 @@
 // The vowel map: the calibrated vowel points, the measured trail, the raw and sent positions and
 // the matching template, drawn where the geometry puts them; the legend switches the layers.
 #include "support/ComponentBench.h"
+#include "support/HostXErrorHandler.h"
+#include "support/MessagePump.h"
 #include "views/voice/vowelmap/VowelMap.h"
 #include "voice/engine/VoiceEngine.h"
 
@@ -104,4 +106,47 @@ TEST_F (VowelMapSetup, AMatchingTemplateIsRingedInAmber)
     EXPECT_GT (ring.getRed(), 150);
     EXPECT_GT (ring.getGreen(), 80);
     EXPECT_LT (ring.getBlue(), 80);
+}
+
+namespace
+{
+/** A vowel map that counts its paints. */
+struct CountedVowelMap : VowelMap
+{
+    using VowelMap::VowelMap;
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        VowelMap::paint (g);
+    }
+    int paints = 0;
+};
+
+void runMessagesFor (juce::uint32 ms)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    test::runMessagesUntil ([&] { return juce::Time::getMillisecondCounter() - start >= ms; }, 100000);
+}
+} // namespace
+
+// An open voice panel with no voice coming in repainted its map 20 times a second, the same
+// picture each time.
+TEST (VowelMapOnScreen, AStillPictureIsNotPaintedAgainAndAMoveIsPaintedAtOnce)
+{
+    voice::VoiceEngine engine;
+    CountedVowelMap map (engine);
+    map.setSize (120, 100);
+    test::installHostXErrorHandler(); // a bare X server, no window manager
+    map.addToDesktop (0);
+    map.setVisible (true);
+    // The trail's 24 positions fill with the still one: at 20 ticks a second, 1.5 s is enough.
+    runMessagesFor (1500);
+    ASSERT_GE (map.paints, VowelMap::trailLength);
+    const int still = map.paints;
+    runMessagesFor (500);
+    EXPECT_EQ (map.paints, still);
+
+    engine.routes().panelOutput[voice::routeJaw].store (0.8f);
+    EXPECT_TRUE (test::runMessagesUntil ([&] { return map.paints > still; }, 200));
+    map.removeFromDesktop();
 }

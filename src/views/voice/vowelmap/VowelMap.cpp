@@ -37,9 +37,58 @@ VowelMap::VowelMap (voice::VoicePanelEngine& e) : engine (e)
 
 VowelMap::~VowelMap() { stopTimer(); }
 
+VowelMap::Look VowelMap::look() const noexcept
+{
+    const auto& s = engine.liveSettings();
+    const auto& routes = engine.routeMeters();
+    const auto& readings = engine.readings();
+    Look l {};
+    size_t i = 0;
+    for (const int route : { voice::routeJaw, voice::routeTongue })
+    {
+        l[i++] = s.routeOn[route].load() ? 1.0f : 0.0f;
+        l[i++] = routes.panelSource[route].load();
+        l[i++] = routes.panelOutput[route].load();
+    }
+    for (size_t v = 0; v < 5; ++v)
+    {
+        l[i++] = s.vowelPointF1[v].load();
+        l[i++] = s.vowelPointF2[v].load();
+    }
+    l[i++] = s.mapShowOut.load() ? 1.0f : 0.0f;
+    l[i++] = s.mapShowMeas.load() ? 1.0f : 0.0f;
+    l[i++] = s.mapShowTmpl.load() ? 1.0f : 0.0f;
+    l[i++] = s.vowelTune.load();
+    l[i++] = routes.rawJaw.load();
+    l[i++] = routes.rawTongue.load();
+    l[i++] = (float) readings.classId.load();
+    l[i++] = readings.classOpenness.load();
+    l[i++] = readings.classFrontness.load();
+    l[i++] = readings.classMargin.load();
+    jassert (i == l.size());
+    return l;
+}
+
+bool VowelMap::trailSettled() const noexcept
+{
+    // Each paint adds the measured position to the trail: once the whole trail holds the
+    // position the last paint drew, another paint of the same values draws the same picture.
+    if (trailCount < trailLength)
+        return false;
+    const auto newest = trail[(size_t) ((trailCount - 1) % trailLength)];
+    return std::all_of (trail.begin(), trail.end(), [newest] (juce::Point<float> p) { return p == newest; });
+}
+
+bool VowelMap::needsRepaint() const noexcept
+{
+    return ! trailSettled() || ! (look() == lookPainted);
+}
+
 void VowelMap::timerCallback()
 {
-    if (isShowing())
+    // The voice panel may stay open for hours with no voice coming in: a still picture is not
+    // painted again 20 times a second.
+    if (isShowing() && needsRepaint())
         repaint();
 }
 
@@ -58,6 +107,7 @@ void VowelMap::mouseDown (const juce::MouseEvent& e)
 
 void VowelMap::paint (juce::Graphics& g)
 {
+    lookPainted = look();
     const auto& s = engine.liveSettings();
     const auto& routes = engine.routeMeters();
     const auto& readings = engine.readings();

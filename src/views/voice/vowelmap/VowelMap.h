@@ -25,7 +25,8 @@ struct VowelMapGeometry
 /** A small live plot of the singer's vowel: the five calibrated vowel points, a fading trail of
     the measured position, the raw position before vowel tuning, the position sent out and the
     template that matches. The three legend items at its foot switch the engine's map layers.
-    Everything is read from the engine's atomic values; a 50 ms timer repaints it while shown. */
+    Everything is read from the engine's atomic values; a 50 ms timer repaints it while shown and
+    something it draws changed or the trail still moves. */
 class VowelMap : public juce::Component, private juce::Timer
 {
 public:
@@ -40,12 +41,20 @@ public:
     /** The legend items' areas of the last paint: OUT, MEAS, TMPL. */
     const std::array<juce::Rectangle<int>, 3>& legendAreas() const noexcept { return legend; }
 
+    /** Whether a paint now would draw something else than the last one did. */
+    bool needsRepaint() const noexcept;
+
 private:
+    /** Every engine value the paint reads, in a fixed order. */
+    using Look = std::array<float, 26>;
+    Look look() const noexcept;
+    bool trailSettled() const noexcept;
     void timerCallback() override;
 
     voice::VoicePanelEngine& engine;
     std::array<juce::Rectangle<int>, 3> legend;
     std::array<juce::Point<float>, trailLength> trail;
     int trailCount = 0;
+    Look lookPainted {};
 };
 } // namespace glimmerkey::views
