@@ -73,7 +73,10 @@ void editorPaintsDraggedCrowd (benchmark::State& state)
     bench.tick (2);
 
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
-    state.counters["paintMs"] = meanPaintMsAfterShiftWheelSteps (state, bench, over, image);
+    glimmerkey::benchsupport::FirstAndLaterPaints split;
+    state.counters["paintMs"] = meanPaintMsAfterShiftWheelSteps (state, bench, over, image, &split);
+    state.counters["firstPaintMs"] = split.firstMs;
+    state.counters["laterPaintMs"] = split.laterMs;
     keepFrame (image, "dragged-crowd-" + juce::String (notches));
     const auto& inView = roll.context().model.notes();
     state.counters["notes"] = (double) inView.size();
