@@ -41,9 +41,14 @@ inline glimmerkey::test::EditorBench::Options crowdedRollOptions (int notes, boo
 
 /** One full paint of the window into `image` per iteration, each after a small Shift+wheel step
     over `over` (away and back in turn, untimed), so no picture is reused: the mean paint's
-    milliseconds. */
+    milliseconds. With `split`, also the first paint's (which finds what later ones keep) and
+    the mean of the others. */
+struct FirstAndLaterPaints
+{
+    double firstMs = 0.0, laterMs = 0.0;
+};
 inline double meanPaintMsAfterShiftWheelSteps (benchmark::State& state, glimmerkey::test::EditorBench& bench, juce::Point<int> over,
-                                               juce::Image& image)
+                                               juce::Image& image, FirstAndLaterPaints* split = nullptr)
 {
     bool away = false;
     double paintMs = 0;
@@ -57,8 +62,13 @@ inline double meanPaintMsAfterShiftWheelSteps (benchmark::State& state, glimmerk
         const auto start = std::chrono::steady_clock::now();
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
-        paintMs += msSince (start);
+        const double ms = msSince (start);
+        if (split != nullptr && paintMs == 0.0)
+            split->firstMs = ms;
+        paintMs += ms;
     }
+    if (split != nullptr && state.iterations() > 1)
+        split->laterMs = (paintMs - split->firstMs) / (double) (state.iterations() - 1);
     return paintMs / (double) state.iterations();
 }
 

@@ -89,7 +89,10 @@ void editorPaintsPiledCopies (benchmark::State& state)
             longestPiled = juce::jmax (longestPiled, n.lengthBeats);
         }
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
-    state.counters["paintMs"] = meanPaintMsAfterShiftWheelSteps (state, bench, over, image);
+    glimmerkey::benchsupport::FirstAndLaterPaints split;
+    state.counters["paintMs"] = meanPaintMsAfterShiftWheelSteps (state, bench, over, image, &split);
+    state.counters["firstPaintMs"] = split.firstMs;
+    state.counters["laterPaintMs"] = split.laterMs;
     keepFrame (image, "piled-copies-" + juce::String (notches) + "-" + juce::String (state.range (1)));
     state.counters["notes"] = (double) roll.context().model.notes().size();
     state.counters["atBeatZero"] = (double) piled;

@@ -174,16 +174,56 @@ void NoteTimeIndex::rebuild (const RollNotes& notes)
 
 void NoteTimeIndex::refreshLatestEnd (std::size_t from)
 {
-    latestEnd.resize (byStart.size());
+    const std::size_t count = byStart.size();
+    latestEnd.resize (count);
     double latest = from > 0 && from <= latestEnd.size() ? latestEnd[from - 1] : -1.0e300;
-    for (std::size_t i = from; i < byStart.size(); ++i)
+    for (std::size_t i = from; i < count; ++i)
         latestEnd[i] = latest = std::max (latest, byStart[i].end);
+
+    std::size_t wanted = 1;
+    while (wanted < count)
+        wanted *= 2;
+    if (from == 0 || wanted != leaves || spanEnd.size() != 2 * wanted)
+    {
+        leaves = wanted;
+        spanEnd.assign (2 * leaves, -1.0e300);
+        for (std::size_t i = 0; i < count; ++i)
+            spanEnd[leaves + i] = byStart[i].end;
+        for (std::size_t k = leaves - 1; k >= 1; --k)
+            spanEnd[k] = std::max (spanEnd[2 * k], spanEnd[2 * k + 1]);
+        return;
+    }
+    if (from >= count)
+        return;
+    for (std::size_t i = from; i < count; ++i)
+        spanEnd[leaves + i] = byStart[i].end;
+    // The spans above the leaves that changed, level by level up to the root.
+    for (std::size_t lo = (leaves + from) / 2, hi = (leaves + count - 1) / 2; lo >= 1; lo /= 2, hi /= 2)
+        for (std::size_t k = lo; k <= hi; ++k)
+            spanEnd[k] = std::max (spanEnd[2 * k], spanEnd[2 * k + 1]);
+}
+
+void NoteTimeIndex::collect (std::size_t node, std::size_t nodeFrom, std::size_t nodeTo, std::size_t from, std::size_t to,
+                             double fromBeat)
+{
+    if (nodeTo <= from || to <= nodeFrom || ! (spanEnd[node] >= fromBeat))
+        return;
+    if (nodeTo - nodeFrom == 1)
+    {
+        found.push_back (byStart[nodeFrom].index);
+        return;
+    }
+    ++querySteps;
+    const std::size_t middle = nodeFrom + (nodeTo - nodeFrom) / 2;
+    collect (2 * node, nodeFrom, middle, from, to, fromBeat);
+    collect (2 * node + 1, middle, nodeTo, from, to, fromBeat);
 }
 
 void NoteTimeIndex::query (const RollNotes& notes, double fromBeat, double toBeat,
                            std::vector<const model::NoteData*>& out)
 {
     out.clear();
+    querySteps = 0;
     if (byStart.empty() || ! (fromBeat <= toBeat))
         return;
     // Before `first` every note ends ahead of the range; from `last` on every note starts after it.
@@ -192,9 +232,11 @@ void NoteTimeIndex::query (const RollNotes& notes, double fromBeat, double toBea
                                         [] (double beat, const Entry& e) { return beat < e.start; })
                       - byStart.begin();
     found.clear();
-    for (auto i = first; i < last; ++i)
-        if (byStart[(std::size_t) i].end >= fromBeat)
-            found.push_back (byStart[(std::size_t) i].index);
+    querySteps = 0;
+    // Only into spans with a note that ends in the range: a long note early in the order keeps
+    // every later prefix's latest end in range, but not that of the spans after it.
+    if (first < last)
+        collect (1, 0, leaves, (std::size_t) first, (std::size_t) last, fromBeat);
     std::sort (found.begin(), found.end());
     out.reserve (found.size());
     for (int i : found)

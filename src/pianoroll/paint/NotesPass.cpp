@@ -36,15 +36,6 @@ constexpr float viewMarginPx = 64.0f;
 /** The dashes of a chopped note's range along its curve. */
 constexpr float chopRangeDashPx = 4.0f;
 
-/** The notes under a pile, found and forgotten within each notes pass; the pass runs on the
-    message thread, so one serves every roll, and it is kept so a crowded frame allocates nothing
-    once it has grown. */
-BuriedNotes& pileScratch()
-{
-    static BuriedNotes buried;
-    return buried;
-}
-
 bool hasOwnLfoPoints (const Note& n)
 {
     for (const auto& lfo : n.pitchLfos)
@@ -134,24 +125,39 @@ void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, co
         }
         const auto outline = noteOutlinePath (*n, c.geometry, m.frame.noteThickness);
         const auto b = outline.getBounds();
+        // A note of a pile that shows only part of itself from under the top notes of its row
+        // marks that part: elsewhere its marks would lie on theirs.
+        const auto shown = buried.shownPartOf (n);
         // Each fill and stroke builds its edge table over the whole clip, which in a full repaint
         // is as tall as the roll: the marks are drawn with the clip first cut to the note's box
         // (grown by the widest stroke and the smoothing), so they cost what their own pixels cost.
+        const auto cutTo = [&] (juce::Rectangle<float> box) {
+            if (! shown.isEmpty())
+                box = box.getIntersection (box.withLeft (shown.getStart()).withRight (shown.getEnd()));
+            return ! box.isEmpty() && c.g.reduceClipRegion (box.getSmallestIntegerContainer());
+        };
         if (duplicate)
         {
             juce::Graphics::ScopedSaveState save (c.g);
-            if (! c.g.reduceClipRegion (b.expanded (1.0f).getSmallestIntegerContainer()))
+            if (! cutTo (b.expanded (1.0f)))
                 continue;
             c.g.reduceClipRegion (outline);
             const float h = b.getHeight();
+            // Only the lines that cross the clip: a long note's hatch is as many lines as the
+            // note is wide, and the clip may hold a few pixels of it.
+            const auto clip = c.g.getClipBounds().toFloat();
+            // (Stepped as the drawn lines are, so each falls where it always has.)
+            float x = b.getX() - h;
+            while (x + h < clip.getX() - 2.0f && x < b.getRight())
+                x += 5.0f;
             c.g.setColour (at (juce::Colours::black, 0.42f));
-            for (float x = b.getX() - h; x < b.getRight(); x += 5.0f)
+            for (; x < b.getRight() && x <= clip.getRight() + 2.0f; x += 5.0f)
                 c.g.drawLine (x, b.getBottom(), x + h, b.getY(), 1.5f);
             continue;
         }
         {
             juce::Graphics::ScopedSaveState save (c.g);
-            if (c.g.reduceClipRegion (b.expanded (2.2f + 2.0f).getSmallestIntegerContainer()))
+            if (cutTo (b.expanded (2.2f + 2.0f)))
             {
                 c.g.setColour (at (juce::Colours::black, 0.7f));
                 c.g.strokePath (outline, juce::PathStrokeType (2.2f));
@@ -198,7 +204,14 @@ void drawSoloedNotes (const RollPaintContext& c, const NotePainter& painter, con
     }
 }
 
-void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m, const BuriedNotes& buried)
+/** Where a note's end handle lies and how it shows. */
+struct EndHandlePlace
+{
+    float left = 0.0f, top = 0.0f, size = 0.0f;
+    bool active = false;
+};
+
+void drawEndHandles (const RollPaintContext& c, RollPaintMemory& m, const BuriedNotes& buried)
 {
     const auto& sel = c.state.selection;
     if (sel.primaryId < 0)
@@ -210,23 +223,28 @@ void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m, const 
     // Crowded as the markers are: a handle beside a note narrower than itself would only cover
     // its neighbours' (the primary note and an active handle still show).
     const bool crowded = m.crowdedIn (c.layout.grid);
-    const auto one = [&] (const model::NoteData* n) {
+    const float plainSize = juce::jmin (r + 2.0f, 24.0f);
+    const auto place = [&] (const model::NoteData* n, EndHandlePlace& where) {
         if (n == nullptr || (n->pitchPoints.empty() && ! hasOwnLfoPoints (*n)))
-            return;
+            return false;
         const int id = n->id;
         const double base = n->effectivePitch();
-        float s = juce::jmin (r + 2.0f, 24.0f);
-        float left = geo.beatToX (n->endBeat()) + 12.0f;
+        const float s = plainSize;
+        const float left = geo.beatToX (n->endBeat()) + 12.0f;
         if (left - 2.0f > clip.getRight() || left + s + 2.0f < clip.getX())
-            return;
+            return false;
         const bool active = c.state.hover.hoveredEndHandle == id
                             || (endDrag.active && endDrag.noteId == id && endDrag.endFollowsPointer);
         if (crowded && ! active && id != sel.primaryId && ((float) n->lengthBeats * geo.pixelsPerBeat() < s || buried.contains (n)))
-            return;
-        float top = geo.pitchToY (base) + r * 0.5f + geo.semitonesToPixelsAt (base, n->pitchAt (n->endBeat())) - s * 0.5f;
+            return false;
+        where = { left, geo.pitchToY (base) + r * 0.5f + geo.semitonesToPixelsAt (base, n->pitchAt (n->endBeat())) - s * 0.5f, s, active };
+        return true;
+    };
+    const auto draw = [&] (const model::NoteData* n, EndHandlePlace where) {
+        float s = where.size, left = where.left, top = where.top;
         auto colour = n->hasPointColour ? juce::Colour (n->pointColour) : noteColourAt (*n, 0.5, m.frame.colours);
         float l = 0.45f;
-        if (active)
+        if (where.active)
         {
             left -= s * 0.05f;
             top -= s * 0.05f;
@@ -256,6 +274,17 @@ void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m, const 
         g.setColour (at (edge, 0.7f * l));
         g.strokePath (arrow, juce::PathStrokeType (0.8f));
     };
+    auto& pending = m.endHandleNotes;
+    pending.clear();
+    const auto one = [&] (const model::NoteData* n) {
+        EndHandlePlace where;
+        if (! place (n, where))
+            return;
+        if (crowded)
+            pending.push_back (n);
+        else
+            draw (n, where);
+    };
     if (! sel.notes.contains (sel.primaryId))
         one (c.notes.findById (sel.primaryId));
     // The handles lie beside the notes in view (their margin covers the handle's offset): a
@@ -269,6 +298,39 @@ void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m, const 
     else
         for (int id : sel.notes)
             one (c.notes.findById (id));
+    if (! crowded)
+        return;
+
+    // Among more notes than pixel columns, the handles of a pile's ends lie on one another by the
+    // thousand, each taking its grab from the ones under it: a box of the handle's size shows the
+    // top one of those whose corner lies in it (the one a pointer there takes), found from the
+    // last drawn down, so their number is bounded by the boxes of the view, not by the notes.
+    const float cell = juce::jmax (4.0f, plainSize);
+    const int columns = (int) std::ceil (clip.getWidth() / cell) + 3, rows = (int) std::ceil (clip.getHeight() / cell) + 3;
+    auto& taken = m.endHandleCells;
+    taken.assign ((std::size_t) columns * (std::size_t) rows, 0);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+    {
+        EndHandlePlace where;
+        place (*it, where);
+        if (where.active || (*it)->id == sel.primaryId)
+            continue;
+        // Wholly above or below the clip: it draws nothing.
+        if (where.top > clip.getBottom() + 2.0f || where.top + where.size + 2.0f < clip.getY())
+        {
+            *it = nullptr;
+            continue;
+        }
+        const int cx = juce::jlimit (0, columns - 1, 1 + (int) std::floor ((where.left - clip.getX()) / cell));
+        const int cy = juce::jlimit (0, rows - 1, 1 + (int) std::floor ((where.top - clip.getY()) / cell));
+        auto& mark = taken[(std::size_t) cy * (std::size_t) columns + (std::size_t) cx];
+        if (mark != 0)
+            *it = nullptr;
+        mark = 1;
+    }
+    for (const auto* n : pending)
+        if (EndHandlePlace where; n != nullptr && place (n, where))
+            draw (n, where);
 }
 
 void drawQuantizeGhosts (const RollPaintContext& c, const RollPaintMemory& m)
@@ -448,7 +510,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     if (area.isEmpty() || ! c.geometry.hasGrid())
         return {};
     auto& g = c.g;
-    auto& buried = pileScratch();
+    auto& buried = m.buried;
     buried.clear();
     const NotePainter painter (c, m, &buried);
     juce::Graphics::ScopedSaveState save (g);

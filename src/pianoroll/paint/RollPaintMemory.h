@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pianoroll/engines/StackedDuplicates.h"
+#include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/paint/ChannelOutlines.h"
 #include "pianoroll/paint/ChopSliceCache.h"
 #include "pianoroll/paint/EnvelopeRibbon.h"
@@ -25,6 +26,9 @@
 #include "processor/LiveRecordDisplay.h"
 
 #include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+#include <vector>
 
 
 namespace glimmerkey::pianoroll
@@ -103,6 +107,12 @@ struct RollPaintMemory
     SpansKey spansKey;
     std::uint64_t spansFills = 0;
     NarrowCurveRanges narrowRanges;
+    /** The notes of a crowded view under a pile: found and forgotten within each notes pass, kept
+        here so a crowded frame allocates nothing once its lists have grown. */
+    BuriedNotes buried;
+    /** A crowded view's end handles before they are thinned to one a box, and the boxes taken. */
+    std::vector<const model::NoteData*> endHandleNotes;
+    std::vector<std::uint8_t> endHandleCells;
     channelOutlines::Scratch channelOutlines;
     /** The note of the note copy the notes pass is drawing (its ranges may be kept), else null. */
     const model::NoteData* sketchNote = nullptr;

@@ -253,3 +253,70 @@ TEST (NoteTimeIndex, HundredsOfNotesMovedFarAreFoundWhereTheyAreNow)
         }
     }
 }
+
+TEST (NoteTimeIndex, ANarrowRangeCostsWhatItFindsWhateverLongNotesLieUnderIt)
+{
+    // Short notes one after another along the sketch, and long notes from its start to its end
+    // (copies held at the sketch's start by a move that ran past it): every narrow range finds
+    // the long notes and its few short ones, and looks at little else, wherever it lies.
+    struct Case
+    {
+        const char* name;
+        int longNotes;
+        int notesOnOneStart; ///< short notes all starting at beat 5000 beside the others
+    };
+    const Case cases[] = {
+        { "no long note", 0, 0 },
+        { "one long note", 1, 0 },
+        { "a hundred long notes", 100, 0 },
+        { "one long note and a crowd on one start", 1, 2000 },
+    };
+    constexpr int shortNotes = 20000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RollPaintBench bench;
+        model::NoteSequence::NoteList notes;
+        for (int i = 0; i < c.longNotes; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 60;
+            n.startBeat = 0.0;
+            n.lengthBeats = shortNotes + 10.0 - i;
+            notes.push_back (n);
+        }
+        for (int i = 0; i < shortNotes; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 62;
+            n.startBeat = i;
+            n.lengthBeats = 0.5;
+            notes.push_back (n);
+        }
+        for (int i = 0; i < c.notesOnOneStart; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 64;
+            n.startBeat = 5000.0;
+            n.lengthBeats = 0.25;
+            notes.push_back (n);
+        }
+        bench.sequence.setNotesWithNewIds (notes);
+        bench.layout();
+        const auto& copy = bench.sync.notes();
+        pianoroll::NoteTimeIndex index;
+        index.refresh (copy, bench.sync.copiedVersion());
+        std::vector<const model::NoteData*> found;
+        for (const double at : { 3.2, 4999.6, 10000.2, 19990.1 })
+        {
+            SCOPED_TRACE (at);
+            index.query (copy, at, at + 1.0, found);
+            std::size_t expected = 0;
+            for (const auto& n : copy)
+                expected += (n.startBeat <= at + 1.0 && n.endBeat() >= at) ? 1 : 0;
+            EXPECT_EQ (found.size(), expected);
+            // The tree's spans down to what it finds: a few dozen per note found at most.
+            EXPECT_LE (index.lastQuerySteps(), 40 * (found.size() + 1)) << found.size() << " found";
+        }
+    }
+}

@@ -9,6 +9,8 @@
 #include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "pianoroll/paint/PaintColours.h"
+#include "pianoroll/support/FillWatcher.h"
 #include "support/ForwardingRenderer.h"
 #include "support/ReviewPicture.h"
 
@@ -130,6 +132,42 @@ std::vector<int> addPile (RollPaintBench& bench, int count, bool bent, int selec
     }
     return ids;
 }
+
+/** The paths the notes pass fills in one colour over the bench's frame. */
+std::size_t fillsOfColour (RollPaintBench& bench, juce::Colour colour)
+{
+    bench.render(); // syncs the notes and lays the roll out
+    juce::Image image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
+    glimmerkey::test::FillWatcher watcher (image, colour);
+    {
+        juce::Graphics g (watcher);
+        const auto context = bench.context (g);
+        glimmerkey::pianoroll::drawNotes (context, bench.memory);
+    }
+    return watcher.fills.size();
+}
+
+/** `count` selected copies of one bent note on row 64 from beat 2, each a hair longer than the
+    one before (a move held them at one start, each running to its own end): a staircase whose
+    ends lie within a pixel or two of each other. */
+void addStaircase (RollPaintBench& bench, int count)
+{
+    model::NoteSequence::BatchScope batch (bench.sequence);
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 64;
+        n.startBeat = 2.0;
+        n.lengthBeats = 4.0 + 0.002 * i;
+        n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.0, 0.0));
+        n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.5, 0.6));
+        n.pitchPoints.push_back (RollPaintBench::pitchPoint (1.0, 0.0));
+        const int id = bench.addNote (n);
+        bench.state.selection.notes.insert (id);
+        if (i == 0)
+            bench.state.selection.primaryId = id;
+    }
+}
 } // namespace
 
 TEST (PiledNotesPaint, ThePassOverAPileInACrowdedViewCostsWhatItsTopNotesCost)
@@ -217,5 +255,52 @@ TEST (PiledNotesPaint, OnlyNotesUnderFourThatCoverThemInACrowdedViewLoseTheirLab
         const auto single = countNotesPass (one);
         ASSERT_GT (single.glyphs, 0);
         EXPECT_EQ (counted.glyphs, c.labelsShown * single.glyphs);
+    }
+}
+
+TEST (PiledNotesPaint, AStaircaseOfSelectedCopiesShowsOneEndHandleABoxAndMarksOnlyWhatShows)
+{
+    // The end handles' shadow and the stacked copies' hatch, each drawn in a colour of its own.
+    const auto handleShadow = glimmerkey::pianoroll::at (juce::Colours::black, 0.35f * 0.45f);
+    const auto hatch = glimmerkey::pianoroll::at (juce::Colours::black, 0.42f);
+    struct Case
+    {
+        const char* name;
+        int crowd;
+        bool thinned;
+    };
+    const Case cases[] = {
+        { "a view that is not crowded draws every handle and the whole hatch", 100, false },
+        { "a crowded view", 2400, true },
+    };
+    constexpr int stairs = 300;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RollPaintBench one (1200, 700);
+        frameWithCrowd (one, c.crowd);
+        addStaircase (one, 2); // the shorter is the stacked copy of the longer
+        const auto handlesOfTwo = fillsOfColour (one, handleShadow);
+        const auto hatchOfOne = fillsOfColour (one, hatch);
+        ASSERT_EQ (handlesOfTwo, 2u);
+        ASSERT_GT (hatchOfOne, 20u) << "four beats at 40 px a beat, a line every 5 px";
+
+        RollPaintBench many (1200, 700);
+        frameWithCrowd (many, c.crowd);
+        addStaircase (many, stairs);
+        const auto handles = fillsOfColour (many, handleShadow);
+        const auto hatchLines = fillsOfColour (many, hatch);
+        glimmerkey::test::writeReviewPicture (many.render(), juce::String ("staircase-of-copies-") + (c.thinned ? "crowded" : "plain") + ".png");
+        if (! c.thinned)
+        {
+            EXPECT_EQ (handles, (std::size_t) stairs);
+            EXPECT_GT (hatchLines, (std::size_t) stairs * 4);
+            continue;
+        }
+        // The ends lie within 24 px (two boxes of a handle's size, three where they straddle
+        // one more); under the copies above it a copy shows its last columns only, which the
+        // hatch's lines cross a handful at a time (its whole length takes over 30).
+        EXPECT_LE (handles, 4u);
+        EXPECT_LE (hatchLines, (std::size_t) stairs * 8);
     }
 }

@@ -1,0 +1,88 @@
+// The roll's paint over a crowd that is no pile: 200,000 bent notes, every one selected by Ctrl+A,
+// the view zoomed out `state.range (0)` Ctrl+wheel notches, then a Shift+drag of a note 357 px to
+// the right (a duplicate of the whole selection, moved as far as the zoom makes 357 px: hundreds
+// of beats). The view stays where the drag left it, so thousands of long bent notes and their
+// copies cross it on rows of their own; each iteration is one full paint of the window at
+// 1920 x 1080 after a small Shift+wheel step, so no picture is reused.
+#include "CrowdedRollFixture.h"
+
+#include "editor/bench/EditorBench.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+
+namespace
+{
+using glimmerkey::benchsupport::crowdedRollOptions;
+using glimmerkey::benchsupport::keepFrame;
+using glimmerkey::benchsupport::meanPaintMsAfterShiftWheelSteps;
+
+/** A point of the roll (the window's coordinates) over a note, left of the grid's middle. */
+std::optional<juce::Point<int>> pointOverANoteLeftOfMiddle (glimmerkey::test::EditorBench& bench)
+{
+    auto& roll = bench.views().roll;
+    const auto& context = roll.context();
+    const auto grid = context.surface.layout().grid;
+    const int y0 = (int) grid.getCentreY();
+    for (int dx = 0; dx < 400; dx += 3)
+        for (int dy = -120; dy <= 120; dy += 2)
+        {
+            const juce::Point<float> at (grid.getCentreX() - (float) dx, (float) (y0 + dy));
+            if (glimmerkey::pianoroll::hits::noteIdAt (context, at.x, at.y) >= 0)
+                return bench.editor().getLocalPoint (&roll, at.roundToInt());
+        }
+    return std::nullopt;
+}
+
+void editorPaintsDraggedCrowd (benchmark::State& state)
+{
+    glimmerkey::test::EditorBench bench (crowdedRollOptions (200000, false));
+    glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
+    auto& roll = bench.views().roll;
+    const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
+    const int notches = (int) state.range (0);
+    for (int i = 0; i < notches; ++i)
+    {
+        bench.input().wheel (over, 0.0f, -0.5f, juce::ModifierKeys::ctrlModifier);
+        bench.tick();
+    }
+    const auto from = pointOverANoteLeftOfMiddle (bench);
+    if (! from)
+    {
+        state.SkipWithError ("no note under the roll's middle");
+        return;
+    }
+    const auto shiftDrag = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    bench.input().mouseDown (*from, shiftDrag);
+    for (int step = 1; step <= 6; ++step)
+    {
+        bench.input().mouseDrag (*from + juce::Point<int> (357 * step / 6, 40 * step / 6), shiftDrag);
+        bench.tick();
+    }
+    bench.input().mouseUp (*from + juce::Point<int> (357, 40), juce::ModifierKeys::shiftModifier);
+    bench.tick (2);
+
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    glimmerkey::benchsupport::FirstAndLaterPaints split;
+    state.counters["paintMs"] = meanPaintMsAfterShiftWheelSteps (state, bench, over, image, &split);
+    state.counters["firstPaintMs"] = split.firstMs;
+    state.counters["laterPaintMs"] = split.laterMs;
+    keepFrame (image, "dragged-crowd-" + juce::String (notches));
+    const auto& inView = roll.context().model.notes();
+    state.counters["notes"] = (double) inView.size();
+    state.counters["pxPerBeat"] = roll.context().surface.geometry().pixelsPerBeat();
+    state.counters["selected"] = (double) roll.context().state.selection.notes.size();
+    state.counters["beatsInView"] = roll.context().state.view.contentBeats / roll.context().state.view.zoomX;
+}
+BENCHMARK (editorPaintsDraggedCrowd)->Arg (6)->Arg (3)->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
