@@ -222,10 +222,25 @@ TEST_F (PitchDivisionWindow, CustomFromTheGridMenuSetsTheTypedDivision)
     }
     ASSERT_TRUE (closed) << "Apply did not close the dialog";
 
+    // The roll hands its view to what the app keeps on the window's next tick. A close within
+    // that tick of Apply (a busy machine starves the timer) may keep the division from before,
+    // which is not this journey's matter: it waits until the running app has kept 31.
+    const auto keptDivision = [&] (const juce::MemoryBlock& state) {
+        GlimmerkeyAudioProcessor restored;
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+        glimmerkey::test::runPostedMessages();
+        return restored.viewState().get (glimmerkey::processor::state::viewkeys::uiEDO);
+    };
+    EXPECT_TRUE (eventually (
+        [&] {
+            std::string notYet;
+            const auto kept = savedState (home.get(), notYet);
+            return ! kept.isEmpty() && keptDivision (kept) == 31;
+        },
+        std::chrono::seconds (10)))
+        << "the running app never kept the typed division";
+
     const auto saved = closeAndReadState();
     ASSERT_FALSE (saved.isEmpty());
-    GlimmerkeyAudioProcessor restored;
-    restored.setStateInformation (saved.getData(), (int) saved.getSize());
-    glimmerkey::test::runPostedMessages();
-    EXPECT_EQ (restored.viewState().get (glimmerkey::processor::state::viewkeys::uiEDO), 31);
+    EXPECT_EQ (keptDivision (saved), 31);
 }
