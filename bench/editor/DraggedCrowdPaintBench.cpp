@@ -27,23 +27,6 @@ using glimmerkey::benchsupport::crowdedRollOptions;
 using glimmerkey::benchsupport::keepFrame;
 using glimmerkey::benchsupport::meanPaintMsAfterShiftWheelSteps;
 
-/** A point of the roll (the window's coordinates) over a note, left of the grid's middle. */
-std::optional<juce::Point<int>> pointOverANoteLeftOfMiddle (glimmerkey::test::EditorBench& bench)
-{
-    auto& roll = bench.views().roll;
-    const auto& context = roll.context();
-    const auto grid = context.surface.layout().grid;
-    const int y0 = (int) grid.getCentreY();
-    for (int dx = 0; dx < 400; dx += 3)
-        for (int dy = -120; dy <= 120; dy += 2)
-        {
-            const juce::Point<float> at (grid.getCentreX() - (float) dx, (float) (y0 + dy));
-            if (glimmerkey::pianoroll::hits::noteIdAt (context, at.x, at.y) >= 0)
-                return bench.editor().getLocalPoint (&roll, at.roundToInt());
-        }
-    return std::nullopt;
-}
-
 void editorPaintsDraggedCrowd (benchmark::State& state)
 {
     glimmerkey::test::EditorBench bench (crowdedRollOptions (200000, false));
@@ -56,7 +39,7 @@ void editorPaintsDraggedCrowd (benchmark::State& state)
         bench.input().wheel (over, 0.0f, -0.5f, juce::ModifierKeys::ctrlModifier);
         bench.tick();
     }
-    const auto from = pointOverANoteLeftOfMiddle (bench);
+    const auto from = glimmerkey::benchsupport::pointOverANoteBesideTheMiddle (bench, -1);
     if (! from)
     {
         state.SkipWithError ("no note under the roll's middle");

@@ -90,6 +90,20 @@ void stateSeeds()
         }
     }
 
+    // Elements of many attributes, past the count where the reader sorts their names to find a
+    // repeat instead of comparing each with those before it: one of distinct names, one with a
+    // name given twice (the first value wins).
+    {
+        juce::String distinct = "<e", repeated = "<e";
+        for (int i = 0; i < 40; ++i)
+        {
+            distinct << " a" << i << "=\"" << i << "\"";
+            repeated << " a" << (i % 39) << "=\"" << i << "\"";
+        }
+        write ("xmlinput", "many-attributes.xml", distinct + "/>");
+        write ("xmlinput", "many-attributes-repeated.xml", repeated + "/>");
+    }
+
     // The stand-alone app's kept views of the rich sketch, with and without keys left unset.
     write ("keptview", "view-rich.xml", rich.writeKeptView()->toString());
     write ("keptview", "view-empty.xml", empty.writeKeptView()->toString());
