@@ -129,11 +129,12 @@ public:
         mutex and in one publish: notes a command rewrote on helper threads, cells included, are
         taken over without a copy. Each must differ from the note it replaces. */
     void adoptNotes (const std::vector<int>& ids, std::vector<AdoptedNote>& notes);
-    /** As adoptNotes, by place in list order instead of by id: the note at places[k] becomes
-        notes[k] with its cell (places past the end are skipped). A copy of another sequence that
-        follows it place for place takes over the notes that changed there without sorting its
-        ids for them, and may share that sequence's own cells. */
-    void adoptNotesAt (const std::vector<std::size_t>& places, std::vector<AdoptedNote>& notes);
+    /** By place in list order: the note at places[k] becomes the note of cells[k] (places past
+        the end are skipped), in one publish. The cells stay shared with whoever made them (another
+        sequence that this one follows place for place) and are not copied: the sequence's own list
+        catches up with them only once something reads or edits its notes. Throws std::bad_alloc,
+        with no note taken over, without the memory for them. */
+    void shareCellsAt (const std::vector<std::size_t>& places, std::vector<NoteStore::Cell>& cells);
     /** The notes become copies of the list, each with a fresh id. */
     void setNotesWithNewIds (const NoteList& list);
     /** The notes become the list, taken over: each gets a fresh id in order and default expression
@@ -179,7 +180,7 @@ public:
     static std::size_t mostPlayableParts() noexcept { return ExpandedNoteIds::usableIds(); }
     void releaseRetiredNotes();
     void copyNotesLocked (NoteList& out) const { out = store.notes(); }
-    const NoteList& notesLocked() const noexcept { return store.notes(); }
+    const NoteList& notesLocked() const { return store.notes(); }
 
     //==============================================================================
     // Audio thread (no lock, no allocation)

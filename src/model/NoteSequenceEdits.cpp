@@ -157,16 +157,18 @@ void NoteSequence::adoptNotes (const std::vector<int>& ids, std::vector<AdoptedN
         publishNotes();
 }
 
-void NoteSequence::adoptNotesAt (const std::vector<std::size_t>& places, std::vector<AdoptedNote>& notes)
+void NoteSequence::shareCellsAt (const std::vector<std::size_t>& places, std::vector<NoteStore::Cell>& cells)
 {
-    jassert (places.size() == notes.size());
+    jassert (places.size() == cells.size());
     std::lock_guard<std::mutex> lock (sequenceMutex);
+    const std::size_t count = std::min (places.size(), cells.size());
+    store.reserveForSharedCells (count); // nothing is taken over unless all can be
     bool any = false;
-    for (std::size_t k = 0; k < places.size() && k < notes.size(); ++k)
+    for (std::size_t k = 0; k < count; ++k)
     {
-        if (places[k] >= store.size() || notes[k].note == nullptr || notes[k].cell == nullptr)
+        if (places[k] >= store.size() || cells[k] == nullptr)
             continue;
-        store.adoptAt (places[k], *notes[k].note, std::move (notes[k].cell));
+        store.shareCellAt (places[k], std::move (cells[k]));
         any = true;
     }
     if (any)

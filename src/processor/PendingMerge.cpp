@@ -118,6 +118,7 @@ bool PendingMerge::followChangedNotes (const SharedCells& cells)
     const auto& before = *built;
 
     std::vector<std::size_t> places;
+    std::vector<model::NoteStore::Cell> changed;
     std::size_t solo = soloNotes;
     for (std::size_t c = 0; c < now.chunkCount(); ++c)
     {
@@ -133,24 +134,17 @@ bool PendingMerge::followChangedNotes (const SharedCells& cells)
             if (was->id != is->id)
                 return false; // the pending notes' ids stand above the source's: renumbered, they are chosen anew
             solo = solo - (was->solo ? 1 : 0) + (is->solo ? 1 : 0);
-            if (! (*was == *is))
-                places.push_back (i);
+            places.push_back (i);
+            changed.push_back (is);
         }
     }
     if ((solo > 0) != (soloNotes > 0))
         return false; // the pending notes follow the sketch's solo
 
-    // Only the changed notes are copied, for the merge's list; their cells are the source's own.
-    model::NoteSequence::NoteList copies;
-    copies.reserve (places.size());
-    std::vector<model::NoteSequence::AdoptedNote> adopted;
-    adopted.reserve (places.size());
-    for (const auto i : places)
-        copies.push_back (*now[i]);
-    for (std::size_t k = 0; k < places.size(); ++k)
-        adopted.push_back ({ &copies[k], now[places[k]] });
-    // The source's notes come first in the merge, at the places they hold in the source.
-    mergeSequence.adoptNotesAt (places, adopted);
+    // The source's notes come first in the merge, at the places they hold in the source, and
+    // play from the source's own cells: a drag of every note costs the merge a pointer per note,
+    // not a copy of its curves.
+    mergeSequence.shareCellsAt (places, changed);
 
     built = cells;
     soloNotes = solo;

@@ -15,7 +15,8 @@ namespace glimmerkey::processor
 
     The merge holds the source's notes first, place for place, then the pending ones. An edit of
     the source that keeps its notes where they were (a drag, a transpose) reaches the merge as the
-    notes whose cells changed, taken over with the source's own cells; only an edit that adds,
+    notes whose cells changed, which the merge then plays from the source's own cells, shared
+    rather than copied (a drag of every note costs a pointer per note); only an edit that adds,
     removes or renumbers notes, a solo that comes or goes, or new pending notes copy the sketch.
     Without the memory for that, the merge goes on playing what it played and the edit is not
     tried again until the source changes once more. */

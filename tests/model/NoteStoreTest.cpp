@@ -1,4 +1,6 @@
 #include "model/NoteSequence.h"
+#include "model/sequence/NoteSnapshotReader.h"
+#include "model/sequence/NoteStore.h"
 
 #include <gtest/gtest.h>
 
@@ -388,6 +390,131 @@ TEST (NoteStore, NotesAreFoundByIdAfterEveryKindOfWrite)
         w.write (store);
         expectLookUpsMatchTheList (store, w.alsoAsk);
     }
+}
+
+namespace
+{
+/** Notes 1..4 at velocity 100, whose second and fourth are then held by cells made elsewhere
+    alone: the second at velocity 7, the fourth renamed 40 at velocity 9. */
+struct StoreWithSharedCells
+{
+    NoteStore store;
+    NoteStore::Cell second, fourth;
+
+    StoreWithSharedCells()
+    {
+        for (int id : { 1, 2, 3, 4 })
+            store.append (noteWithId (id));
+        store.currentCells();
+        auto two = noteWithId (2);
+        two.velocity = 7;
+        auto forty = noteWithId (40);
+        forty.velocity = 9;
+        second = NoteStore::makeCell (two);
+        fourth = NoteStore::makeCell (forty);
+        store.reserveForSharedCells (2);
+        store.shareCellAt (1, second);
+        store.shareCellAt (3, fourth);
+    }
+};
+
+std::vector<int> velocitiesOf (const NoteStore& store)
+{
+    std::vector<int> velocities;
+    for (const auto& n : store.notes())
+        velocities.push_back (n.velocity);
+    return velocities;
+}
+} // namespace
+
+TEST (NoteStore, NotesHeldByTheirCellAloneArePublishedWithoutACopyAndReadAsTheirCells)
+{
+    {
+        StoreWithSharedCells s;
+        const auto& cells = s.store.currentCells();
+        EXPECT_EQ (cells[1], s.second) << "published from the shared cell itself";
+        EXPECT_EQ (cells[3], s.fourth);
+        const auto frozen = s.store.cells();
+        EXPECT_EQ ((*frozen)[3], s.fourth);
+    }
+    // Every reader and writer of the list starts from the shared cells' notes, as if they had
+    // been copied in.
+    struct Case
+    {
+        const char* what;
+        std::function<void (StoreWithSharedCells&)> use;
+        std::vector<int> velocities; ///< of the notes afterwards, in list order
+    };
+    const Case cases[] = {
+        { "read", [] (StoreWithSharedCells&) {}, { 100, 7, 100, 9 } },
+        { "found by its new id", [] (StoreWithSharedCells& s) {
+              ASSERT_NE (s.store.find (40), nullptr);
+              EXPECT_EQ (s.store.find (40)->velocity, 9);
+              EXPECT_EQ (s.store.find (4), nullptr);
+          }, { 100, 7, 100, 9 } },
+        { "edited by id", [] (StoreWithSharedCells& s) { s.store.edit (2)->noteNumber = 61; }, { 100, 7, 100, 9 } },
+        { "edited at its place", [] (StoreWithSharedCells& s) { s.store.editAt (3).velocity += 1; }, { 100, 7, 100, 10 } },
+        { "rewritten at its place", [] (StoreWithSharedCells& s) { s.store.rewriteAt (1, [] (NoteData& n) { n.velocity *= 2; }); }, { 100, 14, 100, 9 } },
+        { "each edited", [] (StoreWithSharedCells& s) {
+              s.store.editEach ([] (NoteData& n) {
+                  n.velocity += 1;
+                  return true;
+              });
+          }, { 101, 8, 101, 10 } },
+        { "removed by what it holds", [] (StoreWithSharedCells& s) { s.store.removeIf ([] (const NoteData& n) { return n.velocity == 7; }); }, { 100, 100, 9 } },
+        { "appended after", [] (StoreWithSharedCells& s) { s.store.append (noteWithId (50)); }, { 100, 7, 100, 9, 100 } },
+        { "rewritten whole", [] (StoreWithSharedCells& s) {
+              s.store.rewrite ([] (NoteStore::NoteList& list) { list.erase (list.begin()); });
+          }, { 7, 100, 9 } },
+        { "assigned over", [] (StoreWithSharedCells& s) { s.store.assign (NoteStore::NoteList { noteWithId (5), noteWithId (6) }); }, { 100, 100 } },
+        { "swapped for a note from elsewhere", [] (StoreWithSharedCells& s) {
+              auto note = noteWithId (2);
+              s.store.adoptAt (1, note, NoteStore::makeCell (note));
+              EXPECT_EQ (note.velocity, 7) << "the replaced note comes back as its cell held it";
+          }, { 100, 100, 100, 9 } },
+        { "restored from cells", [] (StoreWithSharedCells& s) {
+              auto kept = noteWithId (1);
+              kept.velocity = 3;
+              std::vector<NoteStore::Cell> cells { NoteStore::makeCell (kept), s.second };
+              s.store.restore (std::make_shared<const NoteCellList> (cells));
+          }, { 3, 7 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        StoreWithSharedCells s;
+        c.use (s);
+        EXPECT_EQ (velocitiesOf (s.store), c.velocities);
+        expectLookUpsMatchTheList (s.store, { 4, 40 });
+        // What is published after the use is the list as it reads.
+        const auto& cells = s.store.currentCells();
+        ASSERT_EQ (cells.size(), s.store.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_TRUE (*cells[i] == s.store.notes()[i]) << "note " << i;
+    }
+}
+
+TEST (NoteSequence, SharedCellsAreTakenOverInOnePublishAndPlayAsTheyAre)
+{
+    NoteSequence seq;
+    seq.replaceAllNotes (NoteSequence::NoteList { noteWithId (1), noteWithId (2), noteWithId (3) });
+    const auto version = seq.version();
+    auto changed = noteWithId (3);
+    changed.noteNumber = 72;
+    const auto cell = NoteStore::makeCell (changed);
+    std::vector<NoteStore::Cell> cells { cell, NoteStore::makeCell (noteWithId (9)) };
+    seq.shareCellsAt ({ 2, 7 }, cells); // the second place lies past the end: skipped
+    EXPECT_EQ (seq.version(), version + 1);
+
+    NoteSnapshotReader reader;
+    seq.readSnapshotForAudio (reader);
+    ASSERT_EQ (reader.notes().size(), 3u);
+    EXPECT_EQ (&reader.notes()[2], cell.get()) << "plays the shared cell, not a copy";
+    reader.release();
+    const auto notes = seq.copyNotes();
+    ASSERT_EQ (notes.size(), 3u);
+    EXPECT_EQ (notes[2].noteNumber, 72);
+    EXPECT_EQ (seq.findNote (3)->noteNumber, 72);
 }
 
 TEST (NoteStore, TheFirstNoteOfAnIdWithAPointAtTheIndexIsTheOneEdited)

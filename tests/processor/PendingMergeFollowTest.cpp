@@ -2,6 +2,7 @@
 // following an edit goes with the notes it changed, and a merge the memory does not suffice for
 // leaves the merge as it played, tried once per edit rather than on every tick of the timer.
 #include "model/NoteSequence.h"
+#include "model/sequence/NoteSnapshotReader.h"
 #include "processor/PendingMerge.h"
 #include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
@@ -67,6 +68,11 @@ struct MergeOverSketch
             EXPECT_EQ (note.noteNumber, pending[k].noteNumber) << label;
             EXPECT_EQ (note.solo, anySolo) << label;
         }
+
+        // And the audio thread plays exactly that list.
+        model::NoteSnapshotReader reader;
+        merge.readSnapshotForAudio (reader);
+        EXPECT_TRUE (reader.notes().toVector() == merged) << label << ": what plays";
     }
 
     std::size_t bytesOfASketchCopy()
@@ -78,7 +84,7 @@ struct MergeOverSketch
 };
 } // namespace
 
-TEST (PendingMergeFollow, AnEditOfAFewNotesIsFollowedWithoutCopyingTheSketch)
+TEST (PendingMergeFollow, AnEditThatKeepsTheNotesInPlaceIsFollowedWithoutCopyingTheSketch)
 {
     struct Case
     {
@@ -89,6 +95,13 @@ TEST (PendingMergeFollow, AnEditOfAFewNotesIsFollowedWithoutCopyingTheSketch)
         { "velocity of three notes", [] (MergeOverSketch& m) { for (int k : { 0, 1500, 2999 }) m.main.setNoteVelocity (m.ids[(size_t) k], 7); } },
         { "three notes moved", [] (MergeOverSketch& m) { for (int k : { 3, 4, 2000 }) m.main.moveNote (m.ids[(size_t) k], 70, 9.0); } },
         { "one note's pitch curve", [] (MergeOverSketch& m) { m.main.transposePitchCurve (m.ids[42], 2.0); } },
+        // A drag of every note, or Shift+Up over all of them: the merge shares the sketch's new
+        // cells instead of copying every changed note's curve.
+        { "every note transposed", [] (MergeOverSketch& m) { m.main.rewriteNotes (m.ids, [] (std::size_t, NoteData& n) { ++n.noteNumber; }); } },
+        { "every note dragged later", [] (MergeOverSketch& m) { m.main.rewriteNotes (m.ids, [] (std::size_t, NoteData& n) { n.startBeat += 0.25; }); } },
+        { "every pitch curve bent", [] (MergeOverSketch& m) {
+              m.main.rewriteNotes (m.ids, [] (std::size_t, NoteData& n) { n.pitchPoints[3].pitch += 0.5; });
+          } },
     };
     for (const auto& c : cases)
     {

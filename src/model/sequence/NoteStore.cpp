@@ -50,6 +50,7 @@ const NoteData* NoteStore::find (int id) const
 
 std::size_t NoteStore::indexOf (int id) const
 {
+    catchUp(); // the ids are read from the list
     // A note handed out for writing may have taken another id since.
     for (const auto& [index, idThen] : handedOut)
         if (index >= list.size() || list[index].id != idThen)
@@ -179,6 +180,10 @@ void NoteStore::keepForReuse (Cells&& cells)
     {
         if (reusable.size() >= room)
             break;
+        // A cell shared from another store that still holds it is that store's to refill: kept
+        // here as well, neither could, and it would outlive them both.
+        if (sharesOthersCells && cell.use_count() != 1)
+            continue;
         reusable.push_back (std::move (cell));
     }
     cells.clear();
@@ -199,6 +204,7 @@ NoteStore::Cell NoteStore::makeCell (const NoteData& note)
 
 void NoteStore::adoptAt (std::size_t index, NoteData& note, Cell cell)
 {
+    catchUp(); // `note` comes back holding the note as it was
     const bool wasComplete = complete;
     dropCell (index);
     const int id = list[index].id;
@@ -208,6 +214,56 @@ void NoteStore::adoptAt (std::size_t index, NoteData& note, Cell cell)
     working[index] = std::move (cell);
     chopped[index] = list[index].chopOn ? 1 : 0;
     complete = wasComplete;
+}
+
+void NoteStore::reserveForSharedCells (std::size_t count)
+{
+    if (lagging.empty())
+        lagging.assign (list.size(), 0);
+    // Grown as dropCell grows it, so that its room for a refused edit's restore stays.
+    if (dropped.capacity() - dropped.size() < count)
+        dropped.reserve (std::max (2 * dropped.capacity(), dropped.size() + std::max (count, 2 * working.size())));
+}
+
+void NoteStore::shareCellAt (std::size_t index, Cell cell)
+{
+    reserveForSharedCells (1);
+    sharesOthersCells = true;
+    const bool wasComplete = complete;
+    // A note written since its cell was made has no cell; one already shared is its cell.
+    const int id = working[index] != nullptr ? working[index]->id : list[index].id;
+    dropCell (index);
+    if (cell->id != id)
+        idsChanged();
+    chopped[index] = cell->chopOn ? 1 : 0;
+    working[index] = std::move (cell);
+    if (lagging[index] == 0)
+    {
+        lagging[index] = 1;
+        ++notesBehind;
+    }
+    complete = wasComplete;
+}
+
+void NoteStore::catchUpNotes() const
+{
+    // Marked off one by one: a copy refused for memory leaves the rest marked, and the next
+    // reader goes on from there.
+    for (std::size_t i = 0; i < lagging.size() && notesBehind != 0; ++i)
+    {
+        if (lagging[i] == 0)
+            continue;
+        assignNoteWithRoom (list[i], *working[i]);
+        lagging[i] = 0;
+        --notesBehind;
+    }
+    lagging.clear();
+}
+
+void NoteStore::forgetLaggingCopies() noexcept
+{
+    lagging.clear();
+    notesBehind = 0;
 }
 
 void NoteStore::dropCell (std::size_t index)
@@ -246,6 +302,7 @@ NoteData* NoteStore::edit (int id)
 
 NoteData& NoteStore::editAt (std::size_t index)
 {
+    catchUp();
     dropCell (index);
     handOut (index);
     return list[index];
@@ -266,6 +323,7 @@ void NoteStore::reserve (std::size_t notes)
 
 NoteData& NoteStore::append (NoteData note)
 {
+    catchUp();
     list.push_back (std::move (note));
     working.emplace_back();
     chopped.push_back (0);
@@ -277,16 +335,19 @@ NoteData& NoteStore::append (NoteData note)
 
 void NoteStore::assign (const NoteList& notes)
 {
+    forgetLaggingCopies(); // every note is overwritten
     rewrite ([&notes] (NoteList& target) { target = notes; });
 }
 
 void NoteStore::assign (NoteList&& notes)
 {
+    forgetLaggingCopies();
     rewrite ([&notes] (NoteList& target) { target = std::move (notes); });
 }
 
 void NoteStore::restore (const SharedCells& cells)
 {
+    catchUp(); // a note already at its cell is not copied again
     frozen = cells != nullptr ? cells : std::make_shared<const NoteCellList>();
     const auto& source = *frozen;
     bool idsMoved = source.size() != list.size();
@@ -321,6 +382,7 @@ bool NoteStore::applyChange (NoteListChange& change)
     using Op = NoteListChange::Op;
     if (change.fromSize() != list.size())
         return false;
+    catchUp();
     // Everything that takes memory comes before the first note changes: a change without the
     // memory for it leaves both the store and itself as they were.
     std::size_t drops = 0, puts = 0, changes = 0;

@@ -26,7 +26,12 @@ namespace glimmerkey::model
 
     Notes are found by id through an index made at the first look-up after the list changed
     shape, so an edit of thousands of notes one id at a time finds each at once. A note handed out
-    for writing may have its id changed until the next look-up (which then sees it), not later. */
+    for writing may have its id changed until the next look-up (which then sees it), not later.
+
+    A note may also be held by a cell alone (shareCellAt): the list's copy of it is brought up to
+    the cell only when the list is read or written, so a store that follows another place for
+    place and is only published (a merge heard over the sketch) costs a pointer per changed note,
+    never a copy of its curves. */
 class NoteStore
 {
 public:
@@ -42,7 +47,13 @@ public:
     //==============================================================================
     // Reading
 
-    const NoteList& notes() const noexcept { return list; }
+    /** Throws std::bad_alloc without the memory to bring notes held by their cell alone into
+        the list. */
+    const NoteList& notes() const
+    {
+        catchUp();
+        return list;
+    }
     std::size_t size() const noexcept { return list.size(); }
     /** Room for this many notes, so that appending thousands moves the list once at most. */
     void reserve (std::size_t notes);
@@ -78,6 +89,7 @@ public:
     template <typename Match>
     NoteData* editFirstWithId (int id, Match&& match)
     {
+        catchUp();
         const std::size_t first = indexOf (id);
         for (std::size_t i = first; i < list.size(); ++i)
         {
@@ -94,6 +106,7 @@ public:
     template <typename Write>
     bool rewriteAt (std::size_t index, Write&& write)
     {
+        catchUp();
         const int id = list[index].id;
         write (list[index]);
         if (list[index].id != id)
@@ -110,11 +123,18 @@ public:
         replaced), and `cell`, made by makeCell from an equal note, becomes its cell: a note
         rewritten on another thread is published without being copied again here. */
     void adoptAt (std::size_t index, NoteData& note, Cell cell);
+    /** The note at the index becomes the cell's note, which stays shared: the list's own copy is
+        written only once something reads or writes the notes. The cell must stay unchanged. */
+    void shareCellAt (std::size_t index, Cell cell);
+    /** Room for shareCellAt to take `count` cells without allocating, so that a set of them is
+        taken whole or, without the memory, not at all. */
+    void reserveForSharedCells (std::size_t count);
     /** Calls `change (NoteData&)` on every note; it returns whether it changed the note. Returns
         whether any changed. */
     template <typename Change>
     bool editEach (Change&& change)
     {
+        catchUp();
         bool any = false;
         for (std::size_t i = 0; i < list.size(); ++i)
         {
@@ -136,6 +156,7 @@ public:
     template <typename Match>
     std::size_t removeIf (Match&& match)
     {
+        catchUp();
         std::size_t kept = 0;
         for (std::size_t i = 0; i < list.size(); ++i)
         {
@@ -173,6 +194,7 @@ public:
     template <typename Writer>
     void rewrite (Writer&& write)
     {
+        catchUp();
         previousCells.swap (working);
         auto previousFrozen = std::move (frozen);
         frozen.reset();
@@ -210,6 +232,17 @@ private:
         indexedNotes = 0;
         handedOut.clear();
     }
+    /** Brings every note held by its cell alone into the list, before the list is read or
+        written. */
+    void catchUp() const
+    {
+        if (notesBehind != 0)
+            catchUpNotes();
+    }
+    void catchUpNotes() const;
+    /** The list is about to be overwritten whole: its copies that lag their cells are left as
+        they are, to be overwritten. */
+    void forgetLaggingCopies() noexcept;
     /** Remembers a note handed out for writing, whose id the next look-up checks. */
     void handOut (std::size_t index);
     void dropCell (std::size_t index);
@@ -224,7 +257,11 @@ private:
         `previousFrozen`. */
     void matchCells (SharedCells&& previousFrozen);
 
-    NoteList list;
+    /** Mutable only so that catchUp() can bring lagging copies up to their cells in a reader. */
+    mutable NoteList list;
+    /** Parallel to `list` while any note is held by its cell alone (1 there), empty otherwise. */
+    mutable std::vector<char> lagging;
+    mutable std::size_t notesBehind = 0;
     Cells working;             ///< parallel to `list`; null = written since its cell was made
     std::vector<char> chopped; ///< parallel to `list`; valid where `working` holds a cell
     SharedCells frozen;        ///< what cells() last returned, null once anything was written
@@ -237,6 +274,7 @@ private:
     Cells previousCells;       ///< the cells before a rewrite (kept for its room)
     Cells dropped;
     Cells reusable; ///< see keepForReuse
+    bool sharesOthersCells = false; ///< shareCellAt has given it cells made elsewhere
     /** The id index: the first note of each id among the first `indexedNotes` of the list. Notes
         appended since are added at the next look-up. */
     mutable std::unordered_map<int, std::size_t> firstById;
