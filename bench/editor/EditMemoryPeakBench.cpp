@@ -4,22 +4,21 @@
 // grip, so it is a click beside the note: a new note, every selected note's timing put back),
 // Ctrl+Z; the view zoomed in on a note, a copy drag of that one note (a click on its body, then a
 // Shift press there dragged two beats), Ctrl+Z, and of the whole selection (Ctrl+A first),
-// Ctrl+Z, the view zoomed back out; then Ctrl+A again, Ctrl+Right, Q, Right, Shift+Up, K (a chop
-// of every note into 4, as the chop generator's last Save leaves it), Ctrl+Z and Ctrl+Y, each
-// followed by the window's next two timer ticks. Per step: the most bytes the program's operator
-// new had handed out at once during it above those before it (PeakMB), and those it still holds
-// after it (HeldMB); beside them the resident high-water mark above the resident size before
-// (RssPeakMB: the kernel's mark, reset before each step; freed memory the heap kept is reused
-// unseen). A machine with a few gigabytes for the app has room for only a few whole copies of
-// such a sketch at once. The bytes are weighed by the tests' counting operator new
-// (support/AllocationCounter).
+// Ctrl+Z, the view zoomed back out; then Ctrl+A again, Ctrl+Right, Q, Right, Shift+Up, K (no chop
+// was saved, so it opens the chop generator on every selected note: a quick chop of them all into
+// 4 would pass the note limit), Ctrl+Z and Ctrl+Y, each followed by the window's next two timer
+// ticks. Per step: the most bytes the program's operator new had handed out at once during it
+// above those before it (PeakMB), and those it still holds after it (HeldMB); beside them the
+// resident high-water mark above the resident size before (RssPeakMB: the kernel's mark, reset
+// before each step; freed memory the heap kept is reused unseen). A machine with a few gigabytes
+// for the app has room for only a few whole copies of such a sketch at once. The bytes are
+// weighed by the tests' counting operator new (support/AllocationCounter).
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/tidy/TidyState.h"
 #include "support/AllocationCounter.h"
@@ -80,10 +79,6 @@ void editorEditMemoryPeakOverEveryBentNote (benchmark::State& state)
     auto& tidy = roll.context().registries.folderStates.get<glimmerkey::pianoroll::TidyState>();
     tidy.lastQuantize = {};
     tidy.hasLastQuantize = true;
-    // K repeats a chop into 4 (as after a Save of the chop generator) instead of opening it.
-    auto& chop = roll.context().registries.folderStates.get<glimmerkey::pianoroll::ChopGeneratorState>();
-    chop.last = {};
-    chop.hasLastChop = true;
 
     const auto g = roll.context().surface.geometry();
     const auto grid = g.noteGridArea().reduced (40.0f);
