@@ -1,20 +1,26 @@
 // What an edit of every note of a big bent sketch holds at its peak: the window over 200,000 bent
-// notes, Ctrl+A, then one after another a copy drag of the selection (a Shift press on a
-// selected note, dragged a beat at a time), Ctrl+Z, Ctrl+A again, Ctrl+Right, Q, Right, Shift+Up,
-// K, Ctrl+Z and Ctrl+Y, each followed by the window's next two timer ticks. Per step: the most bytes the
-// program's operator new had handed out at once during it above those before it (PeakMB), and
-// those it still holds after it (HeldMB); beside them the resident high-water mark above the
-// resident size before (RssPeakMB: the kernel's mark, reset before each step; freed memory the
-// heap kept is reused unseen). A machine with a few gigabytes for the app has room for only a
-// few whole copies of such a sketch at once. The bytes are weighed by the tests' counting
-// operator new (support/AllocationCounter).
+// notes, Ctrl+A, then one after another a Shift press on a selected note in the whole-sketch view
+// with a drag that the view makes less than a pixel (there the press lands on the note's start
+// grip, so it is a click beside the note: a new note, every selected note's timing put back),
+// Ctrl+Z; the view zoomed in on a note, a copy drag of that one note (a click on its body, then a
+// Shift press there dragged two beats), Ctrl+Z, and of the whole selection (Ctrl+A first),
+// Ctrl+Z, the view zoomed back out; then Ctrl+A again, Ctrl+Right, Q, Right, Shift+Up, K (no chop
+// was saved, so it opens the chop generator on every selected note: a quick chop of them all into
+// 4 would pass the note limit), Ctrl+Z and Ctrl+Y, each followed by the window's next two timer
+// ticks. Per step: the most bytes the program's operator new had handed out at once during it
+// above those before it (PeakMB), and those it still holds after it (HeldMB); beside them the
+// resident high-water mark above the resident size before (RssPeakMB: the kernel's mark, reset
+// before each step; freed memory the heap kept is reused unseen). A machine with a few gigabytes
+// for the app has room for only a few whole copies of such a sketch at once. The bytes are
+// weighed by the tests' counting operator new (support/AllocationCounter).
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/tidy/TidyState.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/tidy/TidyState.h"
 #include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
 
@@ -27,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 
 
@@ -94,6 +101,30 @@ void editorEditMemoryPeakOverEveryBentNote (benchmark::State& state)
     }
     const auto copyDrag = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
     const auto beat = juce::roundToInt (g.pixelsPerBeat());
+    const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
+    const auto zoom = [&] (int notches) {
+        for (int i = 0; i < std::abs (notches); ++i)
+        {
+            bench.input().wheel (over, 0.0f, notches > 0 ? 0.5f : -0.5f, juce::ModifierKeys::ctrlModifier);
+            bench.tick();
+        }
+    };
+    /** The window's point over the body of a note wide enough to grab there, in the zoomed view. */
+    const auto noteBodyInView = [&]() -> std::optional<juce::Point<int>> {
+        const auto& context = roll.context();
+        const auto zoomed = context.surface.geometry();
+        const auto area = zoomed.noteGridArea().reduced (40.0f);
+        for (const auto& n : context.model.notes())
+        {
+            const float x = zoomed.beatToX (n.startBeat + n.lengthBeats * 0.5);
+            if (zoomed.beatToX (n.startBeat + n.lengthBeats) - zoomed.beatToX (n.startBeat) < 30.0f || x < area.getX() || x > area.getRight())
+                continue;
+            for (float y = area.getY(); y < area.getBottom(); y += 2.0f)
+                if (glimmerkey::pianoroll::hits::noteIdAt (context, x, y) == n.id)
+                    return bench.editor().getLocalPoint (&roll, juce::Point<float> (x, y).roundToInt());
+        }
+        return std::nullopt;
+    };
 
     const auto measure = [&] (const std::string& name, const std::function<void()>& act) {
         constexpr double mb = 1024.0 * 1024.0;
@@ -110,22 +141,55 @@ void editorEditMemoryPeakOverEveryBentNote (benchmark::State& state)
     {
         state.counters["heapMB"] = memoryPeakHeapMb();
         const auto notesBefore = roll.context().model.model()->noteCount();
-        measure ("copyDrag", [&] {
+        measure ("shiftClickEdge", [&] {
             bench.input().mouseDown (body, copyDrag);
             for (int i = 1; i <= 4; ++i)
                 bench.input().mouseDrag (body + juce::Point<int> (beat * i, 0), copyDrag);
             bench.input().mouseUp (body + juce::Point<int> (beat * 4, 0), juce::ModifierKeys::shiftModifier);
         });
-        state.counters["copied"] = (double) (roll.context().model.model()->noteCount() - notesBefore);
-        state.counters["selectedAfterCopy"] = (double) roll.context().state.selection.notes.size();
+        state.counters["shiftClickMade"] = (double) (roll.context().model.model()->noteCount() - notesBefore);
         press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
         bench.tick (2);
+
+        // In until a bent note is wide enough to grab by its body.
+        int zoomNotches = 0;
+        for (; zoomNotches < 100 && roll.context().surface.geometry().pixelsPerBeat() < 100.0f; ++zoomNotches)
+            zoom (1);
+        const auto grab = noteBodyInView();
+        if (! grab)
+        {
+            state.SkipWithError ("no note body in the zoomed view");
+            return;
+        }
+        const int twoBeats = juce::roundToInt (2.0f * roll.context().surface.geometry().pixelsPerBeat());
+        const auto shiftDragFrom = [&] (juce::Point<int> at) {
+            bench.input().mouseDown (at, copyDrag);
+            for (int i = 1; i <= 4; ++i)
+                bench.input().mouseDrag (at + juce::Point<int> (twoBeats * i / 4, 0), copyDrag);
+            bench.input().mouseUp (at + juce::Point<int> (twoBeats, 0), juce::ModifierKeys::shiftModifier);
+        };
+        bench.input().click (*grab);
+        bench.tick (2);
+        const auto beforeCopy = roll.context().model.model()->noteCount();
+        measure ("copyOneDrag", [&] { shiftDragFrom (*grab); });
+        state.counters["copiedOne"] = (double) (roll.context().model.model()->noteCount() - beforeCopy);
+        press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+        bench.tick (2);
+        press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+        bench.tick (2);
+        measure ("copyAllDrag", [&] { shiftDragFrom (*grab); });
+        state.counters["copiedAll"] = (double) (roll.context().model.model()->noteCount() - beforeCopy);
+        press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+        bench.tick (2);
+        zoom (-zoomNotches);
         measure ("selectAll", [&] { press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)); });
         measure ("ctrlRight", [&] { press (juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::ctrlModifier, 0)); });
         measure ("q", [&] { press (juce::KeyPress ('q', {}, 0)); });
         measure ("right", [&] { press (juce::KeyPress (juce::KeyPress::rightKey, {}, 0)); });
         measure ("shiftUp", [&] { press (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)); });
+        const auto beforeChop = roll.context().model.model()->noteCount();
         measure ("k", [&] { press (juce::KeyPress ('k', {}, 0)); });
+        state.counters["notesMadeByK"] = (double) (roll.context().model.model()->noteCount() - beforeChop);
         measure ("undo", [&] { press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)); });
         measure ("redo", [&] { press (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0)); });
         state.counters["vmPeakMB"] = memoryPeakStatusMb ("VmPeak");

@@ -544,16 +544,17 @@ private:
     template <typename Edit>
     void editPitchLfo (int id, int index, Edit&& edit);
 
-    /** Locks, finds the note, applies the edit and publishes; a missing note changes nothing. */
+    /** Locks, finds the note, applies the edit and publishes when it changed the note (one it left
+        as it was keeps its cell); a missing note changes nothing. */
     template <typename Edit>
     bool editNote (int id, Edit&& edit)
     {
         std::lock_guard<std::mutex> lock (sequenceMutex);
-        auto* note = findNoteLocked (id);
-        if (note == nullptr)
+        const int changed = store.rewriteFirst (id, edit);
+        if (changed < 0)
             return false;
-        edit (*note);
-        publishNotes();
+        if (changed > 0)
+            publishNotes();
         return true;
     }
     UndoSnapshot makeUndoEntryLocked();

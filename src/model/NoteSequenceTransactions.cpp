@@ -35,6 +35,9 @@ void NoteSequence::beginTransaction()
     std::lock_guard<std::mutex> lock (sequenceMutex);
     openTransactions.push_back ({ makeUndoEntryLocked(), states, lanePublisher.version() });
     ++batchDepth;
+    // The notes the step puts back as they were share the cells the step holds of them.
+    if (openTransactions.size() == 1)
+        store.shareEqualCellsOf (openTransactions.back().before.notes);
 }
 
 void NoteSequence::endTransaction (bool keep)
@@ -126,6 +129,8 @@ void NoteSequence::endTransaction (bool keep)
             }
         }
     }
+    if (openTransactions.empty())
+        store.shareEqualCellsOf (nullptr);
     if (outOfMemory)
         throw std::bad_alloc();
 }

@@ -34,6 +34,23 @@ NoteStore::Cell blankOrReusableCell (NoteStore::Cells& reusable)
     }
     return std::make_shared<NoteData>();
 }
+
+/** The room a list of notes grows to when it needs `needed`: doubled while small, then by an
+    eighth. A sketch of hundreds of thousands of notes that gains one (a copied note, a click that
+    makes one) would otherwise hold room for as many again, and for a moment both lists at once. */
+std::size_t grownRoom (std::size_t capacity, std::size_t needed) noexcept
+{
+    constexpr std::size_t doubledBelow = 4096;
+    const std::size_t grown = capacity < doubledBelow ? 2 * capacity : capacity + capacity / 8;
+    return std::max (needed, grown);
+}
+
+template <typename List>
+void makeRoom (List& list, std::size_t needed)
+{
+    if (needed > list.capacity())
+        list.reserve (grownRoom (list.capacity(), needed));
+}
 } // namespace
 
 NoteStore::NoteStore()
@@ -96,11 +113,18 @@ const NoteStore::Cells& NoteStore::currentCells()
             ++from;
         return from;
     };
+    const auto* base = equalCellsBase.get();
     std::vector<std::size_t> empty;
     for (std::size_t i = firstEmptyFrom (0); i < list.size(); i = firstEmptyFrom (i + 1))
     {
-        empty.push_back (i);
         chopped[i] = list[i].chopOn ? 1 : 0;
+        if (base != nullptr && i < base->size())
+            if (const auto& was = (*base)[i]; was != nullptr && was->id == list[i].id && *was == list[i])
+            {
+                working[i] = was;
+                continue;
+            }
+        empty.push_back (i);
     }
     constexpr std::size_t notesPerBlock = 64, worthSharing = 512;
     if (empty.size() < worthSharing || ForkJoin::shared().helpers() == 0)
@@ -218,7 +242,9 @@ void NoteStore::adoptAt (std::size_t index, NoteData& note, Cell cell)
 
 void NoteStore::reserveForSharedCells (std::size_t count)
 {
-    if (lagging.empty())
+    // With nothing behind, what is left of the marks is all clear but may be shorter than a
+    // list that has grown since: marked afresh at the list's size.
+    if (notesBehind == 0)
         lagging.assign (list.size(), 0);
     // Grown as dropCell grows it, so that its room for a refused edit's restore stays.
     if (dropped.capacity() - dropped.size() < count)
@@ -310,20 +336,17 @@ NoteData& NoteStore::editAt (std::size_t index)
 
 void NoteStore::reserve (std::size_t notes)
 {
-    // Grown as appending one by one would grow it: a caller adding a note at a time still moves
-    // the list only now and then.
-    const auto room = [notes] (auto& v) {
-        if (notes > v.capacity())
-            v.reserve (std::max (notes, 2 * v.capacity()));
-    };
-    room (list);
-    room (working);
-    room (chopped);
+    // Grown as appending one by one grows it: a caller adding a note at a time still moves the
+    // list only now and then.
+    makeRoom (list, notes);
+    makeRoom (working, notes);
+    makeRoom (chopped, notes);
 }
 
 NoteData& NoteStore::append (NoteData note)
 {
     catchUp();
+    reserve (list.size() + 1);
     list.push_back (std::move (note));
     working.emplace_back();
     chopped.push_back (0);

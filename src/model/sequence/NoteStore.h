@@ -71,6 +71,13 @@ public:
         someone still holds this one. */
     SharedCells cells();
 
+    /** While set, a note written since its cell was made that comes out equal to the note at its
+        place in `base` takes that cell again at the next currentCells() instead of a copy: a drag
+        over every selected note that puts them back where they were at its press (a click, a
+        pointer brought back) then holds no second copy of them beside the undo step's. Null
+        ends it. */
+    void shareEqualCellsOf (SharedCells base) noexcept { equalCellsBase = std::move (base); }
+
     /** Cells taken away from notes since the last call, which snapshots may still read; the caller
         keeps them alive as long as those snapshots live. */
     void takeDroppedCells (Cells& into);
@@ -115,6 +122,18 @@ public:
             return false;
         dropCell (index);
         return true;
+    }
+    /** `write (NoteData&)` changes the first note with the id in place, as rewriteAt does: a
+        note the write leaves as it was keeps its cell, so an edit that sets a note to what it
+        already holds (a drag step that has not moved yet, over every selected note) copies
+        nothing. -1 when no note has the id, else whether it changed. */
+    template <typename Write>
+    int rewriteFirst (int id, Write&& write)
+    {
+        const std::size_t index = indexOf (id);
+        if (index >= list.size())
+            return -1;
+        return rewriteAt (index, write) ? 1 : 0;
     }
     /** A cell holding a copy of the note, as the store makes them; any thread may make one, for
         adoptAt. */
@@ -275,6 +294,7 @@ private:
     Cells dropped;
     Cells reusable; ///< see keepForReuse
     bool sharesOthersCells = false; ///< shareCellAt has given it cells made elsewhere
+    SharedCells equalCellsBase; ///< see shareEqualCellsOf
     /** The id index: the first note of each id among the first `indexedNotes` of the list. Notes
         appended since are added at the next look-up. */
     mutable std::unordered_map<int, std::size_t> firstById;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::pianoroll::quickChop
 {
@@ -195,7 +196,9 @@ void repeatLastChop (const RollContext& context, const std::function<void()>& op
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         if (sources.empty())
             return false;
-        newIds = sequence.replaceNotesWithNew (sources, made);
+        // Moved in: a chop of every note of a big sketch makes several times its notes, and a
+        // copy of them all beside these would be held until the step ends.
+        newIds = sequence.replaceNotesWithNew (sources, std::move (made));
         return true;
     });
     if (sources.empty())

@@ -65,7 +65,9 @@ TEST (NoteCellList, EachListHoldsTheNotesInOrderAndSharesTheChunksNoEditTouched)
           { 0, 7 } },
         { "a note appended", [] (NoteSequence& s, const std::vector<int>&) { s.addNote (noteAt (5000)); }, { 7 } },
         { "a note removed: the notes after it move up", [] (NoteSequence& s, const std::vector<int>& ids) { s.removeNote (ids[700]); }, { 5, 6, 7 } },
-        { "a note moved to where it was: written, so given a new cell", [] (NoteSequence& s, const std::vector<int>& ids) { s.moveNote (ids[10], 46, 2.5); }, { 0 } },
+        // An edit that leaves its note as it was keeps the note's cell, as setting the same notes
+        // again does: a drag step over every selected note that has not moved them copies none.
+        { "a note moved to where it was: left as it was, so it keeps its cell", [] (NoteSequence& s, const std::vector<int>& ids) { s.moveNote (ids[10], 46, 2.5); }, {} },
         { "the same notes set again", [] (NoteSequence& s, const std::vector<int>&) { s.replaceAllNotes (s.copyNotes()); }, {} },
         // The history keeps the velocity the edit changed, not the note: the undo writes it back,
         // which gives that note a new cell.
