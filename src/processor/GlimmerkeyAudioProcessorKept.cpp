@@ -66,6 +66,8 @@ juce::String GlimmerkeyAudioProcessor::summariseHostedParts()
 
 processor::standalone::KeptStateSource::Generations GlimmerkeyAudioProcessor::checkKeptGenerations()
 {
+    // The last look before a write: the open window's view as it is now counts.
+    sketch.store().takeWindowHandover();
     savedStateWatcher.checkNow();
     return keptGenerations();
 }
@@ -75,6 +77,7 @@ std::unique_ptr<processor::standalone::SketchSnapshot> GlimmerkeyAudioProcessor:
     juce::MemoryBlock restored;
     if (pendingRestore.copyTo (restored))
         return std::make_unique<ProcessorSketchSnapshot> (stateParts(), std::move (restored));
+    sketch.store().takeWindowHandover();
     return std::make_unique<ProcessorSketchSnapshot> (stateParts(), processor::state::StateWriter::takeSnapshot (stateParts()),
                                                       snapshotGate);
 }
