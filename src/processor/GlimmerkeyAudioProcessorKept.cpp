@@ -85,6 +85,8 @@ std::unique_ptr<processor::standalone::SketchSnapshot> GlimmerkeyAudioProcessor:
 std::unique_ptr<juce::XmlElement> GlimmerkeyAudioProcessor::writeKeptView()
 {
     std::unique_ptr<juce::XmlElement> document;
+    // As the sketch's snapshot does: a view file older than the sketch's own view would undo it.
+    sketch.store().takeWindowHandover();
     sketch.store().viewState.read ([&document] (const processor::state::ViewStateValues& values) {
         document = processor::state::writeViewDocument (values, processor::standalone::KeptStateFiles::viewTag);
     });

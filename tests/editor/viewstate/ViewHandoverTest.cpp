@@ -44,15 +44,31 @@ SeenView seenInState (const juce::MemoryBlock& state)
     return seenIn (restored);
 }
 
-/** The view the stand-alone app keeps at its quit: its keeper, started on the processor as it
-    was, writes what changed now, and the kept files are read back as the next start reads them. */
-SeenView seenInKeptFiles (EditorBench& bench, const std::function<void()>& change)
+/** When the stand-alone app's keeper writes: at the quit, or as it runs, once it has seen a change. */
+enum class Keep
+{
+    atTheQuit,
+    whileRunning
+};
+
+/** The view the stand-alone app keeps: its keeper, started on the processor as it was, writes
+    what changed, and the kept files are read back as the next start reads them. */
+SeenView seenInKeptFiles (EditorBench& bench, const std::function<void()>& change, Keep keep)
 {
     const processor::standalone::KeptStateFiles files (bench.folder().getChildFile ("app.settings"));
-    processor::standalone::KeptStateKeeper keeper (files);
-    keeper.start (bench.processor());
+    processor::standalone::KeptStateKeeper keeper (files, { 0, 0 });
+    auto& p = bench.processor();
+    keeper.start (p);
     change();
-    EXPECT_TRUE (keeper.keepNow (bench.processor(), juce::Time::getMillisecondCounter()));
+    const auto now = juce::Time::getMillisecondCounter();
+    if (keep == Keep::atTheQuit)
+        EXPECT_TRUE (keeper.keepNow (p, now));
+    else
+    {
+        keeper.tick (p, now);
+        keeper.waitForWriter();
+        EXPECT_TRUE (files.hasSketch()) << "the keeper wrote nothing";
+    }
     auto kept = files.read();
     GlimmerkeyAudioProcessor restored;
     if (! kept.sketch.isEmpty())
@@ -101,7 +117,17 @@ TEST (ViewHandover, EveryWayTheStateLeavesBeforeTheNextTickHoldsTheViewAsItIsNow
              return seenInState (state);
          } },
         { "the stand-alone app's quit", [] (EditorBench& b) {
-             return seenInKeptFiles (b, [&b] { changeTheView (b.views().roll); });
+             return seenInKeptFiles (b, [&b] { changeTheView (b.views().roll); }, Keep::atTheQuit);
+         } },
+        { "the stand-alone app's keep of a note drawn with the view changed after it", [] (EditorBench& b) {
+             return seenInKeptFiles (
+                 b,
+                 [&b] {
+                     b.processor().getMainSequence().addNote ({});
+                     b.processor().checkSavedStateChanged(); // the keeper's next look sees the note
+                     changeTheView (b.views().roll);
+                 },
+                 Keep::whileRunning);
          } },
     };
     for (const auto& w : ways)
