@@ -238,6 +238,7 @@ public:
     void pullLinkedNotes() override { sketch.links().pullLinkedNotes(); }
     NoteList ownNotesForLinks() const override { return sketch.links().notesForLinks(); }
     void setStateSwitchBlocker (std::function<bool()> blocker) override { sketch.setStateSwitchBlocker (std::move (blocker)); }
+    void setWindowHandover (std::function<void()> handOver) override { sketch.store().windowHandover.install (std::move (handOver)); }
     bool takeStateSwitchLanded() noexcept override { return sketch.takeQueuedStateDue(); }
     void clearStateRequestTarget() override { sketch.clearPendingStateNotes(); }
     void setSoloCount (int count, bool markChanged) override { renderer.setSoloCount (count, markChanged); }

@@ -66,6 +66,8 @@ juce::String GlimmerkeyAudioProcessor::summariseHostedParts()
 
 processor::standalone::KeptStateSource::Generations GlimmerkeyAudioProcessor::checkKeptGenerations()
 {
+    // The last look before a write: the open window's view as it is now counts.
+    sketch.store().takeWindowHandover();
     savedStateWatcher.checkNow();
     return keptGenerations();
 }
@@ -75,6 +77,7 @@ std::unique_ptr<processor::standalone::SketchSnapshot> GlimmerkeyAudioProcessor:
     juce::MemoryBlock restored;
     if (pendingRestore.copyTo (restored))
         return std::make_unique<ProcessorSketchSnapshot> (stateParts(), std::move (restored));
+    sketch.store().takeWindowHandover();
     return std::make_unique<ProcessorSketchSnapshot> (stateParts(), processor::state::StateWriter::takeSnapshot (stateParts()),
                                                       snapshotGate);
 }
@@ -82,6 +85,8 @@ std::unique_ptr<processor::standalone::SketchSnapshot> GlimmerkeyAudioProcessor:
 std::unique_ptr<juce::XmlElement> GlimmerkeyAudioProcessor::writeKeptView()
 {
     std::unique_ptr<juce::XmlElement> document;
+    // As the sketch's snapshot does: a view file older than the sketch's own view would undo it.
+    sketch.store().takeWindowHandover();
     sketch.store().viewState.read ([&document] (const processor::state::ViewStateValues& values) {
         document = processor::state::writeViewDocument (values, processor::standalone::KeptStateFiles::viewTag);
     });

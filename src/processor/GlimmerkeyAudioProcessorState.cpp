@@ -36,6 +36,7 @@ void GlimmerkeyAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     // A restore the message thread has yet to apply is what the plug-in holds from now on.
     if (pendingRestore.copyTo (destData))
         return;
+    sketch.store().takeWindowHandover();
     StateWriter::writeBinary (stateParts(), destData);
 }
 

@@ -159,6 +159,11 @@ public:
     virtual void dropKeptHostedElement() = 0;
     /** Installed by the editor: a sketch-state switch is refused while it returns true; cleared with {}. */
     virtual void setStateSwitchBlocker (std::function<bool()> blocker) = 0;
+    /** Installed by the editor as it opens, cleared with {} as it closes: hands over what the
+        window mirrors into the processor only on its tick (the view values, the loop), so that a
+        save asked for on the message thread (a host's, the app's keeper's, a sketch file's) holds
+        the view as it is now. */
+    virtual void setWindowHandover (std::function<void()> handOver) = 0;
     /** Whether playback changed over to the queued sketch state since the last call (the first
         reader makes the switch); an open window reads it, the processor only without one. */
     virtual bool takeStateSwitchLanded() noexcept { return false; }

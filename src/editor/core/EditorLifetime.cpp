@@ -208,6 +208,9 @@ void EditorLifetime::wireViews()
     // A sketch-state switch waits while the roll has an edit open that the switch would tear down.
     auto* rollView = &roll;
     p.setStateSwitchBlocker ([rollView] { return glimmerkey::pianoroll::stateSwitchBlocker (rollView->context()).isNotEmpty(); });
+    // The view reaches the processor on the timer's tick; a save made before the next one (a quit,
+    // a host's save, a starved timer) has the window hand it over first.
+    p.setWindowHandover ([c] { c->parts.viewState.mirrorOut(); });
     auto& links = roll.context().registries.folderStates.get<glimmerkey::pianoroll::RollLinks>();
     if (ctx.isStandalone())
     {
@@ -302,6 +305,7 @@ void EditorLifetime::close()
     auto& settings = p.processorSettings();
     settings.oscilloscopeOpen.store (false);
     p.setStateSwitchBlocker ({});
+    p.setWindowHandover ({}); // the view goes back once, below
     v.fxMixer.windowClosing();
     v.automationPanel.clearBorrowedControls();
     synth_notices::remove (ctx);

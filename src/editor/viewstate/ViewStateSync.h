@@ -18,10 +18,11 @@ public:
     /** The timer's step: when a restore happened since the last tick, the view is applied again
         (the pattern the roll showed, the loop and the roll's values). */
     void applyRestoredState();
-    /** The timer's step: the roll's values back into the processor, with the playback range and
-        the cycle region the roll asks for. */
+    /** The timer's step, and the window's hand-over before a save made between two ticks: the
+        roll's values back into the processor, with the playback range and the cycle region the
+        roll asks for. */
     void mirrorOut();
-    /** The window closes. */
+    /** The window closes: its values, and the snap switches into the preferences. */
     void copyBack();
 
 private:

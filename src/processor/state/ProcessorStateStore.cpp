@@ -7,6 +7,12 @@ ProcessorStateStore::ProcessorStateStore (model::NoteSequence& mainSequence)
 {
 }
 
+void ProcessorStateStore::takeWindowHandover()
+{
+    if (! stateLoaded.load())
+        windowHandover.runOnMessageThread();
+}
+
 void ProcessorStateStore::replacePreservedElements (const juce::XmlElement& restoredRoot)
 {
     const juce::ScopedLock guard (preservedLock);

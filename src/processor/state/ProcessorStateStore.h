@@ -7,6 +7,7 @@
 #include "processor/state/SavedRootAttributes.h"
 #include "processor/state/SketchLists.h"
 #include "processor/state/ViewStateMirror.h"
+#include "processor/state/WindowHandover.h"
 #include "theory/KeySpelling.h"
 
 #include <juce_core/juce_core.h>
@@ -55,6 +56,12 @@ struct ProcessorStateStore
     SavedRootAttributes document;
     /** The window's saved values, by key (zoom, tools, panel sizes, dialog settings, video...). */
     ViewStateMirror viewState;
+    /** The open window's hand-over of the values it mirrors into `viewState` on its tick. */
+    WindowHandover windowHandover;
+    /** Message thread, before a save: the open window hands over what it has not mirrored yet.
+        Not while a restore the window has yet to take in waits (`stateLoaded`): what the
+        processor holds then is newer than the window's view, which the restore replaces. */
+    void takeWindowHandover();
     SketchLists lists;
     /** How the roll spells the chosen key, rebuilt from the scale settings. */
     theory::KeySpelling keySpelling;

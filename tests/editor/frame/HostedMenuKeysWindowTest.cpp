@@ -250,7 +250,7 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
     ASSERT_NE (notes, nullptr) << why;
     EXPECT_EQ (notes->front().noteNumber, typed) << "Ctrl+Y after the file chooser did nothing";
 
-    // A third note gets a pitch point by double clicks and handles pulled out of it with the
+    // A third note gets a pitch point by a double click and handles pulled out of it with the
     // middle button, linked; a plain drag of the out handle with the Point tool then moves the in
     // handle as its mirror, and the pair stays linked. The twin, whose clock waits for no one,
     // says what the drags make.
@@ -264,15 +264,14 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
     twin->click (twin->at (third, pitch));
     twin->drag (endFrom, endTo, 6);
     twin->bench.clock().advance (1000);
-    // The first double click gives the note a flat curve (a point at each end), the second a
-    // point where it lands.
-    for (int i = 0; i < 2; ++i)
-    {
-        twin->bench.input().mouseMove (middle);
-        twin->bench.input().doubleClick (middle);
-        twin->settle (13); // past the double-click time
-        twin->bench.runPostedMessages();
-    }
+    // One double click on the note, which has no curve yet, gives it a point where it lands and
+    // one at each end. (A second double click on that point a moment later would take it out
+    // again: only one that follows within the double-click time is a triple click, which leaves
+    // the points alone, and a busy machine can stretch the pause past it.)
+    twin->bench.input().mouseMove (middle);
+    twin->bench.input().doubleClickAsDelivered (middle);
+    twin->settle (13); // past the double-click time
+    twin->bench.runPostedMessages();
     const auto thirdNote = [this, third] () -> std::optional<glimmerkey::model::NoteData> {
         for (const auto& n : twin->notes())
             if (std::abs (n.startBeat - third) < 1e-6)
@@ -334,17 +333,14 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
     drag (endFrom, endTo, 6);
     ASSERT_TRUE (showsInState ([] (const auto& n) { return std::abs (n.lengthBeats - 2.0) < 1e-6; })) << "no two-beat third note";
     moveTo (middle);
-    for (int i = 0; i < 2; ++i)
+    std::this_thread::sleep_for (std::chrono::milliseconds (600)); // past the double-click time since the last press
+    for (bool down : { true, false, true, false })
     {
-        std::this_thread::sleep_for (std::chrono::milliseconds (600)); // past the double-click time since the last press
-        for (bool down : { true, false, true, false })
-        {
-            // Quick enough to be a double click on a busy machine too.
-            pressButton (display, down);
-            std::this_thread::sleep_for (std::chrono::milliseconds (40));
-        }
-        waitForApp (std::chrono::milliseconds (500));
+        // Quick enough to be a double click on a busy machine too.
+        pressButton (display, down);
+        std::this_thread::sleep_for (std::chrono::milliseconds (40));
     }
+    waitForApp (std::chrono::milliseconds (500));
     screenshot (display, window(), "hosted-point-added");
     ASSERT_TRUE (showsInState ([&] (const auto& n) { return innerPoint (n) == k; })) << "the point landed elsewhere than in the twin:" << [&] {
         std::string text;
