@@ -198,8 +198,16 @@ processor::state::SavedStateWatcher::Summary GlimmerkeyAudioProcessor::summarise
         appendValues (children, summary.values);
     }
     summary.parts = summariseHostedParts();
-    sketch.store().viewState.read ([&summary] (const processor::state::ViewStateValues& values) {
-        summary.view = processor::state::viewValuesText (values);
-    });
+    // The generation is read first: an edit after it makes the next look write the text again.
+    auto& viewState = sketch.store().viewState;
+    const auto viewGeneration = viewState.generation();
+    if (summarisedViewGeneration != viewGeneration)
+    {
+        viewState.read ([this] (const processor::state::ViewStateValues& values) {
+            summarisedViewText = processor::state::viewValuesText (values);
+        });
+        summarisedViewGeneration = viewGeneration;
+    }
+    summary.view = summarisedViewText;
     return summary;
 }
