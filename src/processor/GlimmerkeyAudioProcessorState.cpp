@@ -172,15 +172,13 @@ processor::state::SavedStateWatcher::Summary GlimmerkeyAudioProcessor::summarise
     summary.states = main.getStates();
 
     // "dirty" follows the notes (seen above); "tempoBpm" is set apart, as a host owns its tempo.
+    // Written as one line of text in a single pass: looking attributes up by position walks the
+    // list from its start each time.
     const auto root = StateWriter::writeRootElementForComparison (stateParts());
-    for (int i = 0; i < root->getNumAttributes(); ++i)
-    {
-        const auto& name = root->getAttributeName (i);
-        if (name == "tempoBpm")
-            summary.tempo = root->getAttributeValue (i);
-        else if (name != "dirty")
-            summary.values << name << '=' << root->getAttributeValue (i) << '\n';
-    }
+    summary.tempo = root->getStringAttribute ("tempoBpm");
+    root->removeAttribute ("tempoBpm");
+    root->removeAttribute ("dirty");
+    summary.values << root->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) << '\n';
     if (const auto mappings = processor::state::writeParamMappings (instruments.parameters()))
         appendValues (*mappings, summary.values);
     // Saved children no count above sees: the trigger cues and the routes' curves (the routes'
