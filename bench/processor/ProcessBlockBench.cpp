@@ -208,6 +208,28 @@ void processBlockTriggerPoly (benchmark::State& state)
     processor->releaseResources();
 }
 
+/** What the stand-alone app's silent clock asks of the processor while nothing happens: blocks of
+    silence with no MIDI, the transport stopped, over a sketch of a few hundred notes. */
+void processBlockStoppedAndSilent (benchmark::State& state)
+{
+    const int samples = (int) state.range (0);
+    auto processor = std::make_unique<GlimmerkeyAudioProcessor>();
+    processor->prepareToPlay (48000.0, samples);
+    processor->getMainSequence().setNotesWithNewIds (busySketch (300));
+    juce::AudioBuffer<float> audio (2, samples);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 64; ++i) // warm-up
+        processor->processBlock (audio, midi);
+    for (auto _ : state)
+    {
+        audio.clear();
+        processor->processBlock (audio, midi);
+        benchmark::DoNotOptimize (midi.getNumEvents());
+    }
+    processor->releaseResources();
+}
+
+BENCHMARK (processBlockStoppedAndSilent)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlockInMpe)->ArgsProduct ({ { 64, 512 }, { 2000, 20000 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlockBusySketch)
     ->ArgsProduct ({ { 48000, 96000 }, { 32, 64, 128, 256, 512, 1024, 2048 } })

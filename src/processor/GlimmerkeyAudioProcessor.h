@@ -631,6 +631,10 @@ private:
     // It reads every part above while it lives.
     // The arrangement's change count at the last announcement or restore (message thread).
     std::uint64_t announcedArrangementChanges = 0;
+    // The window's values as the last summary wrote them, and the generation they were read at
+    // (message thread): the window stores them on every tick, nearly always unchanged.
+    juce::String summarisedViewText;
+    std::optional<std::uint64_t> summarisedViewGeneration;
     glimmerkey::processor::state::SavedStateWatcher savedStateWatcher {
         [this] { return summariseSavedState(); },
         [this] { updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); }

@@ -173,15 +173,13 @@ processor::state::SavedStateWatcher::Summary GlimmerkeyAudioProcessor::summarise
     summary.states = main.getStates();
 
     // "dirty" follows the notes (seen above); "tempoBpm" is set apart, as a host owns its tempo.
+    // Written as one line of text in a single pass: looking attributes up by position walks the
+    // list from its start each time.
     const auto root = StateWriter::writeRootElementForComparison (stateParts());
-    for (int i = 0; i < root->getNumAttributes(); ++i)
-    {
-        const auto& name = root->getAttributeName (i);
-        if (name == "tempoBpm")
-            summary.tempo = root->getAttributeValue (i);
-        else if (name != "dirty")
-            summary.values << name << '=' << root->getAttributeValue (i) << '\n';
-    }
+    summary.tempo = root->getStringAttribute ("tempoBpm");
+    root->removeAttribute ("tempoBpm");
+    root->removeAttribute ("dirty");
+    summary.values << root->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) << '\n';
     if (const auto mappings = processor::state::writeParamMappings (instruments.parameters()))
         appendValues (*mappings, summary.values);
     // Saved children no count above sees: the trigger cues and the routes' curves (the routes'
@@ -199,8 +197,16 @@ processor::state::SavedStateWatcher::Summary GlimmerkeyAudioProcessor::summarise
         appendValues (children, summary.values);
     }
     summary.parts = summariseHostedParts();
-    sketch.store().viewState.read ([&summary] (const processor::state::ViewStateValues& values) {
-        summary.view = processor::state::viewValuesText (values);
-    });
+    // The generation is read first: an edit after it makes the next look write the text again.
+    auto& viewState = sketch.store().viewState;
+    const auto viewGeneration = viewState.generation();
+    if (summarisedViewGeneration != viewGeneration)
+    {
+        viewState.read ([this] (const processor::state::ViewStateValues& values) {
+            summarisedViewText = processor::state::viewValuesText (values);
+        });
+        summarisedViewGeneration = viewGeneration;
+    }
+    summary.view = summarisedViewText;
     return summary;
 }

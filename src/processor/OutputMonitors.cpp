@@ -140,7 +140,10 @@ void OutputMonitors::publishSounding (const SoundingKeys& keys, const std::array
 {
     uint64_t mask[2] = { 0, 0 };
     uint32_t channelMask = 0;
-    for (int channel = 1; channel <= 16; ++channel)
+    // Nothing sounds in most blocks (stopped, or between notes): one look at the whole set
+    // answers what two thousand looks at single keys would.
+    const int lastChannel = keys.any() ? 16 : 0;
+    for (int channel = 1; channel <= lastChannel; ++channel)
     {
         bool first = true;
         for (int note = 0; note < 128; ++note)

@@ -9,6 +9,7 @@
 
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace glimmerkey::processor::state
 {
@@ -262,9 +263,8 @@ bool shouldWrite (const RootAttribute& attribute, const S& a)
         attribute.field);
 }
 
-void writeOne (const RootAttribute& attribute, const S& a, juce::XmlElement& root)
+void writeOne (const RootAttribute& attribute, const juce::Identifier& name, const S& a, juce::XmlElement& root)
 {
-    const juce::Identifier name (attribute.name);
     if (attribute.written == Written::asZero)
     {
         root.setAttribute (name, 0);
@@ -282,12 +282,29 @@ void writeOne (const RootAttribute& attribute, const S& a, juce::XmlElement& roo
         attribute.field);
 }
 
+/** The rows' names as identifiers, made once: making one looks its name up in JUCE's shared
+    string pool, under the pool's lock, and every save (and every look of the saved-state watcher,
+    a few times a second) writes each row. */
 template <size_t N>
-void writeAll (const RootAttribute (&attributes)[N], const S& a, juce::XmlElement& root)
+std::vector<juce::Identifier> identifiersOf (const RootAttribute (&attributes)[N])
 {
+    std::vector<juce::Identifier> names;
+    names.reserve (N);
     for (const auto& attribute : attributes)
-        if (shouldWrite (attribute, a))
-            writeOne (attribute, a, root);
+        names.emplace_back (attribute.name);
+    return names;
+}
+
+template <size_t N>
+void writeAll (const RootAttribute (&attributes)[N], const std::vector<juce::Identifier>& names, const S& a,
+               juce::XmlElement& root, WindowKeys windowKeys)
+{
+    for (size_t i = 0; i < N; ++i)
+    {
+        const auto& attribute = attributes[i];
+        if ((windowKeys == WindowKeys::written || ! std::holds_alternative<ViewSlot> (attribute.field)) && shouldWrite (attribute, a))
+            writeOne (attribute, names[i], a, root);
+    }
 }
 
 void readOne (const RootAttribute& attribute, const juce::XmlElement& root, S& a)
@@ -377,15 +394,19 @@ void applyReaderRules (const juce::XmlElement& root, S& a)
 } // namespace
 
 void writeRootAttributes (const SavedRootAttributes& attributes, juce::XmlElement& root,
-                          const std::function<void (juce::XmlElement&)>& writeSynthAttributes)
+                          const std::function<void (juce::XmlElement&)>& writeSynthAttributes, WindowKeys windowKeys)
 {
-    writeAll (headAttributes, attributes, root);
+    static const auto headNames = identifiersOf (headAttributes);
+    static const auto middleNames = identifiersOf (middleAttributes);
+    static const auto tailNames = identifiersOf (tailAttributes);
+    writeAll (headAttributes, headNames, attributes, root, windowKeys);
     writeTriggerRouteAttributes (attributes.triggerModRoutes, root);
-    writeAll (middleAttributes, attributes, root);
+    writeAll (middleAttributes, middleNames, attributes, root, windowKeys);
     if (writeSynthAttributes)
         writeSynthAttributes (root);
-    writeAll (tailAttributes, attributes, root);
-    attributes.view.writeDeclaredKeys (root);
+    writeAll (tailAttributes, tailNames, attributes, root, windowKeys);
+    if (windowKeys == WindowKeys::written)
+        attributes.view.writeDeclaredKeys (root);
 }
 
 void takeLiveValues (const StateParts& parts, SavedRootAttributes& attributes)

@@ -207,9 +207,16 @@ bool isProcessorRootAttributeName (const juce::String& name);
 
 /** Sets the root attributes in the saved order with their "written only when" rules.
     `writeSynthAttributes` is called where the built-in synthesiser's own attributes belong
-    (after "bisSfBends", before "bisSmpFile"). Curves are children: see writeTriggerRouteCurves. */
+    (after "bisSfBends", before "bisSmpFile"). Curves are children: see writeTriggerRouteCurves.
+    `windowKeys` leaves the window's values out where they are compared apart. */
+enum class WindowKeys
+{
+    written,
+    leftOut
+};
 void writeRootAttributes (const SavedRootAttributes& attributes, juce::XmlElement& root,
-                          const std::function<void (juce::XmlElement&)>& writeSynthAttributes = {});
+                          const std::function<void (juce::XmlElement&)>& writeSynthAttributes = {},
+                          WindowKeys windowKeys = WindowKeys::written);
 
 /** Reads every root attribute with its default, clamp and derived rule, and the trigger routes
     with their curves (current form or either legacy form). Never throws; hostile values

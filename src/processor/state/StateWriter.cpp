@@ -279,7 +279,10 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
 
 
     auto root = std::make_unique<juce::XmlElement> ("Glimmerkey");
-    writeRootAttributes (a, *root, [&p] (juce::XmlElement& r) { p.instruments.builtInSynth().saveStateAttributes (r); });
+    // The window's values are compared apart (SavedStateWatcher): in the comparison they are
+    // only the start values, the same every time.
+    writeRootAttributes (a, *root, [&p] (juce::XmlElement& r) { p.instruments.builtInSynth().saveStateAttributes (r); },
+                         forComparison ? WindowKeys::leftOut : WindowKeys::written);
     // Identity and "dirty" come from the revision record, which knows a save that is under way.
     store.revision.writeAttributes (*root, mainSequence.version());
     if (attributesOnly)

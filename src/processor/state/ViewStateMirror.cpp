@@ -12,5 +12,6 @@ void ViewStateMirror::replace (ViewStateValues restored)
 {
     const std::lock_guard<std::mutex> guard (lock);
     current = std::move (restored);
+    ++changes;
 }
 } // namespace glimmerkey::processor::state

@@ -2,6 +2,7 @@
 
 #include "processor/state/ViewStateValues.h"
 
+#include <cstdint>
 #include <mutex>
 
 namespace glimmerkey::processor::state
@@ -27,8 +28,7 @@ public:
     template <typename T>
     void set (ViewKey<T> key, typename ViewKey<T>::Type value)
     {
-        const std::lock_guard<std::mutex> guard (lock);
-        current.set (key, std::move (value));
+        edit ([&] (ViewStateValues& values) { values.set (key, std::move (value)); });
     }
 
     /** Runs `read` on the values under the lock. */
@@ -43,7 +43,17 @@ public:
     void edit (Edit&& editValues)
     {
         const std::lock_guard<std::mutex> guard (lock);
+        const auto before = current.changeCount();
         editValues (current);
+        if (current.changeCount() != before)
+            ++changes;
+    }
+    /** Raised by every edit that changed a value and by every restore: while it stays, so do
+        the values, and what was made of them may be used again. */
+    std::uint64_t generation() const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return changes;
     }
     /** A copy of every value (the state writer). */
     ViewStateValues values() const;
@@ -53,5 +63,6 @@ public:
 private:
     mutable std::mutex lock;
     ViewStateValues current;
+    std::uint64_t changes = 0;
 };
 } // namespace glimmerkey::processor::state

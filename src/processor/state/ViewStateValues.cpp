@@ -49,6 +49,7 @@ void ViewStateValues::readKey (int index, const juce::XmlElement& root)
             slot = ViewValue (std::in_place_type<T>, std::move (read));
         },
         declaration.readerDefault);
+    ++changes;
 }
 
 bool ViewStateValues::isWritten (int index) const

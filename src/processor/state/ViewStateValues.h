@@ -2,6 +2,7 @@
 
 #include "processor/state/ViewStateSchema.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace glimmerkey::processor::state
@@ -35,10 +36,20 @@ public:
         if (! key.isValid())
             return;
         auto& slot = slotFor (key.index);
-        jassert (std::holds_alternative<T> (slot)); // the handle's type is not the key's
-        if (std::holds_alternative<T> (slot))
-            slot = ViewValue (std::in_place_type<T>, std::move (newValue));
+        auto* held = std::get_if<T> (&slot);
+        jassert (held != nullptr); // the handle's type is not the key's
+        // The window stores every key on each of its ticks, nearly always as it was: an equal
+        // value is left alone, so it is neither copied nor counted as a change.
+        if (held != nullptr && ! (*held == newValue))
+        {
+            *held = std::move (newValue);
+            ++changes;
+        }
     }
+
+    /** Raised by every change of a value (a set to another value, a read): equal counts, read
+        from the same values, mean the same values. */
+    std::uint64_t changeCount() const noexcept { return changes; }
 
     /** The value of the key at `index` (a declared index). */
     ViewValue value (int index) const;
@@ -61,5 +72,6 @@ private:
 
     bool atReaderDefaults = false;
     std::vector<ViewValue> values;
+    std::uint64_t changes = 0;
 };
 } // namespace glimmerkey::processor::state

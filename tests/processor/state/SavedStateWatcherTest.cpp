@@ -3,6 +3,7 @@
 #include "RichSketch.h"
 #include "StateTestSupport.h"
 #include "../ProcessorHarness.h"
+#include "processor/state/BuiltInViewKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +170,49 @@ TEST (SavedStateWatcher, TheMessageThreadAnnouncesAnEditWithinAFewChecks)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (5);
     EXPECT_EQ (host.announcements, 1);
+}
+
+// The window stores its values on every tick; the summary writes their text only when one of them
+// changed. A scroll must still reach the host and the app's kept view at the next look, and only
+// as a change of the window's values.
+TEST (SavedStateWatcher, TheWindowsUnchangedValuesAreNoEditAndAChangedOneIsSeenAtTheNextLook)
+{
+    namespace viewkeys = processor::state::viewkeys;
+    GlimmerkeyAudioProcessor p;
+    DirtyListener host (p);
+    const auto windowTick = [&p] (float zoom) {
+        p.editViewValues ([zoom] (processor::state::ViewStateValues& values) {
+            values.set (viewkeys::viewZoomX, zoom);
+            values.set (viewkeys::editorW, 1400);
+        });
+        p.checkSavedStateChanged();
+    };
+    for (int tick = 0; tick < 10; ++tick)
+        windowTick (2.0f);
+    const auto kept = p.keptGenerations();
+    EXPECT_EQ (host.announcements, 0);
+
+    for (const float zoom : { 3.0f, 2.0f, 6.5f })
+    {
+        SCOPED_TRACE (zoom);
+        const int before = host.announcements;
+        const auto keptBefore = p.keptGenerations();
+        windowTick (zoom);
+        EXPECT_EQ (host.announcements, before + 1);
+        EXPECT_EQ (p.keptGenerations().view, keptBefore.view + 1);
+        EXPECT_EQ (p.keptGenerations().sketch, kept.sketch);
+        windowTick (zoom);
+        EXPECT_EQ (host.announcements, before + 1);
+    }
+
+    // A host's restore of another view is no edit, and the next change from there is one.
+    GlimmerkeyAudioProcessor donor;
+    donor.viewState().set (viewkeys::viewZoomX, 9.0f);
+    testsupport::restoreState (p, testsupport::saveState (donor).block);
+    p.checkSavedStateChanged();
+    const int afterRestore = host.announcements;
+    windowTick (9.0f);
+    EXPECT_EQ (host.announcements, afterRestore);
+    windowTick (6.5f);
+    EXPECT_EQ (host.announcements, afterRestore + 1);
 }

@@ -3,6 +3,7 @@
 #include "RichSketch.h"
 #include "StateTestSupport.h"
 #include "model/NoteXml.h"
+#include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/StateWriter.h"
 #include "support/TempFolder.h"
 
@@ -359,5 +360,26 @@ TEST (StateWriter, SavesAfterEditsReuseOnlyTheTextOfNotesLeftAlone)
         // The twin's root element carries the fingerprint its element tree would: the notes are
         // hashed the same way whether or not they are written beside it.
         EXPECT_EQ (fingerprint, processor::state::StateWriter::writeRootElement (twin.stateParts())->getStringAttribute ("nativeSha256"));
+    }
+}
+
+// The saved-state watcher compares the window's values apart, a few times a second: in the
+// comparison root they could only be the start values, the same on every look.
+TEST (StateWriter, TheComparisonRootLeavesTheWindowsValuesOutAndKeepsTheSketchs)
+{
+    GlimmerkeyAudioProcessor p;
+    p.viewState().set (processor::state::viewkeys::viewZoomX, 6.5f);
+    const auto saved = processor::state::StateWriter::writeRootElement (p.stateParts());
+    const auto compared = processor::state::StateWriter::writeRootElementForComparison (p.stateParts());
+    for (const char* windowValue : { "editorW", "editorH", "viewZoomX", "loopMarkerGhosted" })
+    {
+        SCOPED_TRACE (windowValue);
+        EXPECT_TRUE (saved->hasAttribute (windowValue));
+        EXPECT_FALSE (compared->hasAttribute (windowValue));
+    }
+    for (const char* sketchValue : { "tempoBpm", "timeSigNum", "mpePitchBendRange", "noteCount" })
+    {
+        SCOPED_TRACE (sketchValue);
+        EXPECT_TRUE (compared->hasAttribute (sketchValue));
     }
 }

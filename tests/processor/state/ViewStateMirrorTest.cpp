@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace glimmerkey;
 using namespace glimmerkey::testsupport;
 using processor::state::ViewKey;
@@ -134,4 +136,45 @@ TEST_F (ViewStateTest, EveryBuiltInKeyIsAWindowValueTheProcessorDoesNotOwn)
         EXPECT_EQ (schema().find (name), i);
     }
     EXPECT_TRUE (processor::state::isProcessorRootAttributeName ("loopEndBeat"));
+}
+
+// The window stores every one of its values on each tick, nearly always unchanged; what is made
+// of the values (the saved-state summary's text) is made again only when the generation moves.
+TEST_F (ViewStateTest, StoringAnEqualValueLeavesTheGenerationAChangedValueOrARestoreRaisesIt)
+{
+    GlimmerkeyAudioProcessor p;
+    auto& view = p.viewState();
+    const auto start = view.generation();
+    for (int tick = 0; tick < 10; ++tick)
+        p.editViewValues ([] (processor::state::ViewStateValues& values) {
+            values.set (viewkeys::editorW, 1400);
+            values.set (viewkeys::viewZoomX, 2.0f);
+            values.set (viewkeys::videoPath, juce::String());
+        });
+    EXPECT_EQ (view.generation(), start);
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        { "a number", [&] { view.set (viewkeys::viewZoomX, 6.5f); } },
+        { "a text", [&] { view.set (viewkeys::videoPath, juce::String ("/clips/take.mp4")); } },
+        { "a flag among unchanged values", [&] {
+             p.editViewValues ([] (processor::state::ViewStateValues& values) {
+                 values.set (viewkeys::editorW, 1400);
+                 values.set (viewkeys::loopMarkerGhosted, ! values.get (viewkeys::loopMarkerGhosted));
+             });
+         } },
+        { "a restore of the same values", [&] { restoreState (p, saveState (p).block); } },
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE (c.change);
+        const auto before = view.generation();
+        c.make();
+        EXPECT_GT (view.generation(), before);
+    }
+    EXPECT_FLOAT_EQ (view.get (viewkeys::viewZoomX), 6.5f);
+    EXPECT_EQ (view.get (viewkeys::videoPath), "/clips/take.mp4");
 }
