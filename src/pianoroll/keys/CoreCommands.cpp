@@ -3,9 +3,11 @@
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/cursors/RollCursors.h"
+#include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/keys/RunnerKey.h"
 #include "pianoroll/paint/ToolKeyCap.h"
 
@@ -22,6 +24,12 @@ void registerCoreCommands (RollCommandTable& table)
             toolkeycap::show (c, tool, key.getKeyCode());
             // The pointer shows the new tool at once, before it moves again.
             rollcursors::showToolCursor (c, c.state.hover.mouse.y);
+            // So does the help under it: the last move worked it out for the old tool, and it
+            // stayed until the pointer moved again, or until a move JUCE sends by itself when a
+            // component moves under the pointer, which comes on some key presses and not on
+            // others as the layout happens to change: the line said one tool's help or another's.
+            if (c.state.hover.mouseInside && ! c.host.isMouseButtonDownOnRoll())
+                pointer::moved (c, { c.state.hover.mouse.x, c.state.hover.mouse.y, c.host.currentModifiers().withoutMouseButtons(), 0 });
             c.host.repaintRoll();
             return true;
         };
