@@ -3,6 +3,7 @@
 #include "pianoroll/camera/FollowCamera.h"
 #include "pianoroll/core/PlayheadStrips.h"
 #include "pianoroll/paint/HeaderBarPainter.h"
+#include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/ToolIcons.h"
 #include "pianoroll/paint/VoiceTracePainter.h"
 #include "pianoroll/support/RollPaintBench.h"
@@ -264,11 +265,12 @@ void BM_HeaderBarAndToolStrip (benchmark::State& st)
     juce::Image image (juce::Image::ARGB, 1920, 1080, true);
     bench.render(); // lays the roll out
     pianoroll::ToolIconSet icons;
+    pianoroll::RollPaintMemory memory;
     for (auto _ : st)
     {
         juce::Graphics g (image);
         const auto c = bench.context (g);
-        benchmark::DoNotOptimize (pianoroll::drawPlaybackBar (c));
+        benchmark::DoNotOptimize (pianoroll::drawPlaybackBar (c, memory));
         benchmark::DoNotOptimize (pianoroll::drawToolIcons (c, icons, nullptr));
     }
 }

@@ -11,6 +11,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
+#include "uikit/ShadowPictures.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll
@@ -174,13 +175,13 @@ void drawSegments (const RollPaintContext& c)
     }
 }
 
-void drawGear (const RollPaintContext& c, float s)
+void drawGear (const RollPaintContext& c, uikit::ShadowPictures& shadows, float s)
 {
     auto& g = c.g;
     const auto b = c.layout.boundsOf ("playbackSettings");
     juce::Path body;
     body.addRoundedRectangle (b, 2.5f);
-    juce::DropShadow (juce::Colour (0x60000000), 4, { 0, 3 }).drawForPath (g, body);
+    shadows.draw (g, body, juce::Colour (0x60000000), 4, { 0, 3 });
     drawWell (g, body, b, 2.5f, 5.0f, 1.0f);
     drawGearGlyph (g, b.getCentre(), 22.0f * s * 0.7f / 24.0f, juce::Colour (0xffcbd5e1));
 }
@@ -212,7 +213,7 @@ void drawHeaderDivider (juce::Graphics& g, float x, float barHeight, float s, ju
     g.fillRect ((float) juce::roundToInt (x), barHeight * 0.5f - 8.0f * s, 1.0f, 16.0f * s);
 }
 
-juce::Rectangle<int> drawPlaybackBar (const RollPaintContext& c)
+juce::Rectangle<int> drawPlaybackBar (const RollPaintContext& c, RollPaintMemory& memory)
 {
     const float w = (float) c.geometry.width(), hb = (float) c.state.header.toolbarHeight, s = c.geometry.uiScale();
     if (w <= 0.0f || hb <= 0.0f)
@@ -232,7 +233,7 @@ juce::Rectangle<int> drawPlaybackBar (const RollPaintContext& c)
     g.setColour (labelGrey);
     drawTextIn (g, "Playback:", { autoBox.getX() - labelWidth, 0.0f, labelWidth, hb }, juce::Justification::centredLeft, false);
     drawSegments (c);
-    drawGear (c, s);
+    drawGear (c, memory.headerShadows, s);
     drawSpaceGroup (c, hb, s, labelGrey);
     return { 0, 0, (int) w, (int) hb };
 }

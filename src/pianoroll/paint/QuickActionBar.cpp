@@ -9,7 +9,7 @@
 #include "pianoroll/core/PaintProbe.h"
 #include "pianoroll/paint/QuickBarIcons.h"
 #include "pianoroll/paint/RollPaintMemory.h"
-#include "pianoroll/paint/ShadowPictures.h"
+#include "uikit/ShadowPictures.h"
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiStyleKit.h"
@@ -21,6 +21,8 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
+using uikit::ShadowPictures;
+
 constexpr int actionRows = 8;
 constexpr double slideMs = 180.0;
 constexpr double closeAfterMs = 150.0;

@@ -18,7 +18,7 @@
 #include "pianoroll/paint/PointMarkPictures.h"
 #include "pianoroll/paint/RunnerSprites.h"
 #include "pianoroll/paint/SamePitchSpans.h"
-#include "pianoroll/paint/ShadowPictures.h"
+#include "uikit/ShadowPictures.h"
 #include "pianoroll/paint/TextPictures.h"
 #include "pianoroll/paint/ToolButtonPictures.h"
 #include "pianoroll/paint/ToolIcons.h"
@@ -69,7 +69,9 @@ struct RollPaintMemory
     PointMarkPictures markPictures;
     PointMarks pointMarks;
     /** The blurred shadows of the quick bar's buttons. */
-    ShadowPictures shadows;
+    uikit::ShadowPictures shadows;
+    /** The blurred shadow of the header bar's settings gear, drawn on every paint of the header. */
+    uikit::ShadowPictures headerShadows;
     /** Pictures of the keys' names and the ruler's numbers. */
     TextPictures labels;
     /** The header's tool icons, built with the roll. */

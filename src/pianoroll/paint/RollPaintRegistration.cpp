@@ -50,7 +50,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawGrid", with (drawGrid));
     passes.bind ("drawScrollApron", drawScrollApron);
     passes.bind ("drawBeatNumbers", with (drawBeatNumbers));
-    passes.bind ("drawPlaybackBar", drawPlaybackBar);
+    passes.bind ("drawPlaybackBar", with (drawPlaybackBar));
     passes.bind ("drawTimelineBar", with (drawTimelineBar));
     passes.bind ("drawNavBar", with (drawNavBar), navBarShown);
     passes.bind ("drawNavPopup", with (drawNavPopup), navPopupShown);

@@ -93,7 +93,12 @@ void ModeOnboardingDialog::paint (juce::Graphics& g)
     const auto panel = panelFor (getLocalBounds(), u);
     juce::Path shape;
     shape.addRoundedRectangle (panel, 12.0f);
-    juce::DropShadow (juce::Colour (0xa0000000), (int) (22.0f * u), { 0, (int) (8.0f * u) }).drawForPath (g, shape);
+    // The panel is filled opaque over its shadow: a repaint that lies inside it (clear of its
+    // rounded corners and their smoothed edge) would blur a shadow that nothing shows. The window
+    // under the dialog repaints small areas all the while (the roll, the header), each of which
+    // paints the dialog there too.
+    if (! panel.reduced (12.0f + 1.0f).contains (g.getClipBounds().toFloat()))
+        panelShadow.draw (g, shape, juce::Colour (0xa0000000), (int) (22.0f * u), { 0, (int) (8.0f * u) });
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff161d2b), 0.0f, panel.getY(), juce::Colour (0xff0a0e18), 0.0f, panel.getBottom(), false));
     g.fillPath (shape);
     g.setColour (juce::Colour (0xff334155));

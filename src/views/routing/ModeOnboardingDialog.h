@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/ShadowPictures.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -41,6 +43,9 @@ private:
 
     const glimmerkey::prefs::Preferences& preferences;
     const glimmerkey::prefs::ThemeStore& themes;
+    /** The panel's wide shadow, blurred again only when the window's size or the scale moves the
+        panel: each hover over a card repaints the whole dialog. */
+    glimmerkey::uikit::ShadowPictures panelShadow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModeOnboardingDialog)
 };

@@ -117,12 +117,15 @@ void runPosted()
     test::runPostedMessagesPastIdleTicks();
 }
 
-void settle (test::EditorBench& bench)
+/** Two rounds of the window's timer and of what it posted, each painted when `painted` (a paint
+    lays out what the timer changed and may post more). */
+void settle (test::EditorBench& bench, bool painted = true)
 {
     for (int i = 0; i < 2; ++i)
     {
         bench.tick();
-        test::paintWithoutPixels (bench.editor());
+        if (painted)
+            test::paintWithoutPixels (bench.editor());
         runPosted();
     }
 }
@@ -231,8 +234,10 @@ struct Seen
 };
 
 /** The window at the plug-in's default size times the scale, at that scale, its first-run question
-    answered, as a person who chose the scale and reopened the window sees it. */
-std::unique_ptr<test::EditorBench> openWindow (int percent, int width = 1000, int height = 650)
+    answered, as a person who chose the scale and reopened the window sees it. A window that a
+    surface opens on next is painted only once the surface is open (its settling paints it): the
+    same ticks and posted work pass, but no picture nobody reads is painted first. */
+std::unique_ptr<test::EditorBench> openWindow (int percent, int width = 1000, int height = 650, bool paintedBeforeTheSurface = true)
 {
     test::EditorBench::Options options;
     options.width = width * percent / 100;
@@ -246,7 +251,7 @@ std::unique_ptr<test::EditorBench> openWindow (int percent, int width = 1000, in
     bench->parts().startup.closeModeOnboarding();
     runPosted();
     bench->resize (options.width, options.height);
-    settle (*bench);
+    settle (*bench, paintedBeforeTheSurface);
     return bench;
 }
 
@@ -272,7 +277,7 @@ std::map<int, Seen> lookAtEveryScale (const Surface& surface, bool alone)
     std::map<int, Seen> seen;
     for (int percent : scales)
     {
-        auto bench = openWindow (percent, surface.width, surface.height);
+        auto bench = openWindow (percent, surface.width, surface.height, false);
         surface.open (*bench);
         settle (*bench);
         auto picture = look (*bench, test::reviewPicturesWanted());

@@ -1,8 +1,8 @@
-#include "pianoroll/paint/ShadowPictures.h"
+#include "uikit/ShadowPictures.h"
 
 #include <algorithm>
 
-namespace glimmerkey::pianoroll
+namespace glimmerkey::uikit
 {
 void ShadowPictures::draw (juce::Graphics& g, const juce::Path& shape, juce::Colour colour, int radius,
                            juce::Point<int> offset)
@@ -44,4 +44,4 @@ void ShadowPictures::draw (juce::Graphics& g, const juce::Path& shape, juce::Col
     g.setColour (colour);
     g.drawImageAt (found->mask, area.getX(), area.getY(), true);
 }
-} // namespace glimmerkey::pianoroll
+} // namespace glimmerkey::uikit

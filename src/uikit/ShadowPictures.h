@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace glimmerkey::pianoroll
+namespace glimmerkey::uikit
 {
-/** Soft drop shadows under shapes that are painted on every frame (the quick bar's buttons). A
-    shadow is a blurred mask of the shape; blurring it again each frame cost more than the rest of
-    the bar, so the mask is kept for as long as the shape and the area it is drawn in stay the same.
-    The picture is exactly what `juce::DropShadow::drawForPath` draws. Message thread only. */
+/** Soft drop shadows under shapes that are painted again and again at the same place (the roll's
+    buttons, a dialog's panel on each hover). A shadow is a blurred mask of the shape; blurring it
+    again on every paint cost more than the rest of what casts it, so the mask is kept for as long
+    as the shape and the area it is drawn in stay the same. The picture is exactly what
+    `juce::DropShadow::drawForPath` draws. Message thread only. */
 class ShadowPictures
 {
 public:
@@ -20,7 +21,7 @@ public:
     std::size_t size() const noexcept { return entries.size(); }
     void clear() { entries.clear(); }
 
-    /** A bar's worth of buttons with room for their slides. */
+    /** A bar's worth of buttons with room for their slides (or for a panel's few sizes). */
     static constexpr std::size_t maxEntries = 24;
 
 private:
@@ -36,4 +37,4 @@ private:
     std::vector<Entry> entries;
     std::uint64_t uses = 0;
 };
-} // namespace glimmerkey::pianoroll
+} // namespace glimmerkey::uikit

@@ -1,8 +1,8 @@
-#include "pianoroll/paint/ShadowPictures.h"
+#include "uikit/ShadowPictures.h"
 
 #include <gtest/gtest.h>
 
-using glimmerkey::pianoroll::ShadowPictures;
+using glimmerkey::uikit::ShadowPictures;
 
 namespace
 {
