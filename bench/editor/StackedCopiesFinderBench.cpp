@@ -9,6 +9,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
+#include "support/HeldAtStartNotes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -175,6 +176,17 @@ void BM_StackedFinderOverStackedCopies (benchmark::State& st)
     findAfterEdits (st, notes);
 }
 BENCHMARK (BM_StackedFinderOverStackedCopies)->Args ({ 1000, 20 })->Args ({ 20, 2000 })->Unit (benchmark::kMillisecond)->Iterations (1);
+
+/** The notes a whole selection's move past the sketch's start holds at beat 0 (`st.range (0)` of
+    them, one length each, on 48 keys; a Shift+drag over 200,000 bent notes leaves some 51,000):
+    each lasts to the end of the shorter ones and sounds its key at the start, so only its curve
+    tells it from the longer notes of its key. */
+void BM_StackedFinderOverPileOnOneStart (benchmark::State& st)
+{
+    const auto notes = rollNotesOf (glimmerkey::testsupport::pileHeldAtStart ((int) st.range (0)));
+    findAfterEdits (st, notes);
+}
+BENCHMARK (BM_StackedFinderOverPileOnOneStart)->Arg (5000)->Arg (51343)->Unit (benchmark::kMillisecond)->Iterations (1);
 
 /** `count` bent notes in crowds of `crowd` partners of each other that are not identical, as
     random edits leave them: a quantize lays notes with curves a hair apart on one start, key and

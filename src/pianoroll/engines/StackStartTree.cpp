@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -150,6 +151,40 @@ void StackStartTree::build (std::vector<int> sets, const std::vector<const model
     chosenMarks.assign (tree.size(), -1);
     otherMarks.assign (tree.size(), -1);
 
+    // What the notes sound at their ends is kept only in a tree that holds a pile on one start.
+    endsHeard.clear();
+    endsTree.clear();
+    int longestRun = 0;
+    for (size_t k = 0, run = 0; k < order.size(); ++k)
+    {
+        run = k > 0 && reps[(size_t) order[k]]->startBeat == reps[(size_t) order[k - 1]]->startBeat ? run + 1 : 1;
+        longestRun = std::max (longestRun, (int) run);
+    }
+    if (longestRun >= pileOfOneStart)
+    {
+        endsHeard.resize (order.size());
+        endsTree.assign ((size_t) leaves * 2, {});
+        for (size_t k = 0; k < order.size(); ++k)
+        {
+            const auto ends = StackEndsHeard::of (*reps[(size_t) order[k]]);
+            endsHeard[k] = ends;
+            auto& leaf = endsTree[(size_t) leaves + k];
+            // A value that is not a number fails every reading: it widens no bound (min and max
+            // keep their first argument when the second is not a number).
+            leaf.startLow = std::min (leaf.startLow, floatBelow (ends.atStart));
+            leaf.startHigh = std::max (leaf.startHigh, floatAbove (ends.atStart));
+            leaf.endLow = std::min (leaf.endLow, floatBelow (ends.atEnd));
+            leaf.endHigh = std::max (leaf.endHigh, floatAbove (ends.atEnd));
+        }
+        for (int node = leaves - 1; node >= 1; --node)
+        {
+            const auto& l = endsTree[(size_t) node * 2];
+            const auto& r = endsTree[(size_t) node * 2 + 1];
+            endsTree[(size_t) node] = { std::min (l.startLow, r.startLow), std::max (l.startHigh, r.startHigh), std::min (l.endLow, r.endLow),
+                                        std::max (l.endHigh, r.endHigh) };
+        }
+    }
+
     readSpans (reps, signatures);
     testsMade = 0;
 }
@@ -207,12 +242,32 @@ int StackStartTree::markOf (int node, Mark mark) const noexcept
     return std::numeric_limits<int>::max();
 }
 
-bool StackStartTree::mayHold (int node, const Probe& probe, double latestEnd, Mark mark, int above) const noexcept
+bool StackStartTree::mayHold (int node, int first, const Probe& probe, const StackPartnerTest* test, double latestEnd, Mark mark,
+                              int above, const std::vector<const model::NoteData*>& reps) const noexcept
 {
     const auto& span = tree[(size_t) node];
     // Bounds that are not numbers narrow nothing.
-    return span.latestEnd >= latestEnd && ! (probe.heard < span.low - probe.tolerance) && ! (probe.heard > span.high + probe.tolerance)
-           && markOf (node, mark) > above && ! readingsRuleOut (node, probe);
+    if (! (span.latestEnd >= latestEnd && ! (probe.heard < span.low - probe.tolerance) && ! (probe.heard > span.high + probe.tolerance)
+           && markOf (node, mark) > above))
+        return false;
+    // Every reading of a partner lies within its bounds, so every reading of the probe lies
+    // within them and the tolerance.
+    if (test != nullptr
+        && (test->lowestHeard() < span.low - probe.tolerance || test->highestHeard() > span.high + probe.tolerance
+            || endsRuleOut (node, first, *test, reps)))
+        return false;
+    return ! readingsRuleOut (node, probe);
+}
+
+bool StackStartTree::endsRuleOut (int node, int first, const StackPartnerTest& test, const std::vector<const model::NoteData*>& reps) const noexcept
+{
+    // Copies piled on one start share what they sound there but for their keys: the spans of
+    // other keys part at the first reading. The order runs by start, so the span's first note
+    // starts earliest.
+    const auto& ends = endsTree[(size_t) node];
+    constexpr int last = stackPitchReadings - 1;
+    return (reps[(size_t) order[(size_t) first]]->startBeat >= test.beatOf (0) && test.partsAtAll (0, ends.startLow, ends.startHigh))
+           || (tree[(size_t) node].latestEnd <= test.beatOf (last) && test.partsAtAll (last, ends.endLow, ends.endHigh));
 }
 
 bool StackStartTree::readingsRuleOut (int node, const Probe& probe) const noexcept
@@ -277,6 +332,10 @@ void StackStartTree::visitPartners (const Probe& probe, int from, int to, Mark m
         return;
     const auto& a = *probe.note;
     const double latestEnd = a.startBeat + a.lengthBeats - stackSlack;
+    std::optional<StackPartnerTest> readings;
+    if (! endsHeard.empty())
+        readings.emplace (a);
+    const StackPartnerTest* test = readings ? &*readings : nullptr;
     walk.clear();
     walk.push_back (1);
     while (! walk.empty())
@@ -285,7 +344,7 @@ void StackStartTree::visitPartners (const Probe& probe, int from, int to, Mark m
         walk.pop_back();
         const auto [first, width] = leavesUnder (node, leaves);
         // `above` may rise while the walk goes on: a span whose mark is no higher cannot matter.
-        if (first >= to || first + width <= from || ! mayHold (node, probe, latestEnd, mark, above))
+        if (first >= to || first + width <= from || ! mayHold (node, first, probe, test, latestEnd, mark, above, reps))
             continue;
         if (width == 1)
         {
@@ -294,7 +353,7 @@ void StackStartTree::visitPartners (const Probe& probe, int from, int to, Mark m
             if (u == probe.self || readingsPart (probe, u, b))
                 continue;
             ++testsMade;
-            if (isStackPartner (a, b) && onPartner (node))
+            if ((test != nullptr ? test->partners (b, endsHeard[(size_t) first]) : isStackPartner (a, b)) && onPartner (node))
                 return;
             continue;
         }

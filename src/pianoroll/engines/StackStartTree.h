@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pianoroll/engines/StackPartnerTest.h"
 #include "pianoroll/engines/StackPitchSignature.h"
 
 #include <array>
@@ -136,11 +137,32 @@ private:
 
     /** A node's mark of the given kind (every node counts for none). */
     int markOf (int node, Mark mark) const noexcept;
-    /** Whether the node's span can hold a partner of the probe with a mark above `above`. */
-    bool mayHold (int node, const Probe& probe, double latestEnd, Mark mark, int above) const noexcept;
+    /** Whether the node's span can hold a partner of the probe with a mark above `above` (`test`:
+        the probe's readings, in a tree that keeps what its notes sound at their ends). */
+    bool mayHold (int node, int first, const Probe& probe, const StackPartnerTest* test, double latestEnd, Mark mark, int above,
+                  const std::vector<const model::NoteData*>& reps) const noexcept;
+    /** Whether a's first or last reading is held at an end of every note of the node's span (all
+        start at or after it, or all end by it) and what they sound there parts from it. */
+    bool endsRuleOut (int node, int first, const StackPartnerTest& test, const std::vector<const model::NoteData*>& reps) const noexcept;
+
+    /** Over a span of the order: the bounds of what its notes sound at their starts and at their
+        ends (those that are numbers), rounded outwards. */
+    struct EndsSpan
+    {
+        float startLow = std::numeric_limits<float>::infinity(), startHigh = -std::numeric_limits<float>::infinity();
+        float endLow = std::numeric_limits<float>::infinity(), endHigh = -std::numeric_limits<float>::infinity();
+    };
+    /** Sets on one start from which a tree keeps what its notes sound at their ends: a pile of
+        them (a move held at the sketch's start leaves tens of thousands) shares what it sounds
+        there but for the keys, while notes spread in time each have a start of their own. */
+    static constexpr int pileOfOneStart = 32;
 
     std::vector<int> order;
     std::vector<Span> tree;
+    /** In a tree holding a pile (none elsewhere): by leaf, what its set sounds at its ends; by
+        node, their bounds. */
+    std::vector<StackEndsHeard> endsHeard;
+    std::vector<EndsSpan> endsTree;
     std::vector<int> chosenMarks, otherMarks;
     /** The readings of the spans of one place, and by node (for those spanning narrowestReadSpan
         leaves or more: below leaves * 2 / narrowestReadSpan) the index of its own or a span flag.

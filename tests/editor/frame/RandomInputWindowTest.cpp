@@ -28,6 +28,7 @@
 //       --notes 200000 --minutes 30 --seed 1 \
 //       --app "../build-release/Glimmerkey_artefacts/Release/Standalone/Glimmerkey MIDI FX" \
 //       [--report soak-report.txt] [--restart] [--hang-seconds S] [--memory-gb G] [--inputs N]
+//       [--sketch kept-state-block]
 // Without --app it runs this build's app. The report (default random-input-report.txt in the
 // working folder) lists every stall, the slowest answers and what ended the app; the same lines
 // go to the output as they happen. The suite runs a short self-check: ten inputs on twenty notes,
@@ -96,6 +97,9 @@ struct RunOptions
     /** The address space the app may take (0: no limit): a sketch the inputs doubled again and
         again must not take the memory of a machine others share. */
     double memoryGigabytes = 5.0;
+    /** A sketch to start on instead of the built bent notes: a state block as the app keeps it
+        (a view an earlier run or a benchmark left, to time the app's first frame over it). */
+    std::string sketchFile;
 
     static RunOptions fromCommandLine()
     {
@@ -123,6 +127,8 @@ struct RunOptions
                 o.memoryGigabytes = std::atof (next().c_str());
             else if (a == "--restart")
                 o.restart = true;
+            else if (a == "--sketch")
+                o.sketchFile = next();
         }
         return o;
     }
@@ -349,6 +355,8 @@ protected:
     /** Writes the kept sketch and the settings of a user who has seen the app before. */
     bool prepareHome (int notes)
     {
+        if (sketch.isEmpty() && ! options.sketchFile.empty() && ! juce::File (options.sketchFile).loadFileAsData (sketch))
+            return false;
         if (sketch.isEmpty())
             sketch = glimmerkey::benchsupport::bentSketch (notes);
         return writeSettingsWithoutSynthQuickStart (home.get()) && writeSavedState (home.get(), sketch);

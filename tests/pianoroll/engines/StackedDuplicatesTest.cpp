@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "support/AllocationCounter.h"
+#include "support/HeldAtStartNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -620,4 +621,109 @@ TEST (StackedDuplicates, ACrowdOfNearPartnersIsToldApartWithoutTestingEveryPair)
     // The chosen copy stays; the other two are its extra copies.
     EXPECT_EQ (asSet (stacked.kept()), std::set<int> { 21 });
     EXPECT_EQ (asSet (stacked.duplicates()), (std::set<int> { 1, 11 }));
+}
+
+namespace
+{
+/** Notes piled on beat 0 over three keys, as a move past the sketch's start leaves them: held
+    bent notes of every length, notes without a curve (partners of the held ones that stay near
+    their key), copies of the same start and length, nested notes and notes ending at the slack's
+    edge, in shuffled list order. */
+std::vector<model::NoteData> pileOnOneStart (std::mt19937& random, int count)
+{
+    std::vector<model::NoteData> notes;
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        switch (random() % 6)
+        {
+            case 0:
+                n.noteNumber = 40 + (int) (random() % 3);
+                n.lengthBeats = 0.5 + 0.125 * (double) (random() % 64);
+                break;
+            case 1:
+            case 2:
+                if (! notes.empty())
+                {
+                    n = notes[random() % notes.size()];
+                    const auto how = random() % 4;
+                    if (how == 1)
+                        n.lengthBeats = std::max (0.0, n.lengthBeats - (1.0 / 32.0));
+                    else if (how == 2)
+                    {
+                        n.startBeat += 0.25;
+                        n.lengthBeats = std::max (0.0, n.lengthBeats - 0.5);
+                    }
+                    else if (how == 3)
+                        n.noteNumber += 1;
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                n = testsupport::heldAtStart ((int) (random() % 64));
+                n.noteNumber = 40 + (int) (random() % 3);
+                break;
+        }
+        notes.push_back (n);
+    }
+    std::shuffle (notes.begin(), notes.end(), random);
+    for (size_t i = 0; i < notes.size(); ++i)
+        notes[i].id = (int) i + 1;
+    return notes;
+}
+} // namespace
+
+TEST (StackedDuplicates, FindsWhatThePairwiseSearchFindsOverPilesOnOneStart)
+{
+    std::mt19937 random (51343);
+    size_t extras = 0, kepts = 0;
+    for (int round = 0; round < 30; ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto notes = pileOnOneStart (random, 20 + (int) (random() % 120));
+        const auto roll = rollNotesOf (notes);
+        pianoroll::StackedDuplicates stacked;
+        for (const int share : { 0, 30, 100 })
+        {
+            SCOPED_TRACE (share);
+            NoteIdSet selection;
+            std::set<int> chosen;
+            for (const auto& n : notes)
+                if ((int) (random() % 100) < share)
+                {
+                    selection.insert (n.id);
+                    chosen.insert (n.id);
+                }
+            stacked.refresh (roll, 1, selection, -1);
+            const auto [extra, kept] = pairwise (notes, chosen);
+            EXPECT_EQ (asSet (stacked.duplicates()), extra);
+            EXPECT_EQ (asSet (stacked.kept()), kept);
+            extras += extra.size();
+            kepts += kept.size();
+        }
+    }
+    EXPECT_GT (extras, 0u);
+    EXPECT_GT (kepts, 0u);
+}
+
+TEST (StackedDuplicates, APileOnOneStartIsToldApartWithoutTestingEveryNoteOfTheKeysBeside)
+{
+    // Three thousand bent notes held at beat 0 by a move past the sketch's start, one length
+    // each, on 48 keys: every one starts where every other does, lasts to the end of the shorter
+    // ones and, near its start, sounds its key, so the place and pitch range of a note of the key
+    // beside let it through; only what it sounds at the pile's start parts it.
+    constexpr int count = 3000;
+    const auto notes = testsupport::pileHeldAtStart (count);
+    const auto roll = rollNotesOf (notes);
+    pianoroll::StackedDuplicates stacked;
+    stacked.refresh (roll, 1, NoteIdSet {}, -1);
+    // A note of its own key that is longer is tested, as only its curve tells; one of a key beside
+    // is not.
+    std::size_t longerOfItsKey = 0;
+    for (int i = 0; i < count; ++i)
+        longerOfItsKey += (size_t) ((count - 1 - i) / 48);
+    EXPECT_LE (stacked.partnerTestsMade(), longerOfItsKey + (size_t) count * 12);
+    const auto [extra, kept] = pairwise (notes, {});
+    EXPECT_EQ (asSet (stacked.duplicates()), extra);
+    EXPECT_EQ (asSet (stacked.kept()), kept);
 }
