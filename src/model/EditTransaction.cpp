@@ -19,7 +19,10 @@ EditTransaction::~EditTransaction()
     if (! open)
         return;
     if (std::uncaught_exceptions() > exceptionsAtStart)
-        cancel();
+    {
+        open = false;
+        sequence.endTransaction (false, true);
+    }
     else
     {
         try

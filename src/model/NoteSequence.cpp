@@ -23,7 +23,7 @@ void NoteSequence::publishNotes()
     publishNowLocked();
 }
 
-void NoteSequence::publishNowLocked()
+bool NoteSequence::publishNowLocked()
 {
     if (publisher.publish (store, states.pendingNotes()))
     {
@@ -31,15 +31,18 @@ void NoteSequence::publishNowLocked()
         // shares the same list).
         publishedCells = store.cells();
         publishedPendingNotes = states.pendingNotes();
-        return;
+        history.settle(); // a step recorded before the edit now holds an edit that plays
+        return true;
     }
     // The edits since the last publish would chop more parts than can play: the notes go back to
-    // what plays, and a state queued since leaves the queue.
+    // what plays, a state queued since leaves the queue, and a step recorded for them goes too.
     store.restore (publishedCells);
     if (states.pendingNotes() != publishedPendingNotes)
         states.clearQueue();
+    history.withdrawBefore();
     refusals.partsAskedFor = publisher.partsRefused();
     ++refusals.count;
+    return false;
 }
 
 void NoteSequence::releaseRetiredNotes()
@@ -195,6 +198,7 @@ void NoteSequence::endBatch()
             store.restore (publishedCells);
             if (states.pendingNotes() != publishedPendingNotes)
                 states.clearQueue();
+            history.withdrawBefore();
             ++memoryRefusals;
             throw;
         }

@@ -524,10 +524,14 @@ private:
     };
 
     void beginTransaction();
-    void endTransaction (bool keep);
+    /** `failed`: the edit was cut short (an exception unwinds it), which refuses it as a lack of
+        memory does. */
+    void endTransaction (bool keep, bool failed = false);
     void publishTransactionStep();
-    /** Publishes now (no batch waits); a refused publish puts the notes back to what plays. */
-    void publishNowLocked();
+    /** Publishes now (no batch waits); a refused publish puts the notes back to what plays, and
+        takes back a step recorded before the edit that nothing played of. Returns whether the
+        notes play. */
+    bool publishNowLocked();
     NoteData* findNoteLocked (int id) { return store.edit (id); }
     /** replaceNotes() and exchangeNotes(): `write (NoteData& target, Copy& copy)` writes each copy. */
     template <typename Copies, typename Write>

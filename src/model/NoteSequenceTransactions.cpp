@@ -33,14 +33,24 @@ bool sameGroove (const SequenceGroove& a, const SequenceGroove& b) noexcept
 void NoteSequence::beginTransaction()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    openTransactions.push_back ({ makeUndoEntryLocked(), states, lanePublisher.version() });
+    try
+    {
+        openTransactions.push_back ({ makeUndoEntryLocked(), states, lanePublisher.version() });
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Refused before it began: a step its caller recorded for it goes too.
+        if (openTransactions.empty())
+            history.withdrawBefore();
+        throw;
+    }
     ++batchDepth;
     // The notes the step puts back as they were share the cells the step holds of them.
     if (openTransactions.size() == 1)
         store.shareEqualCellsOf (openTransactions.back().before.notes);
 }
 
-void NoteSequence::endTransaction (bool keep)
+void NoteSequence::endTransaction (bool keep, bool failed)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
     if (openTransactions.empty())
@@ -63,7 +73,7 @@ void NoteSequence::endTransaction (bool keep)
     // Kept, the edit is published and its undo step recorded; without the memory for either it is
     // put back whole, as a cancelled one is, so that no edit stays in the sketch that undo cannot
     // take back (and the caller hears of it below).
-    bool outOfMemory = false;
+    bool outOfMemory = false, unplayable = false;
     if (keep)
     {
         try
@@ -73,10 +83,10 @@ void NoteSequence::endTransaction (bool keep)
             if (openTransactions.empty() && publishPending)
             {
                 publishPending = false;
-                publishNowLocked();
+                unplayable = ! publishNowLocked();
             }
             const auto changed = changedSince();
-            if (openTransactions.empty() && (changed.notes || changed.lanes || changed.groove || changed.states))
+            if (! unplayable && openTransactions.empty() && (changed.notes || changed.lanes || changed.groove || changed.states))
             {
                 // A caller that recorded the step itself just before the transaction gets no second one.
                 if (! history.newestHolds (before))
@@ -91,11 +101,15 @@ void NoteSequence::endTransaction (bool keep)
         }
     }
 
+    // Refused as unplayable, the notes are already back to what plays; the rest of the edit (lanes,
+    // groove, states) goes back below as a cancelled one does.
+    if (unplayable)
+        keep = false;
     if (! keep)
     {
         // After a refusal the notes are put back unasked: asking would freeze a list of the
         // edited notes, with memory that is not there.
-        const bool notesChanged = outOfMemory || ! sameCells (before.notes, store.cells());
+        const bool notesChanged = ! unplayable && (outOfMemory || ! sameCells (before.notes, store.cells()));
         const bool lanesChanged = lanePublisher.version() != lanesVersionBefore;
         if (notesChanged)
             store.restore (before.notes);
@@ -109,6 +123,9 @@ void NoteSequence::endTransaction (bool keep)
         states = transaction.statesBefore;
         if (notesChanged || queueChanged)
             publishPending = true;
+        // A step its caller recorded just before a refused edit goes too: nothing of it played.
+        if ((outOfMemory || unplayable || failed) && openTransactions.empty())
+            history.withdrawBefore();
     }
 
     if (--batchDepth <= 0)

@@ -285,6 +285,13 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
+    // Near the address-space limit the frame is refused before the renderer asks for memory it
+    // could not refuse.
+    if (! outOfMemoryFrame::roomLeftForAFrame())
+    {
+        outOfMemoryFrame::paintInstead (g, rollContext, *this);
+        return;
+    }
     try
     {
         // A repaint asked by another view between two ticks shows that view's edit at once.

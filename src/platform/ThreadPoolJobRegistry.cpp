@@ -1,5 +1,7 @@
 #include "platform/ThreadPoolJobRegistry.h"
 
+#include "platform/PostFromAnyThread.h"
+
 namespace glimmerkey::platform
 {
 ThreadPoolJobRegistry::ThreadPoolJobRegistry (int numThreads) : pool (juce::jmax (1, numThreads))
@@ -20,7 +22,8 @@ void ThreadPoolJobRegistry::start (const juce::String& name, Job job, Completion
         auto result = job ? job() : juce::var();
         if (! completion || registryAlive.expired())
             return;
-        juce::MessageManager::callAsync ([completion, result, registryAlive] {
+        // Out of memory here, a plain post would end the app from the pool's thread.
+        postFromAnyThread ([completion, result, registryAlive] {
             if (! registryAlive.expired())
                 completion (result);
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/deferred/MemoryRefusal.h"
+#include "platform/PostFromAnyThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,6 +18,18 @@ void postWhileAlive (C& target, Job&& job)
 {
     juce::Component::SafePointer<C> safe (&target);
     juce::MessageManager::callAsync ([safe, job = std::forward<Job> (job)]() mutable {
+        if (auto* alive = safe.getComponent())
+            outOfMemory::refusing (*alive, [&] { job (*alive); });
+    });
+}
+
+/** The same from another thread (a loader's or a render's), through a weak reference made on the
+    message thread beforehand: one made there would race the component's deletion. Running out of
+    memory while posting does not end the thread (platform::postFromAnyThread). */
+template <typename C, typename Job>
+void postWhileAliveFromAnyThread (juce::Component::SafePointer<C> safe, Job&& job)
+{
+    platform::postFromAnyThread ([safe, job = std::forward<Job> (job)]() mutable {
         if (auto* alive = safe.getComponent())
             outOfMemory::refusing (*alive, [&] { job (*alive); });
     });

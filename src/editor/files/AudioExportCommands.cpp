@@ -3,6 +3,7 @@
 #include "editor/ExportRenderCallbacks.h"
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
+#include "editor/deferred/MemoryRefusal.h"
 #include "editor/files/AudioExportResultComp.h"
 #include "editor/files/ExportProgressComp.h"
 #include "editor/files/ExportSettingsComp.h"
@@ -16,6 +17,7 @@
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "platform/FileChooserPresenter.h"
 #include "platform/FileReplacement.h"
+#include "platform/PostFromAnyThread.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
@@ -351,10 +353,13 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
             if (! ok)
                 file.deleteFile();
         });
-        juce::MessageManager::callAsync ([weak = juce::WeakReference<AudioExportCommands> (this), ok, file, seconds, description, saved,
-                                          forScan, start = s.rangeStartBeat, tempo = s.tempo, label, problem] {
+        // Posted from the render's thread, which memory running out there must not end.
+        platform::postFromAnyThread ([weak = juce::WeakReference<AudioExportCommands> (this), ok, file, seconds, description, saved,
+                                      forScan, start = s.rangeStartBeat, tempo = s.tempo, label, problem] {
             if (auto* self = weak.get())
-                self->finishAudioExport (ok, file, seconds, description, saved, forScan, start, tempo, label, problem);
+                outOfMemory::refusing (self->ctx.window, [&] {
+                    self->finishAudioExport (ok, file, seconds, description, saved, forScan, start, tempo, label, problem);
+                });
             else
                 file.deleteFile();
         });

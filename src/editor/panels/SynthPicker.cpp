@@ -1,6 +1,7 @@
 #include "editor/panels/SynthPicker.h"
 
 #include "editor/deferred/MemoryRefusal.h"
+#include "editor/deferred/PostedJob.h"
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
@@ -90,9 +91,8 @@ void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatal
     // starts loading, and a new one that fails brings it back.
     std::shared_ptr<juce::XmlElement> playing (instruments.hostedSynthLoaded() ? instruments.hostedSynthState() : nullptr);
     instruments.loadHostedSynth (file.getFullPathName(), [c, window, fromCatalogue, playing] (bool success, const juce::String& error) {
-        juce::MessageManager::callAsync ([c, window, success, error, fromCatalogue, playing] {
-            if (window == nullptr)
-                return;
+        // The host may finish on its loading thread.
+        postWhileAliveFromAnyThread (window, [c, success, error, fromCatalogue, playing] (juce::Component&) {
             auto& rack = processor::instrumentsFacet (c->processor());
             if (! success && playing != nullptr && ! rack.hostedSynthLoaded())
                 rack.restoreHostedSynth (*playing); // its editor comes back with the window's next look at the host

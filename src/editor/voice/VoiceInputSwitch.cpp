@@ -4,11 +4,14 @@
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
+#include "editor/deferred/MemoryRefusal.h"
+#include "editor/deferred/PostedJob.h"
 #include "editor/voice/VoicePresetCommands.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollState.h"
 #include "platform/CheckedNumbers.h"
 #include "platform/ExternalOpener.h"
+#include "platform/PostFromAnyThread.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/StandaloneAudioDevice.h"
 #include "processor/WindowFacets.h"
@@ -76,9 +79,11 @@ public:
 
     void closeButtonPressed() override
     {
-        juce::MessageManager::callAsync ([weak = juce::WeakReference<VoiceInputSwitch> (switcher.get())] {
+        // Closed once the button's handler has returned; without the memory to post that, the
+        // dialog stays for another click.
+        platform::postFromAnyThread ([weak = juce::WeakReference<VoiceInputSwitch> (switcher.get())] {
             if (weak != nullptr)
-                weak->closeVoiceSettingsDialog();
+                outOfMemory::refusing (weak->ctx.window, [&] { weak->closeVoiceSettingsDialog(); });
         });
     }
 
@@ -148,10 +153,11 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.setTriggerSample = [proc] (int slot, const juce::AudioBuffer<float>& sample) {
         processor::transportFacet (proc)->setOneShotSample (juce::jlimit (0, 7, slot), sample);
     };
-    pc.loadTriggerSample = [proc] (int slot, const juce::String& path, voice::TriggerSampleLoaded done) {
+    pc.loadTriggerSample = [proc, window = juce::Component::SafePointer<juce::Component> (&ctx.window)] (
+                               int slot, const juce::String& path, voice::TriggerSampleLoaded done) {
         // The processor decodes on its own thread; the panel hears how it went on the message thread.
-        return processor::transportFacet (proc)->loadOneShotSample (juce::jlimit (0, 7, slot), path, [done] (const voice::TriggerSampleLoad& load) {
-            juce::MessageManager::callAsync ([done, load] {
+        return processor::transportFacet (proc)->loadOneShotSample (juce::jlimit (0, 7, slot), path, [window, done] (const voice::TriggerSampleLoad& load) {
+            postWhileAliveFromAnyThread (window, [done, load] (juce::Component&) {
                 if (done)
                     done (load);
             });

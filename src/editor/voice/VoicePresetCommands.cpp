@@ -2,9 +2,11 @@
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
+#include "editor/deferred/MemoryRefusal.h"
 #include "editor/EditorServices.h"
 #include "editor/voice/VoiceInputSwitch.h"
 #include "platform/FileChooserPresenter.h"
+#include "platform/PostFromAnyThread.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingVoice.h"
 #include "views/voice/presets/VoicePresetFile.h"
@@ -66,9 +68,9 @@ void VoicePresetCommands::openSaveVoicePresetChooser()
                                               weak->saveVoicePreset (file);
                                               // The panel asked from its own button: it is rebuilt once that
                                               // handler has returned.
-                                              juce::MessageManager::callAsync ([weak] {
+                                              platform::postFromAnyThread ([weak] {
                                                   if (weak != nullptr)
-                                                      weak->switcher.rebuildVoiceSettingsPanel();
+                                                      outOfMemory::refusing (weak->ctx.window, [&] { weak->switcher.rebuildVoiceSettingsPanel(); });
                                               });
                                           });
 }

@@ -100,19 +100,87 @@ void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
 
 void UndoHistory::pushBefore (UndoSnapshot before)
 {
-    lastEdit = ++stepsRecorded;
-    rebaseNewest (undoStack, before);
-    while (! redoStack.empty())
-        drop (redoStack);
-    base = before.notes;
+    settle();
+    // Everything that takes memory first: the newest step's change from the content now, and
+    // the room for the new step. A step without the memory for it leaves the history as it was.
+    std::optional<NoteListChange> rebased;
+    if (! undoStack.empty() && before.notes != nullptr)
+        rebased = rebasedNotesOf (undoStack.back(), base, before);
     Step step;
     step.content = std::move (before);
+    undoStack.emplace_back();
+
+    // From here on nothing takes memory. What the step changes or makes go is kept until it
+    // settles: an edit refused before any of it plays takes the step back, and the history is as
+    // it was.
+    withdrawable.open = true;
+    withdrawable.lastEdit = lastEdit;
+    withdrawable.base = base;
+    withdrawable.rebased = rebased.has_value();
+    if (rebased.has_value())
+    {
+        auto& newest = undoStack[undoStack.size() - 2];
+        withdrawable.newestBytes = newest.bytes;
+        withdrawable.newestContentNotes = std::move (newest.content.notes);
+        newest.content.notes.reset();
+        std::swap (newest.notes, *rebased);
+        withdrawable.newestNotes = std::move (*rebased);
+        heldBytes -= newest.bytes;
+        count (newest, step.content);
+    }
+    std::swap (redoStack, withdrawable.redo);
+    for (const auto& redo : withdrawable.redo)
+        heldBytes -= redo.bytes;
+    lastEdit = ++stepsRecorded;
+    base = step.content.notes;
     count (step, step.content);
-    pushOnto (undoStack, std::move (step));
+    undoStack.back() = std::move (step);
+}
+
+void UndoHistory::withdrawBefore() noexcept
+{
+    if (! withdrawable.open)
+        return;
+    withdrawable.open = false;
+    heldBytes -= undoStack.back().bytes;
+    undoStack.pop_back();
+    if (withdrawable.rebased)
+    {
+        auto& newest = undoStack.back();
+        std::swap (newest.notes, withdrawable.newestNotes);
+        newest.content.notes = std::move (withdrawable.newestContentNotes);
+        heldBytes -= newest.bytes;
+        newest.bytes = withdrawable.newestBytes;
+        heldBytes += newest.bytes;
+    }
+    withdrawable.newestNotes = {};
+    withdrawable.newestContentNotes.reset();
+    std::swap (redoStack, withdrawable.redo);
+    for (const auto& redo : redoStack)
+        heldBytes += redo.bytes;
+    base = std::move (withdrawable.base);
+    lastEdit = withdrawable.lastEdit;
+}
+
+void UndoHistory::settle() noexcept
+{
+    if (! withdrawable.open)
+        return;
+    withdrawable.open = false;
+    withdrawable.base.reset();
+    withdrawable.newestNotes = {};
+    withdrawable.newestContentNotes.reset();
+    for (const auto& redo : withdrawable.redo)
+        heldBytes += redo.bytes; // dropped below, which counts them out
+    while (! withdrawable.redo.empty())
+        drop (withdrawable.redo);
+    // The oldest steps go once the newest has settled, so that a withdrawn one leaves them.
+    trim (undoStack);
 }
 
 void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& after)
 {
+    settle();
     // The new step first: an edit without the memory for it leaves the history as it was.
     Step step;
     step.notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
@@ -209,11 +277,13 @@ UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& 
 
 UndoSnapshot UndoHistory::undo (const UndoSnapshot& current, NoteStore& store)
 {
+    settle();
     return stepBack (undoStack, redoStack, current, store);
 }
 
 UndoSnapshot UndoHistory::redo (const UndoSnapshot& current, NoteStore& store)
 {
+    settle();
     return stepBack (redoStack, undoStack, current, store);
 }
 
@@ -264,6 +334,7 @@ void UndoHistory::drop (Stack& stack)
 
 void UndoHistory::setByteBudget (std::size_t bytes)
 {
+    settle();
     budget = bytes;
     trim (undoStack);
     trim (redoStack);
@@ -271,6 +342,7 @@ void UndoHistory::setByteBudget (std::size_t bytes)
 
 void UndoHistory::clear()
 {
+    settle();
     lastEdit = 0;
     while (! undoStack.empty())
         drop (undoStack);

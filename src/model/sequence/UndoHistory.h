@@ -49,8 +49,15 @@ public:
     static constexpr std::size_t defaultByteBudget = std::size_t { 256 } << 20;
 
     /** A step recorded before its edit: `before` is the content now, and whatever changes until
-        the next step, undo or redo is part of the step. The redo stack empties. */
+        the next step, undo or redo is part of the step. The redo stack empties; until settle()
+        or the next event of the history, withdrawBefore() can still bring it back. */
     void pushBefore (UndoSnapshot before);
+    /** The step pushBefore() recorded is taken back, with the redo steps it made go and the step
+        beneath as it was, when nothing has settled it since: its edit was refused before anything of it
+        played. Takes no memory. */
+    void withdrawBefore() noexcept;
+    /** The step pushBefore() recorded stays: what it made go is let go. */
+    void settle() noexcept;
     /** A step recorded after its edit: from `before` to `after`, the content now. The redo stack
         empties. */
     void pushEdit (const UndoSnapshot& before, const UndoSnapshot& after);
@@ -110,6 +117,19 @@ private:
     void drop (Stack& stack);
 
     Stack undoStack, redoStack;
+    /** What the newest pushBefore() made go, kept until it settles: its edit may still be refused. */
+    struct Withdrawable
+    {
+        bool open = false;
+        Stack redo; ///< the redo steps
+        NoteStore::SharedCells base;
+        /** The step beneath as it was, when the new one changed it (its change from `base`). */
+        bool rebased = false;
+        NoteListChange newestNotes;
+        NoteStore::SharedCells newestContentNotes;
+        std::size_t newestBytes = 0;
+        std::uint64_t lastEdit = 0;
+    } withdrawable;
     /** The notes the newest steps' changes start from: the content as the last push, undo or
         redo left it. */
     NoteStore::SharedCells base;

@@ -4,14 +4,18 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "platform/AddressSpaceProbe.h"
 #include "prefs/ThemeStore.h"
 
+#include <atomic>
 #include <new>
 
 namespace glimmerkey::pianoroll::outOfMemoryFrame
 {
 namespace
 {
+std::atomic<std::size_t> roomAskedForTesting { 0 };
+
 void askAgainLater (juce::Component& roll)
 {
     juce::Component::SafePointer<juce::Component> safe (&roll);
@@ -21,6 +25,17 @@ void askAgainLater (juce::Component& roll)
     });
 }
 } // namespace
+
+bool roomLeftForAFrame() noexcept
+{
+    const auto asked = roomAskedForTesting.load (std::memory_order_relaxed);
+    return platform::addressSpaceLeft (asked != 0 ? asked : roomForAFrame);
+}
+
+void askForRoomForTesting (std::size_t bytes) noexcept
+{
+    roomAskedForTesting.store (bytes, std::memory_order_relaxed);
+}
 
 void paintInstead (juce::Graphics& g, const RollContext& context, juce::Component& roll) noexcept
 {

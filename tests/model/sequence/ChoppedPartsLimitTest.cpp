@@ -7,6 +7,7 @@
 #include "model/NoteExpansion.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/NoteSnapshotReader.h"
+#include "support/SequenceRefusalWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,12 @@ struct ChoppedPartsLimit : ::testing::Test
     NoteSequence sequence;
 
     /** How many notes play now, and how many of them are chopped parts. */
-    std::pair<size_t, size_t> playing()
+    std::pair<size_t, size_t> playing() { return playingOf (sequence); }
+
+    static std::pair<size_t, size_t> playingOf (NoteSequence& s)
     {
         NoteSnapshotReader reader;
-        sequence.readSnapshotForAudio (reader);
+        s.readSnapshotForAudio (reader);
         size_t parts = 0;
         for (const auto& n : reader.notes())
             parts += n.id < 0 ? 1 : 0;
@@ -169,6 +172,103 @@ TEST_F (ChoppedPartsLimit, NotesThatFitPlayEvenWhenTheirPartsReplaceAsManyWhichO
     EXPECT_EQ (sequence.pendingStateId(), 0) << "the refused state left the queue";
     EXPECT_EQ (playing().second, 360u);
     EXPECT_EQ (sequence.refusedEdits().count, 1u);
+}
+
+TEST_F (ChoppedPartsLimit, ARefusedEditLeavesTheSketchAndBothStacksAtAnyAllocation)
+{
+    // Paths where the history moves before the publish that refuses the notes: a step recorded
+    // before its edit (a notes import, a file's state), and a dialog's apply inside the batch of
+    // its preview, whose step starts from notes that do not play.
+    using Sides = glimmerkey::testsupport::SequenceSides;
+    struct Case
+    {
+        const char* what;
+        bool walksAllocations; ///< an edit outside every transaction is not put back from half-way
+        std::function<void (NoteSequence&)> edit;
+    };
+    const auto choppedCopy = [] (NoteSequence& s, int slices) {
+        auto notes = s.copyNotes();
+        for (auto& n : notes)
+            chopInto (n, slices);
+        return notes;
+    };
+    NoteSequence::NoteList opening; // the notes before the preview
+    const Case cases[] = {
+        { "a step recorded, then the notes replaced (a notes import)", false,
+          [] (NoteSequence& s) {
+              auto notes = plainNotes (150);
+              for (auto& n : notes)
+                  chopInto (n, 4);
+              s.pushUndoState();
+              s.replaceAllNotesWithNewIds (std::move (notes));
+          } },
+        { "a step recorded, then an edit in one transaction", true,
+          [&] (NoteSequence& s) {
+              const auto chopped = choppedCopy (s, 8);
+              s.pushUndoState();
+              EditTransaction step (s);
+              s.replaceNotes (chopped);
+              step.commit();
+          } },
+        { "an apply inside the batch of its preview", true,
+          [&] (NoteSequence& s) {
+              const auto chopped = choppedCopy (s, 8);
+              const NoteSequence::BatchScope batch (s);
+              s.replaceNotes (opening); // back to the notes of the opening, unpublished
+              EditTransaction step (s);
+              s.replaceNotes (chopped);
+              step.commit();
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        NoteSequence seq;
+        seq.replaceAllNotesWithNewIds (plainNotes (100));
+        seq.clearHistory();
+        const auto ids = [&] {
+            std::vector<int> all;
+            for (const auto& n : seq.copyNotes())
+                all.push_back (n.id);
+            return all;
+        }();
+        for (const int velocity : { 50, 60 })
+        {
+            EditTransaction step (seq);
+            seq.setNoteVelocity (ids[1], velocity);
+        }
+        seq.undo(); // a step beneath and one to redo, which must both stay
+        opening = seq.copyNotes();
+        {
+            // What a dialog's preview plays: published, with no step of its own.
+            const NoteSequence::BatchScope preview (seq);
+            for (const int id : ids)
+                if (id != ids[1])
+                    seq.setNoteVelocity (id, 70);
+        }
+        const auto before = Sides::of (seq);
+        ASSERT_EQ (before.undoDepth, 1);
+        ASSERT_EQ (before.redoDepth, 1);
+        const auto refusedBefore = seq.refusedEdits().count;
+
+        if (c.walksAllocations)
+            EXPECT_GT (glimmerkey::testsupport::refuseAtEveryAllocation (seq, [&] { c.edit (seq); }), 0);
+        else
+            ASSERT_NO_THROW (c.edit (seq));
+        EXPECT_GT (seq.refusedEdits().count, refusedBefore) << "the run that went through is refused for its parts";
+        const auto after = Sides::of (seq);
+        EXPECT_EQ (after.notes, before.notes);
+        EXPECT_EQ (after.undoDepth, before.undoDepth);
+        EXPECT_EQ (after.redoDepth, before.redoDepth);
+        EXPECT_EQ (playingOf (seq).second, 0u);
+
+        // Both steps still go back and forth.
+        seq.redo();
+        EXPECT_EQ (seq.findNote (ids[1])->velocity, 60);
+        seq.undo();
+        seq.undo();
+        EXPECT_EQ (seq.findNote (ids[1])->velocity, 100);
+    }
 }
 
 TEST (ExpandedNoteIds, APassThatAsksForMoreIdsThanThereAreGetsNoneForTheRestAndSaysSo)

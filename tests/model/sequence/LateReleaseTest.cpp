@@ -81,7 +81,11 @@ TEST (LateRelease, TheRedoStepsANewEditDropsAreFreedLargeOnesOnTheReleaseThread)
         seq.undo();
         ASSERT_FALSE (redone.expired()) << "the redo step holds it";
         seq.setNoteVelocity (seq.copyNotes().front().id, 30);
+        // A step recorded before its edit keeps what it drops until the edit plays (a refused
+        // edit takes the step back and the redo steps with it).
         seq.pushUndoState();
+        ASSERT_FALSE (redone.expired());
+        seq.setNoteVelocity (seq.copyNotes().front().id, 40);
         if (notes == 1)
         {
             EXPECT_TRUE (redone.expired()) << "freed in the edit";

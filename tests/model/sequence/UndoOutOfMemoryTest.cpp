@@ -3,16 +3,16 @@
 // step through every allocation it makes, failing one at a time.
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
-#include "support/AllocationCounter.h"
+#include "support/SequenceRefusalWalk.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <new>
 #include <set>
 #include <vector>
 
 using namespace glimmerkey::model;
+using glimmerkey::testsupport::refuseAtEveryAllocation;
 
 namespace
 {
@@ -40,51 +40,6 @@ std::vector<int> bentSketch (NoteSequence& seq)
     return ids;
 }
 
-struct Sides
-{
-    NoteSequence::NoteList notes;
-    int undoDepth = 0, redoDepth = 0;
-};
-
-Sides sidesOf (const NoteSequence& seq)
-{
-    return { seq.copyNotes(), seq.undoDepth(), seq.redoDepth() };
-}
-
-/** Runs `stepOnce` with the 1st, 2nd, 3rd... allocation failing until it runs through; each
-    refusal must leave the sketch and the stacks as `before`. Returns how many were refused. */
-int refuseAtEveryAllocation (NoteSequence& seq, const std::function<void()>& stepOnce)
-{
-    const auto before = sidesOf (seq);
-    for (int skipped = 0; skipped < 1000000; ++skipped)
-    {
-        bool refused = false;
-        {
-            glimmerkey::testsupport::FailingAllocationAt failing (skipped);
-            try
-            {
-                stepOnce();
-            }
-            catch (const std::bad_alloc&)
-            {
-                refused = true;
-            }
-            // Ran through (a refused allocation it could do without counts as none).
-            if (! failing.failed() || ! refused)
-                return skipped;
-        }
-        const auto after = sidesOf (seq);
-        if (after.notes != before.notes || after.undoDepth != before.undoDepth || after.redoDepth != before.redoDepth)
-        {
-            ADD_FAILURE() << "a refusal at allocation " << skipped << " changed the sketch or the stacks (undo "
-                          << before.undoDepth << " -> " << after.undoDepth << ", redo " << before.redoDepth << " -> "
-                          << after.redoDepth << ")";
-            return skipped;
-        }
-    }
-    ADD_FAILURE() << "the step never ran through";
-    return 0;
-}
 } // namespace
 
 TEST (UndoOutOfMemory, UndoAndRedoRefusedAtAnyAllocationLoseNothing)

@@ -162,6 +162,44 @@ TEST_F (OutOfMemoryRefusalFixture, EveryPathIntoTheRollThatRunsOutOfMemoryIsRefu
     }
 }
 
+TEST_F (OutOfMemoryRefusalFixture, AFrameWithoutTheAddressSpaceForItsFillsIsRefusedBeforeItPaints)
+{
+    // The renderer's fills take their memory where running out ends the app: near the limit the
+    // frame is refused before any of them. More room than any address space has stands for it.
+    bench.roll().restoreView (0.0f, bench.state().view.scrollY, 1.0f, bench.state().view.zoomY);
+    const auto shown = bench.render();
+    const auto background = bench.roll().context().services.themes->background().withAlpha (1.0f);
+    // A spot inside a note that shows, painted in something other than the background.
+    juce::Point<int> inNote { -1, -1 };
+    for (const auto& note : before)
+    {
+        const auto spot = bench.noteBox (note.id).getCentre().toInt();
+        if (shown.getBounds().contains (spot) && shown.getPixelAt (spot.x, spot.y).withAlpha (1.0f) != background)
+        {
+            inNote = spot;
+            break;
+        }
+    }
+    ASSERT_TRUE (shown.getBounds().contains (inNote)) << "a note paints with room";
+    bench.state().panels.warning.visible = false;
+
+    juce::Image image (juce::Image::RGB, bench.roll().getWidth(), bench.roll().getHeight(), true);
+    pianoroll::outOfMemoryFrame::askForRoomForTesting (std::size_t { 1 } << 60);
+    {
+        test::WindowGraphics painter (image);
+        bench.roll().paintEntireComponent (painter.graphics(), true);
+    }
+    pianoroll::outOfMemoryFrame::askForRoomForTesting (0);
+    test::writeReviewPicture (image, "out-of-memory-no-room-frame.png");
+    EXPECT_EQ (image.getPixelAt (inNote.x, inNote.y).withAlpha (1.0f), background) << "no note was filled";
+    expectRefused();
+
+    // With room again, the frame asked for later paints the sketch.
+    test::runMessagesFor (pianoroll::outOfMemoryFrame::retryAfterMs + 200);
+    const auto after = bench.render();
+    EXPECT_EQ (after.getPixelAt (inNote.x, inNote.y), shown.getPixelAt (inNote.x, inNote.y));
+}
+
 // A paste or a duplicate adds its copies one by one: running out of memory half-way must put the
 // sketch back and leave nothing open behind it, or no later edit would reach what plays.
 TEST_F (OutOfMemoryRefusalFixture, APasteOrDuplicateThatRunsOutOfMemoryHalfWayLeavesEveryLaterEditPublishing)
