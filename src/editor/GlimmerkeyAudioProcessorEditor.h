@@ -54,9 +54,6 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     bool keyStateChanged (bool isKeyDown) override;
     void setScaleFactor (float newScale) override;
-    /** Placed in the stand-alone app's window: the window takes the system's title bar before it
-        first shows, so that it opens at the size it keeps rather than changing a tick later. */
-    void parentHierarchyChanged() override { parts.frame.configureStandaloneWindowOnce(); }
     /** The roll puts back a gesture in progress, reads the notes again and warns. */
     void refuseForLackOfMemory() noexcept override { views.roll.refuseForLackOfMemory(); }
     /** Audio files dropped on the window become notes (see VoiceFileDrop). */
