@@ -17,6 +17,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 #include <atomic>
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -104,6 +105,33 @@ struct PlayingHead : glimmerkey::test::PlayingTransport
 
 using glimmerkey::test::asVst3HostState;
 
+/** Where two documents first differ, as a path of tags and the attribute or child count there;
+    empty when they are the same. A state compared whole says only that it differs. */
+std::string firstDifference (const juce::XmlElement& a, const juce::XmlElement& b, const juce::String& path = {})
+{
+    const auto here = path + "/" + a.getTagName();
+    if (a.getTagName() != b.getTagName())
+        return (here + " against " + b.getTagName()).toStdString();
+    for (int i = 0; i < juce::jmax (a.getNumAttributes(), b.getNumAttributes()); ++i)
+    {
+        const auto name = i < a.getNumAttributes() ? a.getAttributeName (i) : b.getAttributeName (i);
+        if (a.getStringAttribute (name) != b.getStringAttribute (name) || a.hasAttribute (name) != b.hasAttribute (name))
+            return (here + " @" + name + ": \"" + a.getStringAttribute (name).substring (0, 200) + "\" against \""
+                    + b.getStringAttribute (name).substring (0, 200) + "\"")
+                .toStdString();
+    }
+    if (a.getNumAttributes() != b.getNumAttributes())
+        return (here + ": " + juce::String (a.getNumAttributes()) + " attributes against " + juce::String (b.getNumAttributes())).toStdString();
+    if (a.getNumChildElements() != b.getNumChildElements())
+        return (here + ": " + juce::String (a.getNumChildElements()) + " children against " + juce::String (b.getNumChildElements())).toStdString();
+    if (a.isTextElement() && a.getText() != b.getText())
+        return (here + ": text differs").toStdString();
+    for (int i = 0; i < a.getNumChildElements(); ++i)
+        if (auto difference = firstDifference (*a.getChildElement (i), *b.getChildElement (i), here); ! difference.empty())
+            return difference;
+    return {};
+}
+
 std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
 {
     const auto pluginState = glimmerkey::test::pluginStateInVst3HostState (hostState);
@@ -178,7 +206,8 @@ TEST (Vst3Host, RestoresASketchSavesItBackAndPlaysIt)
     ASSERT_NE (savedXml, nullptr);
     const auto expectedXml = juce::AudioProcessor::getXmlFromBinary (expected.getData(), (int) expected.getSize());
     EXPECT_EQ (savedXml->getIntAttribute ("noteCount"), 2);
-    EXPECT_TRUE (savedXml->isEquivalentTo (expectedXml.get(), false)) << "the plug-in saved a different state";
+    EXPECT_TRUE (savedXml->isEquivalentTo (expectedXml.get(), false))
+        << "the plug-in saved a different state: " << firstDifference (*savedXml, *expectedXml);
 
     PlayingHead head;
     plugin.setPlayHead (&head);
