@@ -8,15 +8,12 @@
 #include "editor/WindowRegistration.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
-#include "prefs/SettingsValues.h"
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 #include "support/MessagePump.h"
 
 #include <algorithm>
 #include <memory>
-#include <optional>
-#include <utility>
 #include <vector>
 
 namespace glimmerkey::test
@@ -36,30 +33,16 @@ std::vector<EditorBench*>& liveBenches()
     return benches;
 }
 
-/** The process's preferences as they were before the first live bench reset them: a bench sets
-    its own scale and start-up choices, and a test without a bench that runs after it (a view
-    painted at the preferences' scale) must meet the preferences it would meet alone. */
-std::optional<prefs::SettingsValues>& settingsBeforeTheBenches()
-{
-    static std::optional<prefs::SettingsValues> settings;
-    return settings;
-}
-
 } // namespace
 
 EditorBench::EditorBench (Options o) : options (std::move (o)), previousWrapper (juce::PluginHostType::jucePlugInClientCurrentWrapperType)
 {
-    const bool first = liveBenches().empty();
     liveBenches().push_back (this);
     applyProcessSettings();
     if (options.settingsFile.has_value())
         prefs::Preferences::settingsFile().replaceWithText (*options.settingsFile);
     if (options.prepareFolders)
         options.prepareFolders();
-    // Read here, in the bench's folder: a process whose first preferences these are loads them
-    // from there, as the reset below would, and never from the user's own.
-    if (first)
-        settingsBeforeTheBenches() = static_cast<const prefs::SettingsValues&> (prefs::Preferences::instance());
     prefs::Preferences::resetForTesting();
     editor::registerWindowParts();
 
@@ -129,8 +112,6 @@ void EditorBench::restoreProcessSettings()
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = previousWrapper;
     if (benches.empty())
     {
-        if (auto& before = settingsBeforeTheBenches(); before.has_value())
-            static_cast<prefs::SettingsValues&> (prefs::Preferences::instance()) = *std::exchange (before, std::nullopt);
         editor::DisplayQuery::overrideForTesting (std::nullopt);
         platform::AppFolders::overrideRootForTesting ({});
     }

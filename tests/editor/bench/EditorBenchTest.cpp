@@ -161,25 +161,3 @@ TEST (EditorBench, BenchesGoneInAnyOrderLeaveInForceWhatWasBeforeThem)
     EXPECT_FALSE (hosted.processor().isStandalone());
     EXPECT_FALSE (hosted.views().fullscreenButton.isVisible());
 }
-
-// A bench sets the process's preferences to its own (a scale, the help card at start): a view
-// test without a bench that runs after it in the same program paints at the preferences' scale,
-// and must meet them as it would alone, however the benches went.
-TEST (EditorBench, TheLastBenchToGoGivesThePreferencesBackAsItFoundThem)
-{
-    auto& prefs = prefs::Preferences::instance();
-    const auto scaleBefore = prefs.uiScale;
-    const auto helpCardBefore = prefs.showQuickStartOnOpen;
-    EditorBench::Options scaled;
-    scaled.uiScalePercent = scaleBefore == 150 ? 125 : 150;
-    scaled.helpCardAtStart = ! helpCardBefore;
-    {
-        auto first = std::make_unique<EditorBench> (scaled);
-        auto second = std::make_unique<EditorBench> (scaled);
-        EXPECT_EQ (prefs.uiScale, scaled.uiScalePercent);
-        first.reset(); // out of turn: the newer bench is still in force
-        EXPECT_EQ (prefs.uiScale, scaled.uiScalePercent);
-    }
-    EXPECT_EQ (prefs.uiScale, scaleBefore);
-    EXPECT_EQ (prefs.showQuickStartOnOpen, helpCardBefore);
-}
