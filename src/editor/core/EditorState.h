@@ -30,7 +30,6 @@ struct FrameState
     juce::Rectangle<int> savedBounds;
     int savedTitleBarHeight = 0;
     bool savedResizable = true;
-    bool standaloneWindowConfigured = false;
 
     struct ResizeDrag
     {

@@ -422,28 +422,6 @@ void WindowFrame::keepFullscreenBounds()
             top->setBounds (d->total.expanded (1));
 }
 
-void WindowFrame::configureStandaloneWindowOnce()
-{
-    auto& frame = ctx.state.frame;
-    if (frame.standaloneWindowConfigured || ! ctx.isStandalone())
-        return;
-    if (auto* window = dynamic_cast<juce::DocumentWindow*> (ctx.window.getTopLevelComponent()))
-    {
-        frame.standaloneWindowConfigured = true;
-        if (frame.fullscreen || window->isUsingNativeTitleBar())
-            return;
-        // The app's window opens with a drawn frame around the editor, sized and placed for it;
-        // the system's title bar takes none of the window's area. The editor keeps its size and
-        // the window its place: otherwise the editor would grow by the drawn frame and the
-        // window move by it on every launch (both are kept and come back at the next one).
-        auto* content = window->getContentComponent();
-        const auto contentArea = content != nullptr ? content->getBounds() : ctx.window.getBounds();
-        const auto place = window->getPosition();
-        window->setUsingNativeTitleBar (true);
-        window->setBounds (contentArea.withPosition (place));
-    }
-}
-
 void WindowFrame::fitToHostView()
 {
     if (ctx.isStandalone())

@@ -51,8 +51,6 @@ public:
     void toggleFullscreen();
     /** The timer's step: a full-screen window keeps covering its display. */
     void keepFullscreenBounds();
-    /** The timer's step, once: the stand-alone window takes the system's title bar. */
-    void configureStandaloneWindowOnce();
     /** Not under the stand-alone wrapper: shrinks the editor when the host shows less of it. */
     void fitToHostView();
 

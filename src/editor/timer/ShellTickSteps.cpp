@@ -50,7 +50,6 @@ std::vector<TickStep> shellTickSteps()
         { 6, "loopButtonTip", &HeaderTickSteps::loopButtonTip },
         { 7, "processorHandoffs", &processorHandoffs },
         { 8, "liveFeeds", &LiveFeedCopies::take },
-        { 11, "standaloneWindow", [] (TickContext& t) { t.ctx.parts.frame.configureStandaloneWindowOnce(); } },
         { 13, "feedbackLoop", &NoticeTickSteps::feedbackLoop },
         { 14, "voiceTake", [] (TickContext& t) { t.ctx.parts.takes.voiceTake (t); } },
         { 14.5, "tuneBind", [] (TickContext& t) { t.ctx.parts.voiceSwitch.applyTuneBind(); } },

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -103,12 +104,32 @@ private:
 class AppWindow final : public juce::StandaloneFilterWindow
 {
 public:
-    using juce::StandaloneFilterWindow::StandaloneFilterWindow;
+    template <typename... Args>
+    explicit AppWindow (Args&&... args) : juce::StandaloneFilterWindow (std::forward<Args> (args)...)
+    {
+        takeSystemTitleBar();
+    }
 
     void closeButtonPressed() override
     {
         if (auto* app = juce::JUCEApplicationBase::getInstance())
             app->systemRequestedQuit();
+    }
+
+private:
+    /** The wrapper made the window with a drawn frame around the editor, sized and placed for it.
+        The system's title bar is taken here, before the window first shows: taking it later makes
+        a new desktop window, which drops what a window manager had just done with the old one
+        and the input sent to it meanwhile. The editor keeps its size and the window its place. */
+    void takeSystemTitleBar()
+    {
+        if (isUsingNativeTitleBar())
+            return;
+        auto* content = getContentComponent();
+        const auto place = getPosition();
+        const auto contentArea = content != nullptr ? content->getBounds() : getLocalBounds();
+        setUsingNativeTitleBar (true);
+        setBounds (contentArea.withPosition (place));
     }
 };
 

@@ -52,8 +52,10 @@ protected:
         ASSERT_GT (app->pid, 0);
         ASSERT_TRUE (eventually ([&] { return ! app->running() || current() != 0; }, std::chrono::seconds (60)))
             << "the window never appeared";
-        // Its first ticks give it a native title bar (a new X window) and re-apply the opening size:
-        // wait until the window has stayed the same for a while, however slowly a busy machine runs them.
+        firstWindow = current();
+        firstWindowTitled = hasNativeTitleBar (display, firstWindow);
+        // A window manager may still move or size it: wait until the window has stayed the same
+        // for a while, however slowly a busy machine runs.
         waitUntilSettled();
         ASSERT_TRUE (app->running()) << "exit code " << app->exitCode;
         ASSERT_NE (current(), 0u);
@@ -72,8 +74,8 @@ protected:
     void waitUntilSettled()
     {
         using clock = std::chrono::steady_clock;
-        // A resize or a close sent to the first window while the app replaces it is lost with it:
-        // wait for the window with the native title bar first.
+        // Should the app ever replace its window, a resize or a close sent to the first one would
+        // be lost with it: wait for the window with the native title bar first.
         eventually ([&] { return ! app->running() || hasNativeTitleBar (display, current()); }, std::chrono::seconds (60));
         const auto giveUp = clock::now() + std::chrono::seconds (30);
         auto lastWindow = current();
@@ -93,8 +95,8 @@ protected:
         }
     }
 
-    /** The app gives its window a native title bar on its first ticks, which can make a new X
-        window: every step looks the window up again. */
+    /** Every step looks the window up again, so that a test that fails for a replaced window
+        says so rather than talking to a window that is gone. */
     Window current() const { return appWindow (display); }
     Size size() const { return sizeOf (display, current()); }
     std::string describe() const
@@ -144,6 +146,9 @@ protected:
     int screenWidth = 0, screenHeight = 0;
     glimmerkey::test::TempFolder home;
     std::unique_ptr<AppProcess> app;
+    /** The X window the app first showed, and whether it had the system's title bar then. */
+    Window firstWindow = 0;
+    bool firstWindowTitled = false;
 };
 } // namespace standalonewindow
 
@@ -167,6 +172,21 @@ TEST_F (StandaloneWindow, OpensTakesANewSizeAndQuitsWhenClosed)
     EXPECT_EQ (size().width, 1000);
     EXPECT_EQ (size().height, 700);
 
+    closeAndExpectCleanExit();
+}
+
+TEST_F (StandaloneWindow, TheWindowThatFirstShowsHasTheSystemsTitleBarAndIsNeverReplaced)
+{
+    using namespace glimmerkey::test::appwindow;
+    // A window that took the system's title bar after it showed was a new X window: what a window
+    // manager had done with the first one, and the keys and clicks sent to it, were lost.
+    EXPECT_TRUE (firstWindowTitled) << "the first window showed with a drawn frame";
+    EXPECT_EQ (current(), firstWindow) << "the app replaced the window it first showed";
+    // Input given now reaches the same window: a new size is taken by it.
+    XResizeWindow (display, firstWindow, 900, 640);
+    XFlush (display);
+    EXPECT_TRUE (eventually ([&] { auto s = size(); return s.width == 900 && s.height == 640; }, std::chrono::seconds (10)));
+    EXPECT_EQ (current(), firstWindow);
     closeAndExpectCleanExit();
 }
 
