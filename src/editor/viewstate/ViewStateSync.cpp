@@ -29,21 +29,6 @@ double finiteOr (double value, double fallback)
     return std::isfinite (value) ? value : fallback;
 }
 
-/** A snap switch flipped in this window since its last mirror goes into the preferences; one the
-    window left as it was leaves what another window or the settings put there since. */
-void keepSnapSwitchesFlippedHere (EditorContext& ctx)
-{
-    const auto& grid = ctx.views.roll.state.grid;
-    auto& mirrored = ctx.state.playlist;
-    auto& prefs = ctx.services.preferences;
-    if (grid.timeSnap == mirrored.timeSnapping && grid.pitchSnap == mirrored.pitchSnapping)
-        return;
-    if (grid.timeSnap != mirrored.timeSnapping)
-        prefs.timeSnapping = mirrored.timeSnapping = grid.timeSnap;
-    if (grid.pitchSnap != mirrored.pitchSnapping)
-        prefs.pitchSnapping = mirrored.pitchSnapping = grid.pitchSnap;
-    prefs.save();
-}
 } // namespace
 
 void ViewStateSync::copyLoopIn()
@@ -136,12 +121,17 @@ void ViewStateSync::mirrorOut()
 
 void ViewStateSync::mirrorSnapSwitches()
 {
+    // Only a switch flipped in this window since its last mirror goes into the preferences: one
+    // the window left as it was keeps what another window or the settings put there since.
     const auto& grid = ctx.views.roll.state.grid;
+    auto& mirrored = ctx.state.playlist;
     auto& prefs = ctx.services.preferences;
-    if (grid.timeSnap == prefs.timeSnapping && grid.pitchSnap == prefs.pitchSnapping)
+    if (grid.timeSnap == mirrored.timeSnapping && grid.pitchSnap == mirrored.pitchSnapping)
         return;
-    prefs.timeSnapping = ctx.state.playlist.timeSnapping = grid.timeSnap;
-    prefs.pitchSnapping = ctx.state.playlist.pitchSnapping = grid.pitchSnap;
+    if (grid.timeSnap != mirrored.timeSnapping)
+        prefs.timeSnapping = mirrored.timeSnapping = grid.timeSnap;
+    if (grid.pitchSnap != mirrored.pitchSnapping)
+        prefs.pitchSnapping = mirrored.pitchSnapping = grid.pitchSnap;
     prefs.save();
 }
 
@@ -152,6 +142,6 @@ void ViewStateSync::copyBack()
     copyLoopOut();
     processor::transportFacet (p).setPlaybackRange (roll.loopWrapStart, processor::transportFacet (p).transportRange().end);
     processor::sketchFacet (p).editViewValues ([&roll] (processor::state::ViewStateValues& values) { roll.storeViewState (values); });
-    keepSnapSwitchesFlippedHere (ctx); // flipped since the last tick: the user's choice for the next window
+    mirrorSnapSwitches(); // flipped since the last tick: the user's choice for the next window
 }
 } // namespace glimmerkey::editor

@@ -162,6 +162,28 @@ TEST (ViewHandover, AWindowClosedBeforeTheNextTickLeavesItsViewAndItsSnapSwitche
     prefs.timeSnapping = prefs.pitchSnapping = true;
 }
 
+TEST (ViewHandover, ASnapSwitchFlippedInOneWindowIsNotUndoneByTheTicksOfAnotherThatLeftItAlone)
+{
+    auto& prefs = prefs::Preferences::instance();
+    ASSERT_TRUE (prefs.timeSnapping && prefs.pitchSnapping);
+    {
+        EditorBench flipping, other;
+        flipping.tick (2);
+        other.tick (2);
+        flipping.views().roll.state.grid.pitchSnap = false;
+        flipping.tick();
+        ASSERT_FALSE (prefs.pitchSnapping);
+        // The other window still shows the switch as it was: its ticks and its close leave the
+        // user's last choice alone.
+        other.tick (3);
+        EXPECT_FALSE (prefs.pitchSnapping) << "another window's tick put back the switch it had not touched";
+        other.closeWindow();
+        EXPECT_FALSE (prefs.pitchSnapping) << "another window's close put back the switch it had not touched";
+        EXPECT_TRUE (prefs.timeSnapping);
+    }
+    prefs.timeSnapping = prefs.pitchSnapping = true;
+}
+
 TEST (ViewHandover, ARestoreTheWindowHasNotTakenInYetIsWhatASaveHolds)
 {
     // A host restores on the message thread and saves again before the window's next tick: the
