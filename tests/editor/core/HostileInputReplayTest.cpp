@@ -1,9 +1,10 @@
 // Replays a folder of hostile files through the paths a user takes with them, each file and path in
 // a process of its own, and prints what each path said, its time and its peak memory:
-//   GK_HOSTILE_INPUTS=<folder> gk_editor_tests --gtest_filter='HostileInputReplay.*'
-// GK_HOSTILE_LARGE=1 also writes the large reproducers (too large to keep) into a scratch folder
-// and replays them. Every path must end normally within a minute; without the folder the test is
-// skipped. Figures from a sanitizer build are upper bounds (its allocator and checks add to both).
+//   gk_editor_tests --gtest_filter='HostileInputReplay.*'
+// The folder is the tests' own tests/data/hostile (every file that has broken a reader so far);
+// GK_HOSTILE_INPUTS=<folder> replays another. GK_HOSTILE_LARGE=1 also writes the large reproducers
+// (too large to keep) into a scratch folder and replays them. Every path must end normally within a
+// minute. Figures from a sanitizer build are upper bounds (its allocator and checks add to both).
 #include "dialogs/chop/ChopRhythms.h"
 #include "editor/bench/EditorBench.h"
 #include "files/gif/GifAnimationDecoder.h"
@@ -547,9 +548,10 @@ TEST (HostileInputReplay, OneFileThroughOnePath)
 TEST (HostileInputReplay, EveryFileThroughItsPaths)
 {
     const char* folderName = std::getenv ("GK_HOSTILE_INPUTS");
-    if (folderName == nullptr || *folderName == 0)
-        GTEST_SKIP() << "GK_HOSTILE_INPUTS names no folder";
-    auto inputs = juce::File (folderName).findChildFiles (juce::File::findFiles, false);
+    const juce::File folder = folderName != nullptr && *folderName != 0 ? juce::File (folderName)
+                                                                         : juce::File (GK_TEST_DATA_DIR).getChildFile ("hostile");
+    auto inputs = folder.findChildFiles (juce::File::findFiles, false);
+    ASSERT_FALSE (inputs.isEmpty()) << "no hostile files in " << folder.getFullPathName();
     test::TempFolder scratch;
     if (const char* large = std::getenv ("GK_HOSTILE_LARGE"); large != nullptr && *large == '1')
     {
