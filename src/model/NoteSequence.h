@@ -562,6 +562,10 @@ private:
         return true;
     }
     UndoSnapshot makeUndoEntryLocked();
+    /** One step back (undo) or forward (redo) through the history; a step that cannot be published
+        for lack of memory is taken back the other way, leaving the sketch and both stacks as
+        they were. */
+    void stepHistoryLocked (bool backwards);
     /** (id, list index) of every note, sorted: the first note of an id comes first. Its storage
         is kept for the next call. */
     const std::vector<std::pair<int, std::size_t>>& indexByIdLocked();

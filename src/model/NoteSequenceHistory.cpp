@@ -74,33 +74,22 @@ void NoteSequence::pushUndoStateLocked()
 void NoteSequence::undo()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (! history.canUndo())
-        return;
-    const auto current = makeUndoEntryLocked();
-    auto stepped = history.undo (current, store);
-    bool lanesPublished = false;
-    finishOrGoBack (
-        [&] {
-            restoreUndoEntryLocked (stepped, current);
-            republishCCLanesLocked();
-            lanesPublished = true;
-            publishNotes();
-        },
-        [&] {
-            stepped.notes = store.cells(); // frozen by the step: takes no memory
-            restoreUndoEntryLocked (history.redo (stepped, store), stepped);
-            if (lanesPublished)
-                republishCCLanesLocked();
-        });
+    if (history.canUndo())
+        stepHistoryLocked (true);
 }
 
 void NoteSequence::redo()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (! history.canRedo())
-        return;
+    if (history.canRedo())
+        stepHistoryLocked (false);
+}
+
+void NoteSequence::stepHistoryLocked (bool backwards)
+{
+    const auto step = [this] (bool back, const UndoSnapshot& from) { return back ? history.undo (from, store) : history.redo (from, store); };
     const auto current = makeUndoEntryLocked();
-    auto stepped = history.redo (current, store);
+    auto stepped = step (backwards, current);
     bool lanesPublished = false;
     finishOrGoBack (
         [&] {
@@ -111,7 +100,7 @@ void NoteSequence::redo()
         },
         [&] {
             stepped.notes = store.cells(); // frozen by the step: takes no memory
-            restoreUndoEntryLocked (history.undo (stepped, store), stepped);
+            restoreUndoEntryLocked (step (! backwards, stepped), stepped);
             if (lanesPublished)
                 republishCCLanesLocked();
         });
