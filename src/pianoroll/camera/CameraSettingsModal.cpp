@@ -137,7 +137,8 @@ CameraSettingsLayout layOut (const RollGeometry& geometry)
     for (auto* r : { &l.panel, &l.close, &l.title, &l.followHeader, &l.followRow, &l.followBox, &l.followHint, &l.smoothingRow,
                      &l.smoothingTrack, &l.smoothingEnds, &l.shakeHeader, &l.shakeRow, &l.shakeTrack, &l.shakeEnds, &l.note, &l.pathHeader, &l.drawPath, &l.pathHint })
         *r = r->transformedBy (l.fit);
-    const float k = l.fit.getScaleFactor();
+    // The fit only scales and moves (no rotation): its x scale is the scale.
+    const float k = l.fit.mat00;
     l.rangeLeft = juce::Point<float> (l.rangeLeft, 0.0f).transformedBy (l.fit).x;
     l.rangeWidth *= k;
     l.knobRadius *= k;

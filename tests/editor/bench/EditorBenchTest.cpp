@@ -72,7 +72,7 @@ TEST (EditorBench, RendersThePassesAndTheViewsIntoAnImage)
 // order and at the rectangles, that a full render lists, in the plug-in's window and the wide one.
 TEST (EditorBench, APaintForTheReportListsWhatARenderLists)
 {
-    for (const auto [width, height] : { std::pair { 1000, 650 }, std::pair { 1400, 850 } })
+    for (const auto& [width, height] : { std::pair { 1000, 650 }, std::pair { 1400, 850 } })
     {
         SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
         EditorBench::Options options;
