@@ -34,7 +34,7 @@ protected:
     void TearDown() override;
 
     /** The window the input goes to and the pixels come from; 0 while there is none. Looked up
-        again for every step: a window's first ticks can replace it by a new X window. */
+        again for every step: a window can be replaced by a new X window (full screen does). */
     virtual Window window() = 0;
 
     /** Waits until the app has handled every input given so far and what that input posted (the

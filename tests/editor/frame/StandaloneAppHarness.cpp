@@ -417,9 +417,9 @@ bool showAppWindowAt (Display* display, AppProcess& app, const std::function<Win
 {
     if (! eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)) || ! app.running())
         return false;
-    // The app's first ticks can replace its window by a new X window and give it its opening size
-    // again, as late as a busy machine runs them: the size is given (again) until the same window
-    // has held it for a while.
+    // The app may still give its window its opening size, as late as a busy machine runs its start
+    // (and a window the app replaced, as full screen does, would be a new X window): the size is
+    // given (again) until the same window has held it for a while.
     const auto held = std::chrono::milliseconds (500);
     Window last = 0;
     auto since = std::chrono::steady_clock::now();

@@ -152,7 +152,7 @@ std::set<Window> shownTopWindows (Display* display);
 Window windowTitled (Display* display, Window parent, const std::string& title);
 
 /** The app's shown top-level window, or 0 (under a window manager, inside the frame it gives the
-    window). Its first ticks can replace it by a new X window: look it up again for every step. */
+    window). Full screen replaces it by a new X window: look it up again for every step. */
 Window appWindow (Display* display);
 
 /** Gives the app's window a new size from outside (as a window manager's drag does) and waits up
@@ -160,13 +160,12 @@ Window appWindow (Display* display);
 bool resizeAppWindow (Display* display, int width, int height);
 
 /** Waits (up to a minute) for the app's window, which `window` finds, and gives it that size until
-    the same window has held it for half a second (the app's first ticks can replace the window and
-    give it its opening size again). False when the app ended first or the window never held the
-    size. */
+    the same window has held it for half a second (a busy app's start can give it its opening size
+    again). False when the app ended first or the window never held the size. */
 bool showAppWindowAt (Display* display, AppProcess& app, const std::function<Window()>& window, int width, int height);
 
-/** Whether the window asks for a title bar of the desktop's own (the window the app's first ticks
-    make), read from the decoration hints JUCE gives its windows. */
+/** Whether the window asks for a title bar of the desktop's own (as the app's window does from
+    the start), read from the decoration hints JUCE gives its windows. */
 bool hasNativeTitleBar (Display* display, Window window);
 
 /** Asks the window to close, as a window manager's close button does. */
