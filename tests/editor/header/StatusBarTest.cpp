@@ -9,6 +9,7 @@
 #include "prefs/ThemeStore.h"
 #include "editor/files/EditorFileCommands.h"
 #include "support/ComponentBench.h"
+#include "support/FreshPreferences.h"
 #include "support/HeldJobs.h"
 #include "support/HostXErrorHandler.h"
 #include "support/ReviewPicture.h"
@@ -21,6 +22,7 @@ using test::ComponentBench;
 
 TEST (StatusBar, NewContentShowsAtOnceClearedContentFadesAndReturnsGently)
 {
+    const test::FreshPreferences preferences; // at the scale a process meets first
     StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setStatus ({}, "hint", -1);
     EXPECT_FLOAT_EQ (bar.getFade(), 1.0f);
@@ -58,6 +60,7 @@ TEST (StatusBar, ChordReadoutsSplitTheKeyOntoTheSecondLine)
 
 TEST (StatusBar, TheChordBoxOnlyWidensAndIsFullyOpaqueUnderTheMouse)
 {
+    const test::FreshPreferences preferences; // at the scale a process meets first
     StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setSize (600, 42);
     ComponentBench bench (bar);
@@ -88,6 +91,7 @@ TEST (StatusBar, TheChordBoxOnlyWidensAndIsFullyOpaqueUnderTheMouse)
 // separators), rather than ending in a part cut short with "..." (the pencil's "Hold X+Drag: Era...").
 TEST (StatusBar, AToolHintTooLongForTheBarKeepsOnlyWholeParts)
 {
+    const test::FreshPreferences preferences; // at the scale a process meets first
     StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setSize (900, 42);
     const juce::String hint ("(V) Pencil  |  LClick: Draw  |  DblClick note: Pitch pt  |  Shift+Click: Place pts  |  Space: Play  |  Esc: Stop all notes");
@@ -118,6 +122,7 @@ TEST (StatusBar, AToolHintTooLongForTheBarKeepsOnlyWholeParts)
 // a tool (-1: hover help, a message) has no icon slot at all.
 TEST (StatusBar, AToolHintShowsItsToolsPictureAndOtherHintsNone)
 {
+    const test::FreshPreferences preferences; // at the scale a process meets first
     StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setSize (600, 42);
     ComponentBench bench (bar);
