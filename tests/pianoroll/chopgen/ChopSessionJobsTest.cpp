@@ -293,6 +293,8 @@ TEST_F (ChopJobsFixture, OpeningOnEverySelectedNoteHoldsThemOnceAndCancelAndSave
 
         jobs.runAndDeliver();
         ASSERT_TRUE (allChoppedInto (4));
+        bench.tick (2);
+        test::writeReviewPicture (bench.render(), save ? "chop-dialog-3000-notes-preview.png" : "chop-dialog-3000-notes-before-cancel.png");
         if (save)
             dialog()->saveButton.onClick();
         else
