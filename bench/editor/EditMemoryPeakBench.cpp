@@ -6,8 +6,9 @@
 // Shift press there dragged two beats), Ctrl+Z, and of the whole selection (Ctrl+A first),
 // Ctrl+Z, the view zoomed back out; then Ctrl+A again, Ctrl+Right, Q, Right, Shift+Up, K (no chop
 // was saved, so it opens the chop generator on every selected note: a quick chop of them all into
-// 4 would pass the note limit), Ctrl+Z and Ctrl+Y, each followed by the window's next two timer
-// ticks. Per step: the most bytes the program's operator new had handed out at once during it
+// 4 would pass the note limit), Ctrl+Z and Ctrl+Y, Escape (the chop dialog cancelled), and with
+// no quantize saved Q (the quantize dialog opened on every selected note) and Escape, each
+// followed by the window's next two timer ticks. Per step: the most bytes the program's operator new had handed out at once during it
 // above those before it (PeakMB), and those it still holds after it (HeldMB); beside them the
 // resident high-water mark above the resident size before (RssPeakMB: the kernel's mark, reset
 // before each step; freed memory the heap kept is reused unseen). A machine with a few gigabytes
@@ -20,6 +21,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/tidy/TidyState.h"
 #include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
@@ -192,6 +194,16 @@ void editorEditMemoryPeakOverEveryBentNote (benchmark::State& state)
         state.counters["notesMadeByK"] = (double) (roll.context().model.model()->noteCount() - beforeChop);
         measure ("undo", [&] { press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)); });
         measure ("redo", [&] { press (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0)); });
+        const auto escape = juce::KeyPress (juce::KeyPress::escapeKey, {}, 0);
+        const auto openDialogs = [&] { return (double) roll.editSessions().openCount(); };
+        state.counters["dialogsOpenAfterK"] = openDialogs();
+        measure ("kCancel", [&] { press (escape); });
+        state.counters["dialogsOpenAfterKCancel"] = openDialogs();
+        tidy.hasLastQuantize = false;
+        measure ("qDialog", [&] { press (juce::KeyPress ('q', {}, 0)); });
+        state.counters["dialogsOpenAfterQDialog"] = openDialogs();
+        measure ("qDialogCancel", [&] { press (escape); });
+        state.counters["dialogsOpenAfterQDialogCancel"] = openDialogs();
         state.counters["vmPeakMB"] = memoryPeakStatusMb ("VmPeak");
     }
 }

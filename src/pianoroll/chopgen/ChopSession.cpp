@@ -557,11 +557,15 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
     };
     chop.side = [live] {
         RollSessions::SideChanges side;
-        side.closed = [live] { live->stop(); };
+        // The closed session's notes are let go of with it, though its dialog waits to be deleted.
+        side.closed = [live] {
+            live->stop();
+            live->notes.reset();
+        };
         return side;
     };
     chop.settingsOf = [live] (const dialogs::ChopDialog& dialog) { return blockFrom (dialog, live->range); };
-    chop.makeDialog = [c, live, ids, firstPoint, lastPoint] (const NoteList& snapshot) {
+    chop.makeDialog = [c, all = &sessions, live, ids, firstPoint, lastPoint] (const NoteList& snapshot) {
         std::vector<const NoteData*> opened; // the selected notes, in snapshot order
         for (const auto& n : snapshot)
         {
@@ -590,7 +594,11 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
                 rangeChosen = rangeFromSelection (*c, note, live->range);
         }
 
-        live->notes = std::make_shared<const NoteList> (snapshot);
+        // The jobs read the session's own snapshot: a second copy of every selected note would
+        // double what the dialog holds over a whole big sketch.
+        const auto* session = all->find (kind);
+        live->notes = session != nullptr && &session->edit.snapshot() == &snapshot ? session->edit.sharedSnapshot()
+                                                                                   : std::make_shared<const NoteList> (snapshot);
         auto dialog = std::make_unique<dialogs::ChopDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         live->dialog = dialog.get();
         const auto firstChopped = std::find_if (opened.begin(), opened.end(), [] (const NoteData* n) { return n->chopOn; });

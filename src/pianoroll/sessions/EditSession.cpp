@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -75,14 +76,27 @@ Standing standingOf (const model::NoteData& original, const NotesById& shown, co
 } // namespace
 
 EditSession::EditSession (model::NoteSequence& sequence, NoteList snapshot)
-    : target (&sequence), notes (std::move (snapshot))
+    : target (&sequence), held (std::make_shared<NoteList> (std::move (snapshot)))
 {
+}
+
+void EditSession::amendSnapshot (const std::function<void (NoteList&)>& edit)
+{
+    if (edit)
+    {
+        // Someone still reads the snapshot as it was (a job over it): the edit goes into a list of
+        // the session's own, and the one they read stays as it was.
+        if (held.use_count() > 1)
+            held = std::make_shared<NoteList> (std::as_const (*held));
+        edit (*held);
+    }
+    followsEdits = true;
 }
 
 void EditSession::restore()
 {
     writtenKnown = false; // written beside the preview steps
-    target->replaceNotes (notes);
+    target->replaceNotes (*held);
 }
 
 void EditSession::giveBack()
@@ -106,7 +120,7 @@ std::unordered_set<int> EditSession::notesLeftAlone() const
     std::unordered_set<int> left;
     if (notWritten.empty())
         return left;
-    const auto originals = byId (notes);
+    const auto originals = byId (*held);
     // A step that swapped its result in wrote every note of it, so the notes it did not write
     // are none of the result's: nothing to compare them with, and the record need not be made.
     const auto written = writtenCells != nullptr ? NotesById {} : byId (lastPreview);
@@ -136,7 +150,7 @@ std::unordered_set<int> EditSession::notesLeftAloneByCopy() const
     const auto shown = byId (*now);
     const auto written = previewed ? writtenById() : NotesById {};
     std::unordered_set<int> left;
-    for (const auto& original : notes)
+    for (const auto& original : *held)
         if (const auto standing = standingOf (original, shown, written); standing == Standing::gone || standing == Standing::editedBeside)
             left.insert (original.id);
     return left;
@@ -164,7 +178,7 @@ void EditSession::writeOver (const std::unordered_set<int>& leftAlone, bool rest
     {
         model::NoteSequence::BatchScope batch (*target);
         if (restoreFirst)
-            write (notes);
+            write (*held);
         write (result);
         // A preview whose publish finds no memory is not remembered as written (the notes went
         // back to what plays); the caller refuses it.
@@ -182,7 +196,7 @@ void EditSession::rememberWrite (const std::unordered_set<int>& leftAlone, bool 
     writtenKnown = published;
     notWritten.clear();
     // With the snapshot written first, a note the result leaves out holds the snapshot's copy.
-    for (const auto& original : notes)
+    for (const auto& original : *held)
         if (leftAlone.count (original.id) != 0
             || (! restoreFirst && ! std::binary_search (resultIds.begin(), resultIds.end(), original.id)))
             notWritten.push_back (original.id);
@@ -190,7 +204,7 @@ void EditSession::rememberWrite (const std::unordered_set<int>& leftAlone, bool 
 
 void EditSession::preview (const Compute& compute, bool restoreFirst)
 {
-    auto result = compute != nullptr ? compute (notes) : notes;
+    auto result = compute != nullptr ? compute (*held) : *held;
     writeOver (notesLeftAlone(), restoreFirst, result);
     writtenCells.reset();
     lastPreview = std::move (result);
@@ -204,9 +218,9 @@ void EditSession::previewInto (const ComputeInto& compute, bool restoreFirst)
     // Half-written if the computation throws: nothing may write it again then.
     previewed = false;
     if (compute != nullptr)
-        compute (notes, workspace);
+        compute (*held, workspace);
     else
-        workspace = notes;
+        workspace = *held;
     // A session that follows the edits writes notes that may be gone, and a note left alone is
     // not written: the record of such a step is the result itself.
     if (! followsEdits && leftAlone.empty())
@@ -232,7 +246,7 @@ void EditSession::exchangeInto (bool restoreFirst)
     {
         model::NoteSequence::BatchScope batch (*target);
         if (restoreFirst)
-            target->replaceNotes (notes);
+            target->replaceNotes (*held);
         target->exchangeNotes (workspace);
         batch.end();
     }
@@ -303,7 +317,7 @@ void EditSession::stepAside()
     const auto shown = byId (*now);
     const auto written = previewed ? writtenById() : NotesById {};
     NoteList back;
-    for (const auto& original : notes)
+    for (const auto& original : *held)
         if (standingOf (original, shown, written) == Standing::asPreviewed)
             back.push_back (original);
     target->replaceNotes (back);
@@ -316,7 +330,7 @@ void EditSession::reapplyPreview()
         return;
     const auto now = target->shareNoteCells();
     const auto shown = byId (*now);
-    const auto originals = byId (notes);
+    const auto originals = byId (*held);
     NoteList again;
     forEachWritten ([&] (const model::NoteData& result) {
         const auto* current = find (shown, result.id);
@@ -338,7 +352,7 @@ void EditSession::apply (const Compute& compute, const std::function<void()>& al
 void EditSession::commitResult (const Compute& compute, const std::function<void()>& alsoInStep)
 {
     writtenKnown = false; // written beside the preview steps
-    const auto result = compute != nullptr ? compute (notes) : notes;
+    const auto result = compute != nullptr ? compute (*held) : *held;
     model::NoteSequence::BatchScope batch (*target);
     model::EditTransaction step (*target);
     target->replaceNotes (result);

@@ -39,8 +39,12 @@ public:
     EditSession (model::NoteSequence& sequence, NoteList snapshot);
 
     model::NoteSequence& sequence() const noexcept { return *target; }
-    const NoteList& snapshot() const noexcept { return notes; }
-    bool isEmpty() const noexcept { return notes.empty(); }
+    const NoteList& snapshot() const noexcept { return *held; }
+    /** The snapshot itself, shared: a job away from the message thread reads the notes through
+        it without a copy of its own. What it holds never changes while it is held; an amended
+        snapshot becomes a list of its own first (amendSnapshot). */
+    std::shared_ptr<const NoteList> sharedSnapshot() const noexcept { return held; }
+    bool isEmpty() const noexcept { return held->empty(); }
 
     /** Writes the whole snapshot back, so its notes are as they were when the session opened,
         edits made beside it included (for a session whose previews bypass preview()); one
@@ -61,12 +65,7 @@ public:
         open) into the snapshot, so that restoring it and keeping a result leave them in place. A
         session that does so follows the edits itself: from then on its previews write every note
         and giveBack() writes the whole snapshot. */
-    void amendSnapshot (const std::function<void (NoteList&)>& edit)
-    {
-        if (edit)
-            edit (notes);
-        followsEdits = true;
-    }
+    void amendSnapshot (const std::function<void (NoteList&)>& edit);
 
     /** The dialog is cancelled or opened again: stepAside(), so a note edited beside it keeps the
         edit; restore() for a session that follows the edits itself. */
@@ -119,7 +118,8 @@ private:
     std::unordered_map<int, const model::NoteData*> writtenById() const;
 
     model::NoteSequence* target;
-    NoteList notes;
+    /** The snapshot, which sharedSnapshot() hands out read-only. */
+    std::shared_ptr<NoteList> held;
     /** What the last preview wrote; while `writtenCells` is set, made from them when first read. */
     mutable NoteList lastPreview;
     /** The sequence's cells just after a step swapped its result in (null otherwise), and the

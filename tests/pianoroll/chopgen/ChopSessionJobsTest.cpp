@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "platform/AppFolders.h"
+#include "support/AllocationCounter.h"
 #include "support/HeldJobs.h"
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -255,5 +257,60 @@ TEST_F (ChopJobsFixture, SaveKeepsWhatTheChopOnTheMessageThreadKeptInOneUndoStep
         auto a = atOnce[i], b = throughJobs[i];
         a.id = b.id = 0; // each load gives the notes new ids
         ASSERT_EQ (a, b) << "note " << i;
+    }
+}
+
+TEST_F (ChopJobsFixture, OpeningOnEverySelectedNoteHoldsThemOnceAndCancelAndSaveStillHold)
+{
+    // Over a whole big sketch each copy of the selected notes is hundreds of megabytes: the
+    // dialog's session keeps the notes it opened on once (for Cancel, undo and its jobs), not
+    // a copy for each. What a copy weighs is measured on the same notes.
+    for (const bool save : { false, true })
+    {
+        SCOPED_TRACE (save ? "Save" : "Cancel");
+        loadAndSelectAll (3000);
+        const auto before = sequence.copyNotes();
+        const int depth = bench.undoDepth();
+        std::int64_t copyBytes = 0;
+        {
+            const testsupport::HeapHighWater weighed;
+            const auto copy = sequence.copyNotes();
+            copyBytes = weighed.peakBytes();
+        }
+        jobs.held.clear();
+        jobs.holding = true;
+        std::int64_t openPeak = 0, openHeld = 0;
+        {
+            const testsupport::HeapHighWater weighed;
+            ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+            openPeak = weighed.peakBytes();
+            openHeld = weighed.heldBytes();
+        }
+        ASSERT_NE (dialog(), nullptr);
+        ASSERT_EQ (chopJobs().size(), 1u) << "the first preview waits in its job";
+        EXPECT_LT (openHeld, copyBytes * 3 / 2) << "held once open, against " << copyBytes << " bytes a copy";
+        EXPECT_LT (openPeak, copyBytes * 3 / 2) << "at most at once while opening, against " << copyBytes << " bytes a copy";
+
+        jobs.runAndDeliver();
+        ASSERT_TRUE (allChoppedInto (4));
+        bench.tick (2);
+        test::writeReviewPicture (bench.render(), save ? "chop-dialog-3000-notes-preview.png" : "chop-dialog-3000-notes-before-cancel.png");
+        if (save)
+            dialog()->saveButton.onClick();
+        else
+            dialog()->cancelButton.onClick();
+        jobs.runAndDeliver();
+        test::runPostedMessages();
+        EXPECT_EQ (dialog(), nullptr);
+        if (save)
+        {
+            EXPECT_TRUE (allChoppedInto (4));
+            EXPECT_EQ (bench.undoDepth(), depth + 1) << "Save is one undo step";
+            bench.typeKey ("Ctrl+Z");
+        }
+        else
+            EXPECT_EQ (bench.undoDepth(), depth) << "Cancel keeps no step";
+        EXPECT_EQ (sequence.copyNotes(), before);
+        jobs.holding = false;
     }
 }

@@ -272,3 +272,31 @@ TEST_F (EditSessionFixture, SteppingAsideAfterSwappedStepsKnowsWhatTheyWrote)
         EXPECT_EQ (s.previewedNotes(), result);
     }
 }
+
+TEST_F (EditSessionFixture, TheSharedSnapshotIsTheSessionsOwnAndAnAmendNeverChangesItUnderAReader)
+{
+    // A chop job away from the message thread reads the very list the session restores from.
+    auto reading = session.sharedSnapshot();
+    ASSERT_NE (reading, nullptr);
+    EXPECT_EQ (reading.get(), &session.snapshot()) << "no copy of the notes for the reader";
+    const auto asOpened = *reading;
+
+    const auto moveFirst = [this] (NoteList& notes) {
+        for (auto& n : notes)
+            if (n.id == ids[0])
+                n.startBeat += 3.0;
+    };
+    session.amendSnapshot (moveFirst);
+    EXPECT_EQ (*reading, asOpened) << "what the reader holds stays as it was";
+    EXPECT_DOUBLE_EQ (noteIn (session.snapshot(), ids[0]).startBeat, noteIn (asOpened, ids[0]).startBeat + 3.0);
+    EXPECT_NE (reading.get(), &session.snapshot());
+
+    // With no reader left the amend goes into the same list.
+    reading.reset();
+    const auto* own = &session.snapshot();
+    session.amendSnapshot (moveFirst);
+    EXPECT_EQ (&session.snapshot(), own);
+    EXPECT_DOUBLE_EQ (noteIn (session.snapshot(), ids[0]).startBeat, noteIn (asOpened, ids[0]).startBeat + 6.0);
+    session.restore();
+    EXPECT_DOUBLE_EQ (noteIn (sequence.copyNotes(), ids[0]).startBeat, noteIn (asOpened, ids[0]).startBeat + 6.0);
+}
