@@ -1,6 +1,7 @@
 #include "hosting/PluginDisposal.h"
 
 #include "hosting/PluginLoopEntries.h"
+#include "platform/PostFromAnyThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -93,7 +94,7 @@ void releaseOnTheMessageThread (KeptPlugin plugin)
     handover->plugin = std::move (plugin);
     // A message that cannot be posted is deleted here, and with it the handover, which then keeps
     // the plug-in alive rather than destroying it on this thread.
-    juce::MessageManager::callAsync ([handover] {
+    platform::postFromAnyThread ([handover] {
         KeptPlugin plugin;
         std::swap (plugin, handover->plugin);
         releaseOnThisThread (std::move (plugin));

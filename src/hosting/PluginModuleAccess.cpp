@@ -1,5 +1,9 @@
 #include "hosting/PluginModuleAccess.h"
 
+#include "platform/PostFromAnyThread.h"
+
+#include <new>
+
 namespace glimmerkey::hosting
 {
 std::recursive_mutex& PluginModuleAccess::lock()
@@ -24,9 +28,19 @@ bool PluginModuleAccess::runOnMessageThread (const std::function<void()>& job,
         bool started = false, finished = false, abandoned = false;
         juce::WaitableEvent done;
     };
-    auto handoff = std::make_shared<Handoff>();
+    std::shared_ptr<Handoff> handoff;
+    try
+    {
+        handoff = std::make_shared<Handoff>();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Out of memory on a worker: the job is not run, as when the post itself finds no room
+        // for long, rather than the exception ending the worker and the app with it.
+        return false;
+    }
     const auto* toRun = &job;
-    const bool posted = juce::MessageManager::callAsync ([handoff, toRun, alive] {
+    const bool posted = platform::postFromAnyThread ([handoff, toRun, alive] {
         {
             const std::lock_guard<std::mutex> hold (handoff->lock);
             if (handoff->abandoned || (alive != nullptr && ! alive->load()))
@@ -86,7 +100,7 @@ void PluginModuleAccess::createInstanceAsync (juce::AudioPluginFormatManager& fo
                                               int blockSize, std::shared_ptr<std::atomic<bool>> alive, Creation done)
 {
     auto* manager = &formats;
-    juce::MessageManager::callAsync ([manager, description, sampleRate, blockSize, alive, done = std::move (done)] {
+    platform::postOrThrowOnMessageThread ([manager, description, sampleRate, blockSize, alive, done = std::move (done)] {
         if (alive == nullptr || ! alive->load())
             return;
         juce::String error;

@@ -23,7 +23,9 @@ struct PluginModuleAccess
         waits; on the message thread, or without a message manager, it runs in place. Returns
         false, without running it, once `alive` reads false before the job has started: the owner
         is going away, and its destructor may be waiting for this very worker on the message
-        thread. A job that has started is always waited for, so it may use the caller's locals. */
+        thread. A job that has started is always waited for, so it may use the caller's locals.
+        Out of memory, the hand-over is tried again for a while and then given up (false); it
+        never throws on a worker. */
     static bool runOnMessageThread (const std::function<void()>& job, const std::shared_ptr<std::atomic<bool>>& alive);
 
     /** The format's plug-in types in a file, under the lock. Exceptions pass through. */

@@ -15,6 +15,7 @@
 #include "hosting/ScanSentinel.h"
 #include "platform/AppFolders.h"
 #include "platform/FaultGuard.h"
+#include "platform/PostFromAnyThread.h"
 
 #include <utility>
 
@@ -107,7 +108,7 @@ void findTypesInFile (juce::AudioPluginFormatManager& formats, const juce::Strin
 //==============================================================================
 void SynthHost::postToMessageThread (std::int64_t forGeneration, std::function<void()> job)
 {
-    juce::MessageManager::callAsync ([this, keepAlive = alive, forGeneration, job = std::move (job)] {
+    platform::postFromAnyThread ([this, keepAlive = alive, forGeneration, job = std::move (job)] {
         if (keepAlive->load() && generation.load() == forGeneration)
             job();
     });

@@ -41,4 +41,18 @@ bool postFromAnyThread (Job&& job, int patienceMs = 5000) noexcept
         juce::Thread::sleep (detail::postPauseMs);
     }
 }
+
+/** For a job that may be posted from the message thread or from a worker (a delivery that comes
+    from whichever thread finished first). From a worker it is postFromAnyThread; on the message
+    thread a post that finds no memory throws std::bad_alloc as callAsync does, so that the caller
+    there (a click's handler, a posted job) refuses the work and says so, instead of the job being
+    given up without a word. */
+template <typename Job>
+bool postOrThrowOnMessageThread (Job&& job, int patienceMs = 5000)
+{
+    const auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages != nullptr && messages->isThisTheMessageThread())
+        return juce::MessageManager::callAsync (job);
+    return postFromAnyThread (std::forward<Job> (job), patienceMs);
+}
 } // namespace glimmerkey::platform

@@ -2,6 +2,7 @@
 // open-sketch dialog's apply. The document itself is built and read in processor/state/.
 #include "processor/GlimmerkeyAudioProcessor.h"
 
+#include "platform/PostFromAnyThread.h"
 #include "processor/state/KeptViewValues.h"
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/PreparedSketch.h"
@@ -77,7 +78,9 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
                             ? pendingRestore.hold (restored->getData(), restored->getSize())
                             : std::uint64_t { 0 };
     std::weak_ptr<int> alive = sketch.store().aliveToken;
-    juce::MessageManager::callAsync ([alive, this, root, notes, ticket] {
+    // Given up (no memory for a while, or no message loop), the restored bytes stay held: a save
+    // then hands the host back what it gave rather than a sketch it never asked for.
+    platform::postFromAnyThread ([alive, this, root, notes, ticket] {
         if (alive.lock() == nullptr)
             return;
         clearPendingStateNotes();

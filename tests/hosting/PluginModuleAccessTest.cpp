@@ -1,10 +1,14 @@
 // Handing a format call from a worker to the message thread: it runs there, the worker waits for
-// it, and an owner going away frees a worker whose job never started.
+// it, an owner going away frees a worker whose job never started, and running out of memory on
+// the way never ends the worker.
 #include "HostingSandbox.h"
 
 #include "hosting/PluginModuleAccess.h"
+#include "support/AllocationCounter.h"
 
+#include <new>
 #include <thread>
+#include <vector>
 
 using namespace glimmerkey;
 using hosting::PluginModuleAccess;
@@ -52,4 +56,61 @@ TEST (PluginModuleAccess, AnOwnerGoingAwayFreesAWorkerWhoseJobNeverStarted)
     EXPECT_FALSE (returned.load());
     test::pumpFor (100); // the posted job, run now, sees it was given up
     EXPECT_FALSE (ran.load());
+}
+
+TEST (PluginModuleAccess, AHandOverThatRunsOutOfMemoryNeverEndsTheWorkerAndRunsTheJobOnceIfItSaysSo)
+{
+    test::HostingSandbox sandbox;
+    auto alive = std::make_shared<std::atomic<bool>> (true);
+    struct Try
+    {
+        bool refused = false, threw = false, returned = false;
+        int runs = 0;
+    };
+    std::vector<Try> tries;
+    std::atomic<int> runs { 0 };
+    std::atomic<bool> workerDone { false };
+    std::thread worker ([&] {
+        const std::function<void()> job = [&runs] { ++runs; };
+        // The worker's own allocations fail one at a time, the first, the second... (the job runs
+        // on the message thread, which this does not touch) until a hand-over makes none fail.
+        for (int skipped = 0; skipped < 100; ++skipped)
+        {
+            Try t;
+            const int runsBefore = runs.load();
+            {
+                testsupport::FailingAllocationAt failing (skipped);
+                try
+                {
+                    t.returned = PluginModuleAccess::runOnMessageThread (job, alive);
+                }
+                catch (...)
+                {
+                    t.threw = true; // on a real worker this would have ended the app
+                }
+                t.refused = failing.failed();
+            }
+            t.runs = runs.load() - runsBefore;
+            tries.push_back (t);
+            if (! t.refused)
+                break;
+        }
+        workerDone = true;
+    });
+    EXPECT_TRUE (test::pumpUntil ([&] { return workerDone.load(); }, 20000));
+    worker.join();
+
+    ASSERT_FALSE (tries.empty());
+    EXPECT_FALSE (tries.back().refused) << "the walk reached a hand-over without a failing allocation";
+    int retriedAndRan = 0;
+    for (size_t i = 0; i < tries.size(); ++i)
+    {
+        SCOPED_TRACE ("allocation " + std::to_string (i) + " failing");
+        const auto& t = tries[i];
+        EXPECT_FALSE (t.threw);
+        EXPECT_EQ (t.runs, t.returned ? 1 : 0) << "true means the job ran, once; false that it did not";
+        if (t.refused && t.returned)
+            ++retriedAndRan;
+    }
+    EXPECT_GE (retriedAndRan, 1) << "a post that found no memory once was not tried again";
 }

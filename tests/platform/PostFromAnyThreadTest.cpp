@@ -78,3 +78,39 @@ TEST (PostFromAnyThread, TheMessageThreadGivesUpAtOnce)
     glimmerkey::test::runPostedMessages();
     EXPECT_FALSE (*ran);
 }
+
+TEST (PostFromAnyThread, ADeliveryFromEitherThreadRetriesOnAWorkerAndThrowsToTheMessageThreadsCaller)
+{
+    // From a worker, the one failing copy is tried again and the job arrives.
+    auto arrived = std::make_shared<std::atomic<int>> (0);
+    std::atomic<bool> workerDone { false }, posted { false }, threw { false };
+    std::thread worker ([&] {
+        const auto job = [arrived, result = Result()] { arrived->fetch_add ((int) result.text.size()); };
+        glimmerkey::testsupport::FailingAllocationAt failing (0);
+        try
+        {
+            posted = glimmerkey::platform::postOrThrowOnMessageThread (job);
+        }
+        catch (...)
+        {
+            threw = true;
+        }
+        workerDone = true;
+    });
+    EXPECT_TRUE (glimmerkey::test::runMessagesUntil ([&] { return workerDone.load(); }));
+    worker.join();
+    EXPECT_FALSE (threw.load());
+    EXPECT_TRUE (posted.load());
+    EXPECT_TRUE (glimmerkey::test::runMessagesUntil ([&] { return arrived->load() != 0; }, 400));
+    EXPECT_EQ (arrived->load(), 200);
+
+    // On the message thread the caller hears of it, as from callAsync, and nothing is posted.
+    auto ran = std::make_shared<bool> (false);
+    const auto job = [ran] { *ran = true; };
+    {
+        glimmerkey::testsupport::FailingLargeAllocations failing (1);
+        EXPECT_THROW (glimmerkey::platform::postOrThrowOnMessageThread (job), std::bad_alloc);
+    }
+    glimmerkey::test::runPostedMessages();
+    EXPECT_FALSE (*ran);
+}

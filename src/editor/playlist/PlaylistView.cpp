@@ -1,16 +1,20 @@
 #include "editor/playlist/PlaylistView.h"
 
 #include "editor/deferred/MemoryRefusal.h"
+#include "editor/deferred/PostedJob.h"
 #include "editor/playlist/PlaylistGeometry.h"
 #include "editor/playlist/PlaylistHitLayout.h"
 #include "editor/playlist/PlaylistMouse.h"
 #include "editor/playlist/PlaylistPainter.h"
 #include "editor/playlist/PlaylistPalette.h"
 #include "model/Arrangement.h"
+#include "pianoroll/core/FixedWarnings.h"
+#include "pianoroll/paint/OutOfMemoryFrame.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/MenuPlacement.h"
 
 #include <cmath>
+#include <new>
 
 using namespace glimmerkey::editor::playlist;
 
@@ -86,8 +90,28 @@ void PlaylistView::showMenu (juce::PopupMenu menu, MenuHandler handler)
 
 void PlaylistView::paint (juce::Graphics& g)
 {
-    layOut();
     const auto palette = PlaylistPalette::from (themes);
+    // Near the address-space limit the frame is refused before the renderer asks for an edge
+    // table it could not refuse (its malloc is unchecked and ends the app); the whole frame is
+    // asked for again a little later, when memory may be back.
+    if (! glimmerkey::pianoroll::outOfMemoryFrame::roomLeftForAFrame())
+    {
+        g.fillAll (palette.background);
+        try
+        {
+            // Says why the playlist is empty, in what little a line of text asks for.
+            g.setColour (palette.faintText);
+            g.setFont (15.0f);
+            g.drawText (glimmerkey::pianoroll::fixedwarnings::outOfMemory.title, getLocalBounds(), juce::Justification::centred, false);
+            glimmerkey::editor::postWhileAliveAfter (glimmerkey::pianoroll::outOfMemoryFrame::retryAfterMs, *this, [] (PlaylistView& v) { v.repaint(); });
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The next input or change repaints it instead.
+        }
+        return;
+    }
+    layOut();
     PlaylistPainter::paint (g, { viewState, arrangement, getWidth(), getHeight(), shownPatternId(), getMouseXYRelative().toFloat(),
                                  palette, noteCache, &clipPictures });
 }

@@ -10,6 +10,7 @@
 #include "hosting/scanner/ScanFolders.h"
 #include "hosting/scanner/ScanResultsCache.h"
 #include "prefs/Preferences.h"
+#include "platform/PostFromAnyThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -318,7 +319,7 @@ bool PluginScanner::loadScanResultsCache()
 
 void PluginScanner::postToMessageThread (std::function<void()> job)
 {
-    juce::MessageManager::callAsync (std::move (job));
+    platform::postFromAnyThread (std::move (job));
 }
 
 void PluginScanner::startQuickScanWorker (bool force, std::function<void()> finished)

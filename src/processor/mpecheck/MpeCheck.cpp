@@ -2,6 +2,7 @@
 
 #include "hosting/PluginPreparation.h"
 #include "platform/FaultGuard.h"
+#include "platform/PostFromAnyThread.h"
 #include "processor/mpecheck/MpeProbe.h"
 
 #include <juce_events/juce_events.h>
@@ -198,7 +199,7 @@ void MpeCheck::probe (juce::WeakReference<MpeCheck> self, std::shared_ptr<Job> j
     // This thread lets go of the job here: the message thread releases and frees the copy.
     auto back = std::make_shared<HandedBack<Job>>();
     back->job = std::move (job);
-    juce::MessageManager::callAsync ([self = std::move (self), back = std::move (back)] {
+    platform::postFromAnyThread ([self = std::move (self), back = std::move (back)] {
         auto& handed = *back->job;
         if (self != nullptr && ! handed.cancelled)
             self->finished (back->job);

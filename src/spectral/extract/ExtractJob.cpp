@@ -1,6 +1,7 @@
 #include "spectral/extract/ExtractJob.h"
 
 #include "spectral/extract/NotesFromEvidence.h"
+#include "platform/PostFromAnyThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -171,7 +172,7 @@ void ExtractJob::deliver (const Callback& callback, Result result) const
         return;
     if (deliveryMode != deliverDirectly && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
     {
-        juce::MessageManager::callAsync ([callback, result] { callback (result); });
+        platform::postOrThrowOnMessageThread ([callback, result = std::move (result)] { callback (result); });
         return;
     }
     callback (std::move (result));

@@ -1,6 +1,7 @@
 #include "spectral/trace/TraceJob.h"
 
 #include "spectral/SpectralAnalysisSnapshot.h"
+#include "platform/PostFromAnyThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -69,7 +70,7 @@ void TraceJob::deliver (Completion completion, std::vector<model::NoteData> note
         return;
     if (deliveryMode != deliverDirectly && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
     {
-        juce::MessageManager::callAsync ([completion = std::move (completion), notes = std::move (notes)]() mutable { completion (std::move (notes)); });
+        platform::postFromAnyThread ([completion = std::move (completion), notes = std::move (notes)]() mutable { completion (std::move (notes)); });
         return;
     }
     completion (std::move (notes));

@@ -1,6 +1,7 @@
 #include "voice/offline/VoiceFileImport.h"
 
 #include "model/NoteSequence.h"
+#include "platform/PostFromAnyThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -37,7 +38,8 @@ bool VoiceFileImport::start (const juce::File& file, model::NoteSequence& target
     auto* flag = &busy;
     worker = std::thread ([file, options, atBeat, alive, sequence, flag, done = std::move (done)]() mutable {
         auto result = std::make_shared<VoiceFileTranscriber::Result> (VoiceFileTranscriber::transcribeFile (file, options));
-        const bool posted = juce::MessageManager::callAsync ([result, alive, sequence, flag, atBeat, done, name = file.getFileName()] {
+        const bool posted = platform::postFromAnyThread ([result, alive, sequence, flag, atBeat, done = std::move (done),
+                                                          name = file.getFileName()] {
             if (alive.expired())
                 return; // the owner, and with it the sequence's user, is gone
             Outcome outcome;

@@ -1,6 +1,7 @@
 #include "voice/recorder/InputRecorder.h"
 
 #include "platform/Clock.h"
+#include "platform/PostFromAnyThread.h"
 #include "voice/recorder/OfflineFileAnalysis.h"
 
 #include <juce_events/juce_events.h>
@@ -370,10 +371,11 @@ void InputRecorder::armLatencyProbe() noexcept
 //==============================================================================
 void InputRecorder::loadAudioFileAsync (const juce::File& audioFile, double targetRate, DecodeDone onDone)
 {
-    auto job = [this, audioFile, targetRate, onDone] {
+    auto job = [this, audioFile, targetRate, onDone]() mutable {
         juce::String error;
         const bool ok = decodeAudioFile (audioFile, targetRate, error);
-        juce::MessageManager::callAsync ([onDone, ok, error] {
+        // Moved, not copied: a copy made here, out of memory, would end the worker and the app.
+        platform::postFromAnyThread ([onDone = std::move (onDone), ok, error] {
             if (onDone)
                 onDone (ok, error);
         });
@@ -389,10 +391,10 @@ bool InputRecorder::decodeAudioFile (const juce::File& audioFile, double targetR
 
 void InputRecorder::analyseFileAsync (int hopSamples, AnalysisDone onDone)
 {
-    auto job = [this, hopSamples, onDone] {
+    auto job = [this, hopSamples, onDone]() mutable {
         auto result = std::make_shared<std::vector<Frame>>();
         analyseLoadedFile (*result, hopSamples);
-        juce::MessageManager::callAsync ([onDone, result] {
+        platform::postFromAnyThread ([onDone = std::move (onDone), result] {
             if (onDone)
                 onDone (result);
         });

@@ -2,7 +2,9 @@
 #include "editor/playlist/PatternNoteCache.h"
 #include "editor/playlist/PlaylistPainter.h"
 #include "editor/playlist/PlaylistPalette.h"
+#include "pianoroll/paint/OutOfMemoryFrame.h"
 #include "prefs/ThemeStore.h"
+#include "support/ReviewPicture.h"
 
 using namespace glimmerkey;
 using glimmerkey::test::ComponentBench;
@@ -177,4 +179,26 @@ TEST_F (PlaylistPaint, StampedClipPicturesMatchADirectPaintAndFollowEveryChange)
     const auto fractional = render();
     EXPECT_EQ (differing (fractional, render()), 0);
     EXPECT_LT (differing (fractional, direct()), 250);
+}
+
+TEST_F (PlaylistPaint, AFrameWithoutRoomLeftIsRefusedBeforeItDrawsAndTheNextOneDrawsAgain)
+{
+    const auto background = editor::playlist::PlaylistPalette::from (prefs::ThemeStore::instance()).background;
+    {
+        // A machine near its limit: no room for a frame's fills.
+        pianoroll::outOfMemoryFrame::askForRoomForTesting (std::size_t { 1 } << 60);
+        const auto refused = render();
+        pianoroll::outOfMemoryFrame::askForRoomForTesting (0);
+        test::writeReviewPicture (refused, "playlist-no-room.png");
+        EXPECT_LT (distance (ComponentBench::pixel (refused, { 290, 50 }), background), 10) << "the clip box was drawn";
+        EXPECT_LT (distance (ComponentBench::pixel (refused, { 236, 45 }), background), 10) << "the miniature was drawn";
+        bool saysWhy = false; // the words sit in the middle of the playlist
+        for (int x = 400; x < 740 && ! saysWhy; ++x)
+            for (int y = 80; y < 120 && ! saysWhy; ++y)
+                saysWhy = distance (ComponentBench::pixel (refused, { x, y }), background) > 60;
+        EXPECT_TRUE (saysWhy) << "the refused frame does not say why the playlist is empty";
+    }
+    const auto drawn = render();
+    test::writeReviewPicture (drawn, "playlist-room-back.png");
+    EXPECT_GT (distance (ComponentBench::pixel (drawn, { 290, 50 }), background), 20) << "room back, the frame draws";
 }

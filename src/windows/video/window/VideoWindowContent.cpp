@@ -1,6 +1,7 @@
 #include "windows/video/window/VideoWindowContent.h"
 
 #include "platform/FileChooserPresenter.h"
+#include "platform/PostFromAnyThread.h"
 #include "uikit/UiFonts.h"
 #include "windows/video/media/SoundTrackEnvelope.h"
 #include "windows/video/media/VideoFileChecks.h"
@@ -292,7 +293,9 @@ void VideoWindow::Content::startWaveJob (const juce::String& path, bool wantFram
             result.frameRate = SoundTrackEnvelope::queryFrameRate (file, &job->cancel);
         if (job->cancel.load())
             return;
-        juce::MessageManager::callAsync ([safe, result]() mutable {
+        // `safe` was made on the message thread, before the job started: the result goes with the
+        // window if it closed meanwhile.
+        platform::postFromAnyThread ([safe, result = std::move (result)]() mutable {
             if (auto* content = safe.getComponent())
                 content->applyWaveResult (std::move (result));
         });
