@@ -282,17 +282,28 @@ bool chopFits (const RollContext& context, const Live& live, const NoteData::Cho
 }
 
 /** Hands a list of notes to a job to let go of, so that freeing a big chop's notes does not hold
-    up the message thread. */
-void releaseAway (const RollContext& context, NoteList&& notes)
+    up the message thread. Without the memory to start the job the notes are let go of here: it
+    runs where a preview is taken in or a session closes, and an exception from there would
+    refuse a chop already made (or end the app from a job's completion). */
+void releaseAway (const RollContext& context, NoteList&& notes) noexcept
 {
     if (notes.empty())
         return;
-    auto held = std::make_shared<NoteList> (std::move (notes));
-    context.services.jobs->start ("Chop notes released", [held] {
-        held->clear();
-        held->shrink_to_fit();
-        return juce::var();
-    }, {});
+    try
+    {
+        auto held = std::make_shared<NoteList> (std::move (notes));
+        context.services.jobs->start ("Chop notes released", [held] {
+            held->clear();
+            held->shrink_to_fit();
+            return juce::var();
+        }, {});
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A list the shared pointer took is freed as the pointer unwinds; one it never took is
+        // freed below. Freeing asks for no memory.
+    }
+    NoteList().swap (notes);
 }
 
 /** Starts a chop of the session's notes with these settings as a job (superseding the one
@@ -332,28 +343,35 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
             return juce::var();
         },
         [c, live, run, whenDone = std::move (whenDone)] (const juce::var&) {
-            if (live->run == run && run->outOfMemory)
-            {
+            // The completion comes from the message loop, outside the roll's input: what runs out
+            // of memory here is refused as an input is, or the exception would end the app.
+            // (The work answers false; refusing answers true only when it refused.)
+            const bool refused = outOfMemory::refusing (*c, [&] {
+                if (live->run == run && run->outOfMemory)
+                {
+                    live->run.reset();
+                    live->saving = false;
+                    if (live->dialog != nullptr)
+                        live->dialog->endWork();
+                    outOfMemory::refuse (*c);
+                    return false;
+                }
+                // A chop superseded, or of a session that closed meanwhile, shows nothing.
+                if (live->run != run || run->cancelled.load() || ! run->finished)
+                    return false;
                 live->run.reset();
-                live->saving = false;
+                live->ready = std::move (run->result);
+                live->hasReady = true;
                 if (live->dialog != nullptr)
                     live->dialog->endWork();
-                outOfMemory::refuse (*c);
-                return;
-            }
-            // A chop superseded, or of a session that closed meanwhile, shows nothing.
-            if (live->run != run || run->cancelled.load() || ! run->finished)
-                return;
-            live->run.reset();
-            if (live->dialog != nullptr)
-                live->dialog->endWork();
-            live->ready = std::move (run->result);
-            live->hasReady = true;
-            outOfMemory::refusing (*c, [&] {
                 whenDone();
-                return true;
+                return false;
             });
-            // Not taken (the session closed on the way): it may not stand in for a later chop.
+            // A Save refused on the way leaves the dialog open, to preview and save again.
+            if (refused)
+                live->saving = false;
+            // Not taken (the session closed on the way, or it was refused): it may not stand in
+            // for a later chop.
             if (live->hasReady)
             {
                 live->hasReady = false;
@@ -630,24 +648,48 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
                 return;
             if (! std::exchange (live->firstPreview, false))
                 live->keepExisting = false;
-            const auto block = blockFrom (dialog, live->range);
-            if (! chopFits (*c, *live, block))
-                return;
-            startRun (*c, live, block, "Chopping " + noteCount + " notes", [preview, block] { preview (block); });
+            // The dialog's controls call in from outside the roll's input: a chop that cannot be
+            // started for lack of memory is refused there, the dialog staying on the last preview.
+            outOfMemory::refusing (*c, [&] {
+                const auto block = blockFrom (dialog, live->range);
+                if (chopFits (*c, *live, block))
+                    startRun (*c, live, block, "Chopping " + noteCount + " notes", [preview, block] { preview (block); });
+                return true;
+            });
         };
         dialog.onSave = [c, apply = controls.apply, live, &dialog, noteCount] {
             // Handing over to a new dialog keeps the chop at once, as the new one opens on it.
-            if (c->registries.folderStates.get<ChopGeneratorState>().handingOver)
+            // (Looking that up may make the folder's state: a Save pressed without the memory for
+            // it is refused.)
+            bool handingOver = false;
+            if (outOfMemory::refusing (*c, [&] {
+                    handingOver = c->registries.folderStates.get<ChopGeneratorState>().handingOver;
+                    return false;
+                }))
+                return;
+            if (handingOver)
             {
                 live->stop();
                 dialog.endWork();
                 apply();
                 return;
             }
-            if (live->saving || ! chopFits (*c, *live, blockFrom (dialog, live->range)))
-                return;
-            live->saving = true;
-            startRun (*c, live, blockFrom (dialog, live->range), "Saving the chop of " + noteCount + " notes", [apply] { apply(); });
+            outOfMemory::refusing (*c, [&] {
+                if (live->saving || ! chopFits (*c, *live, blockFrom (dialog, live->range)))
+                    return true;
+                live->saving = true;
+                try
+                {
+                    startRun (*c, live, blockFrom (dialog, live->range), "Saving the chop of " + noteCount + " notes", [apply] { apply(); });
+                }
+                catch (const std::bad_alloc&)
+                {
+                    // Save never started: the dialog previews and saves again once asked.
+                    live->saving = false;
+                    throw;
+                }
+                return true;
+            });
         };
         // Bake keeps the chop and turns the chopped notes into plain ones in the same step; they
         // are the selection after.

@@ -4,6 +4,7 @@
 #include "model/NoteSequence.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -215,21 +216,42 @@ void EditSession::previewInto (const ComputeInto& compute, bool restoreFirst)
 {
     // Taken before the computation overwrites the last preview it compares with.
     const auto leftAlone = notesLeftAlone();
+    // A step refused for lack of memory leaves the sequence as the last step wrote it (a refused
+    // publish puts back what plays). A record of that step held in its cells still tells what
+    // it wrote then; without it every note that step wrote would look edited beside the dialog,
+    // and no later preview (nor Cancel) would touch them again. Copied before anything changes.
+    const bool recordInCells = previewed && previewHeldInCells();
+    auto keptIds = recordInCells ? writtenIds : std::vector<int> {};
+    auto keptCells = writtenCells;
     // Half-written if the computation throws: nothing may write it again then.
     previewed = false;
-    if (compute != nullptr)
-        compute (*held, workspace);
-    else
-        workspace = *held;
-    // A session that follows the edits writes notes that may be gone, and a note left alone is
-    // not written: the record of such a step is the result itself.
-    if (! followsEdits && leftAlone.empty())
-        exchangeInto (restoreFirst);
-    else
+    try
     {
-        writtenCells.reset();
-        lastPreview.swap (workspace);
-        writeOver (leftAlone, restoreFirst, lastPreview);
+        if (compute != nullptr)
+            compute (*held, workspace);
+        else
+            workspace = *held;
+        // A session that follows the edits writes notes that may be gone, and a note left alone
+        // is not written: the record of such a step is the result itself.
+        if (! followsEdits && leftAlone.empty())
+            exchangeInto (restoreFirst);
+        else
+        {
+            writtenCells.reset();
+            lastPreview.swap (workspace);
+            writeOver (leftAlone, restoreFirst, lastPreview);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (recordInCells && target->version() == writtenVersion)
+        {
+            writtenIds = std::move (keptIds);
+            writtenCells = std::move (keptCells);
+            lastPreview.clear();
+            previewed = true;
+        }
+        throw;
     }
     previewed = true;
 }
