@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/sessions/RollSessions.h"
 
@@ -250,57 +251,66 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
             all->preview (*s, computeFor (settings), restoreFirst);
     };
     controls.applyWith = [all, sessionOf, kind, computeFor, settingsNow] (std::function<void()> alsoInStep, std::function<void()> after) {
+        // Looked up before the sessions are touched: the roll (and they) may be gone.
         auto* s = sessionOf();
         if (s == nullptr)
             return;
-        const Settings settings = settingsNow();
-        if (kind->refuseApply && kind->refuseApply (settings))
-            return;
-        if (kind->rememberSettings)
-            kind->rememberSettings (settings);
-        std::function<void()> inStep;
-        if (kind->alsoInApplyStep || alsoInStep)
-            inStep = [kind, settings, alsoInStep] {
-                if (kind->alsoInApplyStep)
-                    kind->alsoInApplyStep (settings);
-                if (alsoInStep)
-                    alsoInStep();
-            };
-        if (kind->keepOwnResult)
-        {
-            kind->keepOwnResult (settings);
-            all->cancel (*s);
-        }
-        else if (kind->emptyApplyCancels && s->edit.isEmpty())
-        {
-            all->cancel (*s);
-            if (inStep)
-                inStep();
-        }
-        else
-            all->apply (*s, computeFor (settings), inStep);
-        if (kind->afterApply || after)
-        {
-            if (kind->afterApply)
-                kind->afterApply();
-            if (after)
-                after();
-            dialogSessionDetail::refreshRoll (*all);
-        }
+        // The dialog's button calls in from outside the roll's input: an Apply without the memory
+        // for it is refused here (the roll warns) and the dialog stays on its preview.
+        outOfMemory::refusing (all->rollContext(), [&] {
+            const Settings settings = settingsNow();
+            if (kind->refuseApply && kind->refuseApply (settings))
+                return true;
+            if (kind->rememberSettings)
+                kind->rememberSettings (settings);
+            std::function<void()> inStep;
+            if (kind->alsoInApplyStep || alsoInStep)
+                inStep = [kind, settings, alsoInStep] {
+                    if (kind->alsoInApplyStep)
+                        kind->alsoInApplyStep (settings);
+                    if (alsoInStep)
+                        alsoInStep();
+                };
+            if (kind->keepOwnResult)
+            {
+                kind->keepOwnResult (settings);
+                all->cancel (*s);
+            }
+            else if (kind->emptyApplyCancels && s->edit.isEmpty())
+            {
+                all->cancel (*s);
+                if (inStep)
+                    inStep();
+            }
+            else if (! all->apply (*s, computeFor (settings), inStep))
+                return true;
+            if (kind->afterApply || after)
+            {
+                if (kind->afterApply)
+                    kind->afterApply();
+                if (after)
+                    after();
+                dialogSessionDetail::refreshRoll (*all);
+            }
+            return true;
+        });
     };
     controls.apply = [applyWith = controls.applyWith] { applyWith ({}, {}); };
     controls.cancel = [all, sessionOf, kind, settingsNow] {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
-        if (kind->rememberOnCancel && kind->rememberSettings)
-            kind->rememberSettings (settingsNow());
-        all->cancel (*s);
-        if (kind->afterCancel)
-        {
-            kind->afterCancel();
-            dialogSessionDetail::refreshRoll (*all);
-        }
+        outOfMemory::refusing (all->rollContext(), [&] {
+            if (kind->rememberOnCancel && kind->rememberSettings)
+                kind->rememberSettings (settingsNow());
+            all->cancel (*s);
+            if (kind->afterCancel)
+            {
+                kind->afterCancel();
+                dialogSessionDetail::refreshRoll (*all);
+            }
+            return true;
+        });
     };
     controls.giveBack = [sessionOf] {
         auto* s = sessionOf();

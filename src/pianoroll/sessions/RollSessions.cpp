@@ -125,18 +125,36 @@ void RollSessions::previewInto (Session& session, const EditSession::ComputeInto
     syncAndRepaint();
 }
 
-void RollSessions::apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep)
+bool RollSessions::apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep)
 {
     auto& sequence = session.edit.sequence();
+    try
     {
         model::NoteSequence::BatchScope batch (sequence);
         // Every preview of the sequence steps aside, this one too, newest first: the step's
         // "before" holds no preview, so none can come back through undo once its session ends.
         stepAside (sequence, nullptr);
-        session.edit.commitResult (compute, alsoInStep);
+        try
+        {
+            // A step without the memory to be made or recorded leaves the sequence as it was.
+            session.edit.commitResult (compute, alsoInStep);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Every preview back, this one's too: the dialog stays open on it.
+            stepBack (sequence, nullptr);
+            throw;
+        }
         stepBack (sequence, &session);
     }
+    catch (const std::bad_alloc&)
+    {
+        // A dialog's Apply comes from outside the roll's input, where nothing else would refuse.
+        outOfMemory::refuse (context);
+        return false;
+    }
     close (session, false);
+    return true;
 }
 
 void RollSessions::cancel (Session& session)
