@@ -1,5 +1,7 @@
 #include "pianoroll/paint/BuriedNotes.h"
 
+#include "model/CurveHash.h"
+#include "model/NoteCopies.h"
 #include "pianoroll/core/RollGeometry.h"
 
 #include <algorithm>
@@ -17,10 +19,26 @@ constexpr float edgeMarginPx = 64.0f;
 constexpr float columnPx = 4.0f;
 /** Rows counted at most in one paint; notes on further rows are drawn whole. */
 constexpr std::size_t maxRows = 4096;
+constexpr std::size_t noSet = ~(std::size_t) 0;
+
+/** Equal for copies of a note (and for some others: a set's notes are compared whole). */
+std::uint64_t copyHash (const model::NoteData& n, bool selected) noexcept
+{
+    model::CurveHash h;
+    h.mix (n.startBeat);
+    h.mix (n.lengthBeats);
+    h.mix ((double) n.noteNumber);
+    h.mix (n.microPitch);
+    h.mix (selected ? 1.0 : 0.0);
+    h.mix (n.pitchPoints);
+    return h.value();
+}
 } // namespace
 
 void BuriedNotes::clear() noexcept
 {
+    copySetOfHash.clear();
+    copySets.clear();
     rowIndex.clear();
     buried.clear();
     shown.clear();
@@ -96,6 +114,50 @@ void BuriedNotes::find (const RollGeometry& geo, juce::Rectangle<float> grid, fl
     std::sort (buried.begin(), buried.end(), std::less<const model::NoteData*>());
     std::sort (shown.begin(), shown.end());
     geometry = nullptr;
+}
+
+void BuriedNotes::lookForCopies (const model::NoteData* note, bool selected, int keptId)
+{
+    if (note->id == keptId)
+        return;
+    const auto [first, isNew] = copySetOfHash.try_emplace (copyHash (*note, selected), copySets.size());
+    if (isNew)
+    {
+        copySets.push_back ({ note, selected, 1, noSet });
+        return;
+    }
+    for (std::size_t i = first->second;; i = copySets[i].next)
+    {
+        auto& set = copySets[i];
+        if (set.selected == selected && model::sameApartFromId (*set.top, *note))
+        {
+            if (set.count >= keptOnTop)
+                buried.push_back (note);
+            else
+                ++set.count;
+            return;
+        }
+        if (set.next == noSet)
+        {
+            set.next = copySets.size();
+            copySets.push_back ({ note, selected, 1, noSet });
+            return;
+        }
+    }
+}
+
+void BuriedNotes::findUnderCopies (int keptId, const std::vector<const model::NoteData*>& lower,
+                                   const std::vector<const model::NoteData*>& upper)
+{
+    clear();
+    // From the top down, as find: the copies drawn last are the ones that show.
+    for (auto it = upper.rbegin(); it != upper.rend(); ++it)
+        lookForCopies (*it, true, keptId);
+    for (auto it = lower.rbegin(); it != lower.rend(); ++it)
+        lookForCopies (*it, false, keptId);
+    std::sort (buried.begin(), buried.end(), std::less<const model::NoteData*>());
+    copySetOfHash.clear();
+    copySets.clear();
 }
 
 bool BuriedNotes::contains (const model::NoteData* note) const noexcept
