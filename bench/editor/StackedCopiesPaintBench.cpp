@@ -7,11 +7,13 @@
 // each iteration is one full paint of the window at 1920 x 1080 after a small Shift+wheel step, so
 // no picture is reused. With `state.range (2)` 1 the selection is then Shift+dragged left past the
 // sketch's start (a pile of thousands held at beat 0); with 2 the drags copy one note alone,
-// clicked first, which piles that many copies on it.
+// selected first, which piles that many copies on it.
 #include "CrowdedRollFixture.h"
 
 #include "editor/bench/EditorBench.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "model/CurveEvaluation.h"
+#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollNotes.h"
@@ -70,15 +72,39 @@ void editorPaintsStackedCopies (benchmark::State& state)
         state.SkipWithError ("no note under the roll's middle");
         return;
     }
+    auto grabAt = *from;
     if (state.range (2) == 2)
     {
-        // The note under the pointer alone, copied where it lies again and again.
-        bench.input().click (*from);
+        // The note under the pointer alone (as a click on it away from a group selection
+        // leaves it), copied where it lies again and again. Zoomed in until its pitch points lie
+        // far apart, it is grabbed on its curve between two of them: the copy on top is the
+        // primary note, whose points a press would otherwise take.
+        const auto inRoll = roll.getLocalPoint (&bench.editor(), *from).toFloat();
+        auto& selection = roll.context().state.selection;
+        const int id = glimmerkey::pianoroll::hits::noteIdAt (roll.context(), inRoll.x, inRoll.y);
+        selection.notes.clear();
+        selection.notes.insert (id);
+        selection.primaryId = id;
+        selection.groupSelection = false;
+        const auto* note = roll.context().model.notes().findById (id);
+        if (note == nullptr)
+        {
+            state.SkipWithError ("no note under the roll's middle");
+            return;
+        }
+        roll.zoomX = (float) (view.contentBeats / (note->lengthBeats * 3.0));
+        roll.scrollX = (float) (note->startBeat - note->lengthBeats);
         bench.tick (2);
-        bench.clock().advance (1000);
+        bench.render();
+        const auto geometry = roll.surface().geometry();
+        const double t = 5.5 / 11.0;
+        const juce::Point<float> onCurve (geometry.beatToX (note->startBeat + t * note->lengthBeats),
+                                          geometry.pitchToY (note->effectivePitch() + glimmerkey::model::evaluatePitchCurve (note->pitchPoints, t))
+                                              + geometry.rowHeight() * 0.5f);
+        grabAt = bench.editor().getLocalPoint (&roll, onCurve.roundToInt());
     }
     for (int copy = 0; copy < (int) state.range (0); ++copy)
-        duplicateInPlace (bench, *from);
+        duplicateInPlace (bench, grabAt);
     if (state.range (2) == 1)
     {
         // Zoomed out six notches, a Shift+drag of the selection 357 px to the left: every note
@@ -129,7 +155,7 @@ BENCHMARK (editorPaintsStackedCopies)
     ->Args ({ 1, 1024, 1 })
     ->Args ({ 1, 64, 1 })
     ->Args ({ 1, 8, 1 })
-    ->Args ({ 400, 16, 2 })
+    ->Args ({ 300, 16, 2 })
     ->Unit (benchmark::kMillisecond)
     ->Iterations (3);
 } // namespace
