@@ -19,7 +19,6 @@ constexpr float edgeMarginPx = 64.0f;
 constexpr float columnPx = 4.0f;
 /** Rows counted at most in one paint; notes on further rows are drawn whole. */
 constexpr std::size_t maxRows = 4096;
-constexpr std::size_t noSet = ~(std::size_t) 0;
 
 /** Equal for copies of a note (and for some others: a set's notes are compared whole). */
 std::uint64_t copyHash (const model::NoteData& n, bool selected) noexcept
@@ -37,8 +36,6 @@ std::uint64_t copyHash (const model::NoteData& n, bool selected) noexcept
 
 void BuriedNotes::clear() noexcept
 {
-    copySetOfHash.clear();
-    copySets.clear();
     rowIndex.clear();
     buried.clear();
     shown.clear();
@@ -116,33 +113,22 @@ void BuriedNotes::find (const RollGeometry& geo, juce::Rectangle<float> grid, fl
     geometry = nullptr;
 }
 
-void BuriedNotes::lookForCopies (const model::NoteData* note, bool selected, int keptId)
+void BuriedNotes::buryCopiesAmong (std::size_t from, std::size_t to)
 {
-    if (note->id == keptId)
-        return;
-    const auto [first, isNew] = copySetOfHash.try_emplace (copyHash (*note, selected), copySets.size());
-    if (isNew)
+    // Nearly always one set: notes of one hash that are no copies of each other are rare.
+    copySets.clear();
+    for (std::size_t i = from; i < to; ++i)
     {
-        copySets.push_back ({ note, selected, 1, noSet });
-        return;
-    }
-    for (std::size_t i = first->second;; i = copySets[i].next)
-    {
-        auto& set = copySets[i];
-        if (set.selected == selected && model::sameApartFromId (*set.top, *note))
-        {
-            if (set.count >= keptOnTop)
-                buried.push_back (note);
-            else
-                ++set.count;
-            return;
-        }
-        if (set.next == noSet)
-        {
-            set.next = copySets.size();
-            copySets.push_back ({ note, selected, 1, noSet });
-            return;
-        }
+        const auto& candidate = candidates[i];
+        const auto set = std::find_if (copySets.begin(), copySets.end(), [&] (const CopySet& s) {
+            return s.top->selected == candidate.selected && model::sameApartFromId (*s.top->note, *candidate.note);
+        });
+        if (set == copySets.end())
+            copySets.push_back ({ &candidate, 1 });
+        else if (set->count >= keptOnTop)
+            buried.push_back (candidate.note);
+        else
+            ++set->count;
     }
 }
 
@@ -150,14 +136,28 @@ void BuriedNotes::findUnderCopies (int keptId, const std::vector<const model::No
                                    const std::vector<const model::NoteData*>& upper)
 {
     clear();
+    candidates.clear();
     // From the top down, as find: the copies drawn last are the ones that show.
-    for (auto it = upper.rbegin(); it != upper.rend(); ++it)
-        lookForCopies (*it, true, keptId);
-    for (auto it = lower.rbegin(); it != lower.rend(); ++it)
-        lookForCopies (*it, false, keptId);
+    const auto add = [&] (const std::vector<const model::NoteData*>& list, bool selected) {
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if ((*it)->id != keptId)
+                candidates.push_back ({ copyHash (**it, selected), candidates.size(), *it, selected });
+    };
+    add (upper, true);
+    add (lower, false);
+    // Sorted, not hashed into a map: the lists keep their room between paints, so a frame
+    // allocates nothing once they have grown.
+    std::sort (candidates.begin(), candidates.end());
+    for (std::size_t from = 0; from < candidates.size();)
+    {
+        std::size_t to = from + 1;
+        while (to < candidates.size() && candidates[to].hash == candidates[from].hash)
+            ++to;
+        if (to - from > (std::size_t) keptOnTop)
+            buryCopiesAmong (from, to);
+        from = to;
+    }
     std::sort (buried.begin(), buried.end(), std::less<const model::NoteData*>());
-    copySetOfHash.clear();
-    copySets.clear();
 }
 
 bool BuriedNotes::contains (const model::NoteData* note) const noexcept

@@ -59,7 +59,9 @@ private:
     /** How many notes drawn so far lie over each column of a row: `columnPx` wide columns across
         the grid and its margins, counted up to keptOnTop. */
     std::uint8_t* coverOfRow (int rowKey);
-    void lookForCopies (const model::NoteData* note, bool selected, int keptId);
+    /** Buries the notes of candidates[from, to) (one hash, the topmost first) under
+        keptOnTop copies of themselves. */
+    void buryCopiesAmong (std::size_t from, std::size_t to);
 
     const RollGeometry* geometry = nullptr;
     float left = 0.0f, narrow = 0.0f;
@@ -75,16 +77,25 @@ private:
         bool operator< (const ShownPart& other) const noexcept { return std::less<const model::NoteData*>() (note, other.note); }
     };
     std::vector<ShownPart> shown;
-    /** The copies of one note met so far, the topmost first; sets whose hashes collide are
-        chained through `next`. */
+    /** A note looked at for copies: its copy hash, and its place from the top of the drawing. */
+    struct CopyCandidate
+    {
+        std::uint64_t hash;
+        std::size_t fromTop;
+        const model::NoteData* note;
+        bool selected;
+        bool operator< (const CopyCandidate& other) const noexcept
+        {
+            return hash != other.hash ? hash < other.hash : fromTop < other.fromTop;
+        }
+    };
+    /** The copies of one note met so far among notes of one hash, the topmost first. */
     struct CopySet
     {
-        const model::NoteData* top;
-        bool selected;
+        const CopyCandidate* top;
         int count;
-        std::size_t next;
     };
-    std::unordered_map<std::uint64_t, std::size_t> copySetOfHash;
+    std::vector<CopyCandidate> candidates;
     std::vector<CopySet> copySets;
 };
 } // namespace glimmerkey::pianoroll
