@@ -1,4 +1,5 @@
 #include "model/NoteData.h"
+#include "model/NoteCopies.h"
 
 namespace glimmerkey::model
 {
@@ -66,12 +67,17 @@ bool operator== (const NoteData::ChopSettings& a, const NoteData::ChopSettings& 
 
 bool operator== (const NoteData& a, const NoteData& b) noexcept
 {
+    return a.id == b.id && sameApartFromId (a, b);
+}
+
+bool sameApartFromId (const NoteData& a, const NoteData& b) noexcept
+{
     // Cheapest first (the chop's numbers before the curves): the compare stops at the first
     // difference, and a list of thousands of notes is compared at every edit step.
     return a.noteNumber == b.noteNumber && a.microPitch == b.microPitch && a.startBeat == b.startBeat
            && a.lengthBeats == b.lengthBeats && a.velocity == b.velocity && a.pressureEdited == b.pressureEdited
            && a.slideEdited == b.slideEdited && a.panEdited == b.panEdited && a.releaseVelocity == b.releaseVelocity
-           && a.soundEndBeat == b.soundEndBeat && a.curveOriginBeat == b.curveOriginBeat && a.id == b.id
+           && a.soundEndBeat == b.soundEndBeat && a.curveOriginBeat == b.curveOriginBeat
            && a.ghosted == b.ghosted && a.solo == b.solo && a.hasCustomColours == b.hasCustomColours
            && a.colourA == b.colourA && a.outputChannel == b.outputChannel && a.colourB == b.colourB
            && a.designDefault == b.designDefault && a.expressionColour == b.expressionColour

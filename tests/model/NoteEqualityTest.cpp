@@ -1,5 +1,6 @@
 // Two notes are the same only when every field is: the undo tests and the note list's change
 // detection rely on it, so a field the compare leaves out would let an edit to it go unseen.
+#include "model/NoteCopies.h"
 #include "model/NoteData.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,10 @@ TEST (NoteEquality, EachFieldOfANoteItsCurvesLfosAndChopMakesTwoNotesDiffer)
         change.apply (other);
         EXPECT_FALSE (other == base) << "a change to " << change.field << " goes unseen";
         EXPECT_FALSE (base == other) << "a change to " << change.field << " goes unseen";
+        // A copy differs from its note in its id alone: every other change makes it no copy.
+        const bool idOnly = std::string (change.field) == "id";
+        EXPECT_EQ (sameApartFromId (other, base), idOnly) << "a change to " << change.field;
+        EXPECT_EQ (sameApartFromId (base, other), idOnly) << "a change to " << change.field;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "pianoroll/paint/BuriedNotes.h"
 
+#include "model/CurveHash.h"
+#include "model/NoteCopies.h"
 #include "pianoroll/core/RollGeometry.h"
 
 #include <algorithm>
@@ -17,6 +19,19 @@ constexpr float edgeMarginPx = 64.0f;
 constexpr float columnPx = 4.0f;
 /** Rows counted at most in one paint; notes on further rows are drawn whole. */
 constexpr std::size_t maxRows = 4096;
+
+/** Equal for copies of a note (and for some others: a set's notes are compared whole). */
+std::uint64_t copyHash (const model::NoteData& n, bool selected) noexcept
+{
+    model::CurveHash h;
+    h.mix (n.startBeat);
+    h.mix (n.lengthBeats);
+    h.mix ((double) n.noteNumber);
+    h.mix (n.microPitch);
+    h.mix (selected ? 1.0 : 0.0);
+    h.mix (n.pitchPoints);
+    return h.value();
+}
 } // namespace
 
 void BuriedNotes::clear() noexcept
@@ -96,6 +111,53 @@ void BuriedNotes::find (const RollGeometry& geo, juce::Rectangle<float> grid, fl
     std::sort (buried.begin(), buried.end(), std::less<const model::NoteData*>());
     std::sort (shown.begin(), shown.end());
     geometry = nullptr;
+}
+
+void BuriedNotes::buryCopiesAmong (std::size_t from, std::size_t to)
+{
+    // Nearly always one set: notes of one hash that are no copies of each other are rare.
+    copySets.clear();
+    for (std::size_t i = from; i < to; ++i)
+    {
+        const auto& candidate = candidates[i];
+        const auto set = std::find_if (copySets.begin(), copySets.end(), [&] (const CopySet& s) {
+            return s.top->selected == candidate.selected && model::sameApartFromId (*s.top->note, *candidate.note);
+        });
+        if (set == copySets.end())
+            copySets.push_back ({ &candidate, 1 });
+        else if (set->count >= keptOnTop)
+            buried.push_back (candidate.note);
+        else
+            ++set->count;
+    }
+}
+
+void BuriedNotes::findUnderCopies (int keptId, const std::vector<const model::NoteData*>& lower,
+                                   const std::vector<const model::NoteData*>& upper)
+{
+    clear();
+    candidates.clear();
+    // From the top down, as find: the copies drawn last are the ones that show.
+    const auto add = [&] (const std::vector<const model::NoteData*>& list, bool selected) {
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if ((*it)->id != keptId)
+                candidates.push_back ({ copyHash (**it, selected), candidates.size(), *it, selected });
+    };
+    add (upper, true);
+    add (lower, false);
+    // Sorted, not hashed into a map: the lists keep their room between paints, so a frame
+    // allocates nothing once they have grown.
+    std::sort (candidates.begin(), candidates.end());
+    for (std::size_t from = 0; from < candidates.size();)
+    {
+        std::size_t to = from + 1;
+        while (to < candidates.size() && candidates[to].hash == candidates[from].hash)
+            ++to;
+        if (to - from > (std::size_t) keptOnTop)
+            buryCopiesAmong (from, to);
+        from = to;
+    }
+    std::sort (buried.begin(), buried.end(), std::less<const model::NoteData*>());
 }
 
 bool BuriedNotes::contains (const model::NoteData* note) const noexcept

@@ -20,7 +20,12 @@ class RollGeometry;
     few notes' bodies, curves, labels and markers at any column: those under them would cost their
     full detail each frame for pixels the top ones cover, and are not drawn. A view where no note
     lies under that many of its row's notes at every column buries none, so what it shows does not
-    change. */
+    change.
+
+    A view that is not crowded shows each note's own curve and markers, so there only copies are
+    buried: a note under `keptOnTop` copies of itself (equal in all but the id, and selected or
+    not alike) drawn over it, which cover exactly its pixels with its own picture. A duplicate
+    dropped where it was taken, again and again, piles copies nowhere near crowded that way. */
 class BuriedNotes
 {
 public:
@@ -34,7 +39,11 @@ public:
         wherever it lies). */
     void find (const RollGeometry& geometry, juce::Rectangle<float> grid, float narrowWidth, int keptId,
                const std::vector<const model::NoteData*>& lower, const std::vector<const model::NoteData*>& upper);
-    /** No note is buried (a view that is not crowded). */
+    /** Looks through the notes in the order they are drawn (as find does) for the ones under
+        `keptOnTop` copies of themselves; the note `keptId` is neither buried nor counted. */
+    void findUnderCopies (int keptId, const std::vector<const model::NoteData*>& lower,
+                          const std::vector<const model::NoteData*>& upper);
+    /** No note is buried. */
     void clear() noexcept;
 
     bool contains (const model::NoteData* note) const noexcept;
@@ -50,6 +59,9 @@ private:
     /** How many notes drawn so far lie over each column of a row: `columnPx` wide columns across
         the grid and its margins, counted up to keptOnTop. */
     std::uint8_t* coverOfRow (int rowKey);
+    /** Buries the notes of candidates[from, to) (one hash, the topmost first) under
+        keptOnTop copies of themselves. */
+    void buryCopiesAmong (std::size_t from, std::size_t to);
 
     const RollGeometry* geometry = nullptr;
     float left = 0.0f, narrow = 0.0f;
@@ -65,5 +77,25 @@ private:
         bool operator< (const ShownPart& other) const noexcept { return std::less<const model::NoteData*>() (note, other.note); }
     };
     std::vector<ShownPart> shown;
+    /** A note looked at for copies: its copy hash, and its place from the top of the drawing. */
+    struct CopyCandidate
+    {
+        std::uint64_t hash;
+        std::size_t fromTop;
+        const model::NoteData* note;
+        bool selected;
+        bool operator< (const CopyCandidate& other) const noexcept
+        {
+            return hash != other.hash ? hash < other.hash : fromTop < other.fromTop;
+        }
+    };
+    /** The copies of one note met so far among notes of one hash, the topmost first. */
+    struct CopySet
+    {
+        const CopyCandidate* top;
+        int count;
+    };
+    std::vector<CopyCandidate> candidates;
+    std::vector<CopySet> copySets;
 };
 } // namespace glimmerkey::pianoroll

@@ -235,7 +235,7 @@ void drawEndHandles (const RollPaintContext& c, RollPaintMemory& m, const Buried
             return false;
         const bool active = c.state.hover.hoveredEndHandle == id
                             || (endDrag.active && endDrag.noteId == id && endDrag.endFollowsPointer);
-        if (crowded && ! active && id != sel.primaryId && ((float) n->lengthBeats * geo.pixelsPerBeat() < s || buried.contains (n)))
+        if (! active && id != sel.primaryId && ((crowded && (float) n->lengthBeats * geo.pixelsPerBeat() < s) || buried.contains (n)))
             return false;
         where = { left, geo.pitchToY (base) + r * 0.5f + geo.semitonesToPixelsAt (base, n->pitchAt (n->endBeat())) - s * 0.5f, s, active };
         return true;
@@ -559,9 +559,12 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             list->erase (std::remove_if (list->begin(), list->end(), [] (const Note* n) { return n->solo; }), list->end());
         }
 
-    // Only a crowded view can pile more notes in one box than it shows: any other is drawn whole.
+    // A crowded view shows the top notes of a pile on a row; any other view shows every note but
+    // the copies lying under copies of themselves, which add nothing to the picture.
     if (m.crowdedIn (grid))
         buried.find (geo, grid, NarrowBentNote::maxWidth, c.state.selection.primaryId, m.unselected, m.selected);
+    else
+        buried.findUnderCopies (c.state.selection.primaryId, m.unselected, m.selected);
 
     // Under the notes, drawn once it is known which ones lie under a pile.
     if (! m.frame.cleanView)

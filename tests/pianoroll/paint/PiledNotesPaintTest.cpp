@@ -133,6 +133,30 @@ std::vector<int> addPile (RollPaintBench& bench, int count, bool bent, int selec
     return ids;
 }
 
+/** `count` copies of one note (four beats from beat 2 on row 64, flat or bent by a dozen
+    points), as a duplicate dropped where it was taken leaves them; `selectedFrom` and on are
+    selected, the first of those the primary note. */
+void addCopies (RollPaintBench& bench, int count, bool bent, int selectedFrom = 1 << 30)
+{
+    model::NoteData n;
+    n.noteNumber = 64;
+    n.startBeat = 2.0;
+    n.lengthBeats = 4.0;
+    if (bent)
+        for (int k = 0; k < 12; ++k)
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (k / 11.0, std::sin (k) * 1.5));
+    model::NoteSequence::BatchScope batch (bench.sequence);
+    for (int i = 0; i < count; ++i)
+    {
+        const int id = bench.addNote (n);
+        if (i < selectedFrom)
+            continue;
+        bench.state.selection.notes.insert (id);
+        if (i == selectedFrom)
+            bench.state.selection.primaryId = id;
+    }
+}
+
 /** The paths the notes pass fills in one colour over the bench's frame. */
 std::size_t fillsOfColour (RollPaintBench& bench, juce::Colour colour)
 {
@@ -208,6 +232,52 @@ TEST (PiledNotesPaint, ThePassOverAPileInACrowdedViewCostsWhatItsTopNotesCost)
     }
 }
 
+TEST (PiledNotesPaint, CopiesPiledInAViewThatIsNotCrowdedCostWhatTheTopCopiesCost)
+{
+    struct Case
+    {
+        const char* name;
+        bool bent;
+        /** Half of the copies (the upper half) selected, one of them the primary note. */
+        bool halfSelected;
+    };
+    const Case cases[] = {
+        { "flat copies (labels)", false, false },
+        { "bent copies (curves, shading, markers)", true, false },
+        { "bent copies, the upper half selected (end handles)", true, true },
+    };
+    // A view of a few notes (far from crowded): hundreds of copies on one place, as many
+    // duplicates dropped where they were taken leave them.
+    constexpr int pile = 400;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // The copies drawn: the top ones of the unselected and of the selected, and the primary.
+        const int shown = BuriedNotes::keptOnTop;
+        RollPaintBench top (1200, 700);
+        frameWithCrowd (top, 100);
+        if (c.halfSelected)
+        {
+            addCopies (top, shown, c.bent);
+            addCopies (top, shown + 1, c.bent, 0);
+        }
+        else
+            addCopies (top, shown, c.bent);
+        const auto few = countNotesPass (top);
+
+        RollPaintBench piled (1200, 700);
+        frameWithCrowd (piled, 100);
+        addCopies (piled, pile, c.bent, c.halfSelected ? pile / 2 : 1 << 30);
+        const auto many = countNotesPass (piled);
+        glimmerkey::test::writeReviewPicture (many.image, juce::String ("piled-copies-") + (c.bent ? "bent" : "flat")
+                                                              + (c.halfSelected ? "-selected" : "") + ".png");
+        EXPECT_EQ (many.glyphs, few.glyphs);
+        EXPECT_EQ (many.shapes, few.shapes);
+        // The copies under the top ones are not drawn at all: the two frames are the same.
+        EXPECT_EQ (RollPaintBench::pixelsOffBy (few.image, many.image, few.image.getBounds(), 0), 0);
+    }
+}
+
 TEST (PiledNotesPaint, OnlyNotesUnderFourThatCoverThemInACrowdedViewLoseTheirLabels)
 {
     struct Case
@@ -221,7 +291,8 @@ TEST (PiledNotesPaint, OnlyNotesUnderFourThatCoverThemInACrowdedViewLoseTheirLab
     };
     // Twelve flat notes on one row, each wide enough for its label.
     const Case cases[] = {
-        { "a pile in a view that is not crowded", 100, 0.0, 0.0, false, 12 },
+        { "copies in a view that is not crowded (the top ones show)", 100, 0.0, 0.0, false, BuriedNotes::keptOnTop },
+        { "a view that is not crowded, each note a hair longer (no copies)", 100, 0.0, 0.001, false, 12 },
         { "one start, lengths a beat apart (the longer ones show their ends)", 2400, 0.0, 1.0, false, 12 },
         { "one length, starts a beat apart", 2400, 1.0, 0.0, false, 12 },
         { "a pile in a crowded view", 2400, 0.0, 0.0, false, BuriedNotes::keptOnTop },
