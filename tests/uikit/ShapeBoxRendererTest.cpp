@@ -133,8 +133,11 @@ TEST (ShapeBoxRenderer, AWindowWhoseFrameWasRefusedIsPaintedAgainLater)
             ++paints;
             g.fillAll (juce::Colours::darkgrey);
         }
-    } window;
+    };
     test::installHostXErrorHandler();
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+    CountingWindow window;
     window.setOpaque (true);
     window.setBounds (40, 40, 200, 120);
     window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
