@@ -12,11 +12,11 @@ namespace glimmerkey::uikit
     the window keeps what it showed last, and the window is painted again a little later. */
 namespace windowFrameRoom
 {
-/** The address space a window frame must find free: a few of the largest fills a frame makes
-    with its clip cut to the shape (a window-tall table), with room for the few small blocks the
-    views' own stand-ins (the roll's out-of-memory words) need. It is below what the roll asks for
-    its own frame, so the roll still gets to say why it paints no notes. */
-constexpr std::size_t roomForAWindowFrame = std::size_t { 8 } << 20;
+/** The address space a window frame must find free: a component drawn see-through paints into
+    a layer as big as the frame's clip (a full-HD window at 150 % takes some 19 MB), beside the
+    small tables of its fills (their clip cut to the shape). It is below what the roll asks for
+    its own frame, so between the two the roll still gets to say why it paints no notes. */
+constexpr std::size_t roomForAWindowFrame = std::size_t { 32 } << 20;
 /** How long a refused frame waits before the windows are painted again. */
 constexpr int retryAfterMs = 500;
 
