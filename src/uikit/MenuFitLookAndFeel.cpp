@@ -2,6 +2,7 @@
 
 #include "uikit/MenuPlacement.h"
 #include "uikit/ShapeBoxRenderer.h"
+#include "uikit/WindowFrameRoom.h"
 
 namespace glimmerkey::uikit
 {
@@ -25,6 +26,13 @@ std::unique_ptr<juce::LowLevelGraphicsContext> MenuFitLookAndFeel::createGraphic
                                                                                     juce::Point<int> origin,
                                                                                     const juce::RectangleList<int>& initialClip)
 {
-    return std::make_unique<ShapeBoxRenderer> (LookAndFeel_V4::createGraphicsContext (imageToRenderOn, origin, initialClip));
+    auto renderer = std::make_unique<ShapeBoxRenderer> (LookAndFeel_V4::createGraphicsContext (imageToRenderOn, origin, initialClip));
+    // Asked once a frame: the probe costs a mapping, too much for every fill.
+    if (! windowFrameRoom::roomLeft())
+    {
+        renderer->drawNothing();
+        windowFrameRoom::repaintWindowsLater();
+    }
+    return renderer;
 }
 } // namespace glimmerkey::uikit

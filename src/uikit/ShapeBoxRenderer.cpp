@@ -27,7 +27,7 @@ juce::LowLevelGraphicsContext& ShapeBoxRenderer::innermost (juce::LowLevelGraphi
 
 void ShapeBoxRenderer::fillPath (const juce::Path& path, const juce::AffineTransform& transform)
 {
-    if (inner->isClipEmpty())
+    if (! drawing || inner->isClipEmpty())
         return;
     const auto shape = path.getBoundsTransformed (transform).getSmallestIntegerContainer();
     const auto box = shape.expanded (shapeBoxMargin);
@@ -52,6 +52,8 @@ void ShapeBoxRenderer::fillPath (const juce::Path& path, const juce::AffineTrans
 
 void ShapeBoxRenderer::drawLine (const juce::Line<float>& line)
 {
+    if (! drawing)
+        return;
     // A one-pixel line is a path too (JUCE's renderer fills one under the whole clip).
     juce::Path path;
     path.addLineSegment (line, 1.0f);
@@ -65,31 +67,72 @@ float ShapeBoxRenderer::getPhysicalPixelScaleFactor() { return inner->getPhysica
 bool ShapeBoxRenderer::clipToRectangle (const juce::Rectangle<int>& r) { return inner->clipToRectangle (r); }
 bool ShapeBoxRenderer::clipToRectangleList (const juce::RectangleList<int>& list) { return inner->clipToRectangleList (list); }
 void ShapeBoxRenderer::excludeClipRectangle (const juce::Rectangle<int>& r) { inner->excludeClipRectangle (r); }
-void ShapeBoxRenderer::clipToPath (const juce::Path& path, const juce::AffineTransform& transform) { inner->clipToPath (path, transform); }
+void ShapeBoxRenderer::clipToPath (const juce::Path& path, const juce::AffineTransform& transform)
+{
+    // A path's clip is an edge table as well; a renderer that draws nothing needs no clip.
+    if (drawing)
+        inner->clipToPath (path, transform);
+}
 void ShapeBoxRenderer::clipToImageAlpha (const juce::Image& image, const juce::AffineTransform& transform)
 {
-    inner->clipToImageAlpha (image, transform);
+    if (drawing)
+        inner->clipToImageAlpha (image, transform);
 }
 bool ShapeBoxRenderer::clipRegionIntersects (const juce::Rectangle<int>& r) { return inner->clipRegionIntersects (r); }
 juce::Rectangle<int> ShapeBoxRenderer::getClipBounds() const { return inner->getClipBounds(); }
 bool ShapeBoxRenderer::isClipEmpty() const { return inner->isClipEmpty(); }
 void ShapeBoxRenderer::saveState() { inner->saveState(); }
 void ShapeBoxRenderer::restoreState() { inner->restoreState(); }
-void ShapeBoxRenderer::beginTransparencyLayer (float opacity) { inner->beginTransparencyLayer (opacity); }
-void ShapeBoxRenderer::endTransparencyLayer() { inner->endTransparencyLayer(); }
+// A layer is a window-sized image; drawing stays on or off for the renderer's whole life, so a
+// layer left out at its beginning is left out at its end too.
+void ShapeBoxRenderer::beginTransparencyLayer (float opacity)
+{
+    if (drawing)
+        inner->beginTransparencyLayer (opacity);
+}
+void ShapeBoxRenderer::endTransparencyLayer()
+{
+    if (drawing)
+        inner->endTransparencyLayer();
+}
 void ShapeBoxRenderer::setFill (const juce::FillType& fill) { inner->setFill (fill); }
 void ShapeBoxRenderer::setOpacity (float opacity) { inner->setOpacity (opacity); }
 void ShapeBoxRenderer::setInterpolationQuality (juce::Graphics::ResamplingQuality quality) { inner->setInterpolationQuality (quality); }
-void ShapeBoxRenderer::fillAll() { inner->fillAll(); }
-void ShapeBoxRenderer::fillRect (const juce::Rectangle<int>& r, bool replaceExistingContents) { inner->fillRect (r, replaceExistingContents); }
-void ShapeBoxRenderer::fillRect (const juce::Rectangle<float>& r) { inner->fillRect (r); }
-void ShapeBoxRenderer::fillRectList (const juce::RectangleList<float>& list) { inner->fillRectList (list); }
-void ShapeBoxRenderer::drawImage (const juce::Image& image, const juce::AffineTransform& transform) { inner->drawImage (image, transform); }
+void ShapeBoxRenderer::fillAll()
+{
+    if (drawing)
+        inner->fillAll();
+}
+void ShapeBoxRenderer::fillRect (const juce::Rectangle<int>& r, bool replaceExistingContents)
+{
+    if (drawing)
+        inner->fillRect (r, replaceExistingContents);
+}
+void ShapeBoxRenderer::fillRect (const juce::Rectangle<float>& r)
+{
+    if (drawing)
+        inner->fillRect (r);
+}
+void ShapeBoxRenderer::fillRectList (const juce::RectangleList<float>& list)
+{
+    if (drawing)
+        inner->fillRectList (list);
+}
+void ShapeBoxRenderer::drawImage (const juce::Image& image, const juce::AffineTransform& transform)
+{
+    if (drawing)
+        inner->drawImage (image, transform);
+}
 void ShapeBoxRenderer::setFont (const juce::Font& font) { inner->setFont (font); }
 const juce::Font& ShapeBoxRenderer::getFont() { return inner->getFont(); }
-void ShapeBoxRenderer::drawGlyph (int glyphNumber, const juce::AffineTransform& transform) { inner->drawGlyph (glyphNumber, transform); }
+void ShapeBoxRenderer::drawGlyph (int glyphNumber, const juce::AffineTransform& transform)
+{
+    if (drawing)
+        inner->drawGlyph (glyphNumber, transform);
+}
 bool ShapeBoxRenderer::drawTextLayout (const juce::AttributedString& text, const juce::Rectangle<float>& area)
 {
-    return inner->drawTextLayout (text, area);
+    // True: the text counts as drawn, so JUCE does not lay it out into glyphs to draw instead.
+    return ! drawing || inner->drawTextLayout (text, area);
 }
 } // namespace glimmerkey::uikit

@@ -27,6 +27,11 @@ public:
         picture's blit) reaches JUCE's software renderer through this. */
     static juce::LowLevelGraphicsContext& innermost (juce::LowLevelGraphicsContext& context) noexcept;
 
+    /** From now on the renderer draws nothing and builds no clip of its own: a frame near the
+        address-space limit, whose fills JUCE could not refuse (windowFrameRoom), leaves the pixels
+        the window showed last. */
+    void drawNothing() noexcept { drawing = false; }
+
     void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override;
     void drawLine (const juce::Line<float>& line) override;
 
@@ -61,5 +66,6 @@ public:
 
 private:
     std::unique_ptr<juce::LowLevelGraphicsContext> inner;
+    bool drawing = true;
 };
 } // namespace glimmerkey::uikit

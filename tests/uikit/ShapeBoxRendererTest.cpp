@@ -1,8 +1,13 @@
 #include "ImageProbe.h"
+#include "support/HostXErrorHandler.h"
+#include "support/MessagePump.h"
 
 #include "uikit/SafeFontLookAndFeel.h"
+#include "uikit/WindowFrameRoom.h"
 
 #include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace glimmerkey::test
 {
@@ -78,5 +83,80 @@ TEST (ShapeBoxRenderer, AWindowsShapesArePaintedToTheSamePixelsAsJucesRendererDr
         EXPECT_EQ (differing, 0);
         EXPECT_GT (ImageProbe::countColour (ours, ours.getBounds(), juce::Colour (0xffeab308), 60), 100) << "the shapes were painted";
     }
+}
+
+// Near the address-space limit a window's frame draws nothing at all, whatever part of the window
+// paints (a dialog over the roll drew its rounded frame, JUCE's edge table for it was a null
+// malloc, and the app ended): the window keeps the pixels it showed, and paints again once there
+// is room.
+TEST (ShapeBoxRenderer, AWindowFrameWithoutRoomLeavesThePixelsAndPaintsOnceRoomIsBack)
+{
+    auto& look = uikit::SafeFontLookAndFeel::instance();
+    const auto background = juce::Colour (0xff050508);
+    const auto paintWholeWindow = [&] (juce::Image image) {
+        auto context = look.createGraphicsContext (image, {}, windowRepaintClip());
+        juce::Graphics g (*context);
+        g.fillAll (juce::Colour (0xff224466));
+        g.beginTransparencyLayer (0.5f);
+        paintShapes (g);
+        g.endTransparencyLayer();
+        juce::Path star;
+        star.addStar ({ 150.0f, 150.0f }, 5, 20.0f, 60.0f);
+        g.reduceClipRegion (star);
+        g.setColour (juce::Colours::white);
+        g.fillRect (100, 100, 100, 100);
+        g.drawText ("Not enough memory", 0, 0, 300, 40, juce::Justification::centred);
+    };
+
+    // More address space than a 64-bit process has.
+    uikit::windowFrameRoom::askForRoomForTesting (std::size_t { 1 } << 62);
+    auto image = ImageProbe::blank (300, 700, background);
+    paintWholeWindow (image);
+    uikit::windowFrameRoom::askForRoomForTesting (0);
+    EXPECT_EQ (ImageProbe::countColour (image, image.getBounds(), background, 0), 300 * 700) << "a frame without room drew";
+
+    paintWholeWindow (image);
+    EXPECT_GT (ImageProbe::countColour (image, image.getBounds(), juce::Colour (0xff224466), 60), 1000) << "the frame with room drew";
+    // The refused frame's ask to paint again runs its course (nothing is left queued).
+    runMessagesFor (uikit::windowFrameRoom::retryAfterMs + 200);
+}
+
+// A refused frame is not the window's last: the windows are painted again a little later by
+// themselves, when the memory may be back, with no input to ask for it.
+TEST (ShapeBoxRenderer, AWindowWhoseFrameWasRefusedIsPaintedAgainLater)
+{
+    struct CountingWindow : juce::Component
+    {
+        int paints = 0;
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            g.fillAll (juce::Colours::darkgrey);
+        }
+    };
+    test::installHostXErrorHandler();
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+    CountingWindow window;
+    window.setOpaque (true);
+    window.setBounds (40, 40, 200, 120);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    ASSERT_TRUE (runMessagesUntil ([&] { return window.paints > 0; })) << "the window never painted";
+    // Settled: no paint of its own (an expose after it was shown) is still on its way.
+    for (int settled = -1; settled != window.paints;)
+    {
+        settled = window.paints;
+        runMessagesFor (300);
+    }
+
+    auto& look = uikit::SafeFontLookAndFeel::instance();
+    auto image = ImageProbe::blank (200, 120);
+    uikit::windowFrameRoom::askForRoomForTesting (std::size_t { 1 } << 62);
+    for (int i = 0; i < 3; ++i)
+        look.createGraphicsContext (image, {}, image.getBounds());
+    uikit::windowFrameRoom::askForRoomForTesting (0);
+    const int paintsBefore = window.paints;
+    EXPECT_TRUE (runMessagesUntil ([&] { return window.paints > paintsBefore; })) << "the window was not painted again";
 }
 } // namespace glimmerkey::test

@@ -15,9 +15,14 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollCommandTable.h"
+#include "pianoroll/core/FixedWarnings.h"
+#include "pianoroll/paint/OutOfMemoryFrame.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "platform/AppFolders.h"
+#include "uikit/SafeFontLookAndFeel.h"
+#include "uikit/WindowFrameRoom.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -683,4 +688,52 @@ TEST_F (ChopPastTheLimit, TheGeneratorRefusesAChopPastThePartsLimitBeforeMakingI
     EXPECT_EQ (sequence.refusedEdits().count, 0u);
     EXPECT_TRUE (played (ids[199]).chopOn);
     EXPECT_EQ (bench.undoDepth(), depth + 1);
+}
+
+// The chop dialog over the roll paints through the window's renderer like the roll: near the
+// address-space limit (where its rounded frame's edge table was a null malloc that ended the app)
+// neither draws a pixel, the notes and the open dialog stay as they were, and the next frame with
+// room paints both again.
+TEST_F (ChopSessionFixture, TheOpenDialogsFrameNearTheMemoryLimitDrawsNothingAndTheNextFrameDrawsIt)
+{
+    load ({ curvedNote (60, 0.0), plainNote (64, 2.0, 4.0) });
+    auto* dialog = openOn ({ 0 });
+    ASSERT_NE (dialog, nullptr);
+    const auto before = sequence.copyNotes();
+    auto& window = *dialog->getTopLevelComponent();
+    const auto paintFrame = [&window] (juce::Image image) {
+        auto context = uikit::SafeFontLookAndFeel::instance().createGraphicsContext (image, {}, image.getBounds());
+        juce::Graphics g (*context);
+        window.paintEntireComponent (g, true);
+    };
+    const auto dialogArea = window.getLocalArea (dialog, dialog->getLocalBounds());
+    const auto unpainted = juce::Colour (0xff010203);
+    const auto countUnpainted = [&] (const juce::Image& image) {
+        int n = 0;
+        for (int y = dialogArea.getY(); y < dialogArea.getBottom(); ++y)
+            for (int x = dialogArea.getX(); x < dialogArea.getRight(); ++x)
+                n += image.getPixelAt (x, y) == unpainted ? 1 : 0;
+        return n;
+    };
+    juce::Image frame (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+    frame.clear (frame.getBounds(), unpainted);
+
+    // More address space than a 64-bit process has, for the window and the roll alike.
+    constexpr auto noRoom = std::size_t { 1 } << 62;
+    uikit::windowFrameRoom::askForRoomForTesting (noRoom);
+    pianoroll::outOfMemoryFrame::askForRoomForTesting (noRoom);
+    paintFrame (frame);
+    uikit::windowFrameRoom::askForRoomForTesting (0);
+    pianoroll::outOfMemoryFrame::askForRoomForTesting (0);
+    test::writeReviewPicture (frame, "chop-dialog-frame-without-room.png");
+    EXPECT_EQ (countUnpainted (frame), dialogArea.getWidth() * dialogArea.getHeight()) << "the dialog drew without room";
+    const auto& warning = context.state.panels.warning;
+    EXPECT_TRUE (warning.visible && warning.title == pianoroll::fixedwarnings::outOfMemory.title) << "the roll says why nothing changed";
+    EXPECT_TRUE (dialog->isVisible());
+    EXPECT_EQ (sequence.copyNotes(), before);
+
+    paintFrame (frame);
+    test::writeReviewPicture (frame, "chop-dialog-frame-with-room.png");
+    EXPECT_LT (countUnpainted (frame), dialogArea.getWidth() * dialogArea.getHeight() / 100) << "the next frame did not draw the dialog";
+    test::runMessagesFor (uikit::windowFrameRoom::retryAfterMs + 200);
 }
