@@ -727,3 +727,120 @@ TEST (StackedDuplicates, APileOnOneStartIsToldApartWithoutTestingEveryNoteOfTheK
     EXPECT_EQ (asSet (stacked.duplicates()), extra);
     EXPECT_EQ (asSet (stacked.kept()), kept);
 }
+
+namespace
+{
+/** Notes piled on a start over two keys with every length, bent along one of a few shapes of the
+    beat (so a short note and a long one of a shape sound alike where both sound, and notes of
+    other shapes drift apart from them), as moves and copies past the sketch's start leave them:
+    the shapes sampled at points with handles, behind a ramp from the key, with a trailing
+    automatic end point, a curve counted from a beat of its own or an LFO over part of it; with
+    identical copies, copies a key up bent back, notes nested inside others, notes ending at the
+    slack's edge and notes of the same start and length, in shuffled list order. */
+std::vector<model::NoteData> driftingPile (std::mt19937& random, int count)
+{
+    const auto shapeAt = [] (int shape, double beat) { return std::sin (shape * 1.3 + beat * (0.4 + 0.3 * shape)) * 1.2; };
+    std::vector<model::NoteData> notes;
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        const auto how = random() % 10;
+        if (how >= 7 && ! notes.empty())
+        {
+            n = notes[random() % notes.size()];
+            if (how == 8)
+                n.lengthBeats = std::max (0.0, n.lengthBeats - 1.0 / 32.0); // ends at the slack's edge
+            else if (how == 9)
+            {
+                n.noteNumber += 1;
+                for (auto& p : n.pitchPoints)
+                    p.pitch -= 1.0;
+            }
+        }
+        else
+        {
+            const int shape = (int) (random() % 3);
+            n.noteNumber = 50 + (int) (random() % 2);
+            n.startBeat = random() % 8 == 0 ? 0.5 : 0.0;
+            n.lengthBeats = 0.25 * (double) (1 + random() % 48);
+            const double heldFor = n.lengthBeats * 0.1 * (double) (random() % 6);
+            const int points = 2 + (int) (random() % 6);
+            const double handle = random() % 3 == 0 ? 0.0 : 0.02;
+            const double lift = random() % 4 == 0 ? 0.1 : 0.0;
+            for (int k = 0; k < points; ++k)
+            {
+                const double beat = heldFor + (n.lengthBeats - heldFor) * k / (points - 1);
+                n.pitchPoints.push_back ({ beat / n.lengthBeats, shapeAt (shape, n.startBeat + beat), -handle, lift, handle, -lift, false, false });
+            }
+            if (random() % 5 == 0)
+                n.pitchPoints.push_back ({ 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, false, true });
+            if (how == 5)
+                n.curveOriginBeat = n.startBeat - 0.25;
+            if (how == 6)
+            {
+                model::PitchLfo lfo;
+                lfo.startTime = 0.5;
+                lfo.endTime = 0.8;
+                for (int k = 0; k < 5; ++k)
+                    lfo.generatedPoints.push_back ({ 0.5 + 0.075 * k, shapeAt (shape, 0.0) + 0.6 * (k % 2), 0.0, 0.0, 0.0, 0.0, false, false });
+                n.pitchLfos.push_back (lfo);
+            }
+            if (how == 4 && ! notes.empty())
+            {
+                // Nested: a later start within an earlier note, its curve kept where it sounds.
+                const auto& outer = notes[random() % notes.size()];
+                n = outer;
+                n.startBeat = outer.startBeat + 0.25;
+                n.lengthBeats = std::max (0.25, outer.lengthBeats - 0.5);
+                n.pitchPoints.clear();
+                for (int k = 0; k < 5; ++k)
+                {
+                    const double beat = n.startBeat + n.lengthBeats * k / 4.0;
+                    n.pitchPoints.push_back ({ k / 4.0, outer.pitchAt (beat), 0.0, 0.0, 0.0, 0.0, false, false });
+                }
+                n.curveOriginBeat = -1.0;
+                n.pitchLfos.clear();
+            }
+        }
+        notes.push_back (n);
+    }
+    std::shuffle (notes.begin(), notes.end(), random);
+    for (size_t i = 0; i < notes.size(); ++i)
+        notes[i].id = (int) i + 1;
+    return notes;
+}
+} // namespace
+
+TEST (StackedDuplicates, FindsWhatThePairwiseSearchFindsOverPilesWhoseCurvesDriftApart)
+{
+    std::mt19937 random (108);
+    size_t extras = 0, kepts = 0;
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto notes = driftingPile (random, 40 + (int) (random() % 260));
+        const auto roll = rollNotesOf (notes);
+        pianoroll::StackedDuplicates stacked;
+        for (const int share : { 0, 30, 100 })
+        {
+            SCOPED_TRACE (share);
+            NoteIdSet selection;
+            std::set<int> chosen;
+            for (const auto& n : notes)
+                if ((int) (random() % 100) < share)
+                {
+                    selection.insert (n.id);
+                    chosen.insert (n.id);
+                }
+            stacked.refresh (roll, 1, selection, -1);
+            const auto [extra, kept] = pairwise (notes, chosen);
+            EXPECT_EQ (asSet (stacked.duplicates()), extra);
+            EXPECT_EQ (asSet (stacked.kept()), kept);
+            extras += extra.size();
+            kepts += kept.size();
+        }
+    }
+    // Partners beyond identical copies are found too: the table is not all misses.
+    EXPECT_GT (extras, 0u);
+    EXPECT_GT (kepts, 0u);
+}
