@@ -122,11 +122,26 @@ float scaled (float size)
 }
 } // namespace
 
+/** Loads the glyphs of every printable ASCII character now. The font engine loads a glyph (and
+    its kerning) the first time a text needs it, inside a function that may not throw: a glyph
+    first needed near the memory limit (a label measured in a click) would end the app there
+    instead of letting the click be refused. */
+void loadEveryAsciiGlyph (juce::Typeface& face)
+{
+    juce::String printable;
+    for (juce::juce_wchar c = 0x20; c < 0x7f; ++c)
+        printable += juce::String::charToString (c);
+    face.getStringWidth (printable);
+}
+
 juce::Typeface::Ptr loadEmbeddedTypeface (const char* stem)
 {
     auto face = openEmbedded (stem);
     if (face != nullptr)
+    {
         lendMissingSymbols (*face, stem);
+        loadEveryAsciiGlyph (*face);
+    }
     return face;
 }
 
