@@ -657,7 +657,10 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
                 return true;
             });
         };
-        dialog.onSave = [c, apply = controls.apply, live, &dialog, noteCount] {
+        // The form of Apply that throws when the memory is not there: the job's completion and
+        // the hand-over below refuse it themselves, and a refused Save must be told apart.
+        const auto apply = [applyWith = controls.applyWith] { applyWith ({}, {}); };
+        dialog.onSave = [c, apply, live, &dialog, noteCount] {
             // Handing over to a new dialog keeps the chop at once, as the new one opens on it.
             // (Looking that up may make the folder's state: a Save pressed without the memory for
             // it is refused.)
@@ -671,7 +674,10 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
             {
                 live->stop();
                 dialog.endWork();
-                apply();
+                outOfMemory::refusing (*c, [&] {
+                    apply();
+                    return true;
+                });
                 return;
             }
             outOfMemory::refusing (*c, [&] {
@@ -697,16 +703,20 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
             live->stop();
             live->saving = false;
             dialog.endWork();
-            auto made = std::make_shared<std::set<int>>();
-            applyWith ([sequence, live, made] { *made = bakeAll (*sequence, live->snapshotIds); },
-                       [c, made] {
-                           auto& sel = c->state.selection;
-                           sel.clear();
-                           for (const int id : *made)
-                               sel.notes.insert (id);
-                           if (! made->empty())
-                               sel.primaryId = *made->begin();
-                       });
+            // A button's call, outside the roll's input: without the memory it is refused.
+            outOfMemory::refusing (*c, [&] {
+                auto made = std::make_shared<std::set<int>>();
+                applyWith ([sequence, live, made] { *made = bakeAll (*sequence, live->snapshotIds); },
+                           [c, made] {
+                               auto& sel = c->state.selection;
+                               sel.clear();
+                               for (const int id : *made)
+                                   sel.notes.insert (id);
+                               if (! made->empty())
+                                   sel.primaryId = *made->begin();
+                           });
+                return true;
+            });
         };
         dialog.onCancel = controls.cancel;
     };

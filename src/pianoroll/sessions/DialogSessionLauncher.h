@@ -250,52 +250,57 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
         else
             all->preview (*s, computeFor (settings), restoreFirst);
     };
+    // Throws std::bad_alloc when the memory for the step is not there (the sketch and the dialog
+    // left on its preview): a caller with a refusal of its own (the chop's Save) learns of it.
     controls.applyWith = [all, sessionOf, kind, computeFor, settingsNow] (std::function<void()> alsoInStep, std::function<void()> after) {
-        // Looked up before the sessions are touched: the roll (and they) may be gone.
         auto* s = sessionOf();
         if (s == nullptr)
             return;
-        // The dialog's button calls in from outside the roll's input: an Apply without the memory
-        // for it is refused here (the roll warns) and the dialog stays on its preview.
+        const Settings settings = settingsNow();
+        if (kind->refuseApply && kind->refuseApply (settings))
+            return;
+        if (kind->rememberSettings)
+            kind->rememberSettings (settings);
+        std::function<void()> inStep;
+        if (kind->alsoInApplyStep || alsoInStep)
+            inStep = [kind, settings, alsoInStep] {
+                if (kind->alsoInApplyStep)
+                    kind->alsoInApplyStep (settings);
+                if (alsoInStep)
+                    alsoInStep();
+            };
+        if (kind->keepOwnResult)
+        {
+            kind->keepOwnResult (settings);
+            all->cancel (*s);
+        }
+        else if (kind->emptyApplyCancels && s->edit.isEmpty())
+        {
+            all->cancel (*s);
+            if (inStep)
+                inStep();
+        }
+        else
+            all->apply (*s, computeFor (settings), inStep);
+        if (kind->afterApply || after)
+        {
+            if (kind->afterApply)
+                kind->afterApply();
+            if (after)
+                after();
+            dialogSessionDetail::refreshRoll (*all);
+        }
+    };
+    // The dialog's buttons call in from outside the roll's input: an Apply without the memory for
+    // it is refused here (the roll warns) and the dialog stays on its preview.
+    controls.apply = [applyWith = controls.applyWith, all, alive] {
+        if (alive.expired())
+            return;
         outOfMemory::refusing (all->rollContext(), [&] {
-            const Settings settings = settingsNow();
-            if (kind->refuseApply && kind->refuseApply (settings))
-                return true;
-            if (kind->rememberSettings)
-                kind->rememberSettings (settings);
-            std::function<void()> inStep;
-            if (kind->alsoInApplyStep || alsoInStep)
-                inStep = [kind, settings, alsoInStep] {
-                    if (kind->alsoInApplyStep)
-                        kind->alsoInApplyStep (settings);
-                    if (alsoInStep)
-                        alsoInStep();
-                };
-            if (kind->keepOwnResult)
-            {
-                kind->keepOwnResult (settings);
-                all->cancel (*s);
-            }
-            else if (kind->emptyApplyCancels && s->edit.isEmpty())
-            {
-                all->cancel (*s);
-                if (inStep)
-                    inStep();
-            }
-            else if (! all->apply (*s, computeFor (settings), inStep))
-                return true;
-            if (kind->afterApply || after)
-            {
-                if (kind->afterApply)
-                    kind->afterApply();
-                if (after)
-                    after();
-                dialogSessionDetail::refreshRoll (*all);
-            }
+            applyWith ({}, {});
             return true;
         });
     };
-    controls.apply = [applyWith = controls.applyWith] { applyWith ({}, {}); };
     controls.cancel = [all, sessionOf, kind, settingsNow] {
         auto* s = sessionOf();
         if (s == nullptr)

@@ -125,10 +125,9 @@ void RollSessions::previewInto (Session& session, const EditSession::ComputeInto
     syncAndRepaint();
 }
 
-bool RollSessions::apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep)
+void RollSessions::apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep)
 {
     auto& sequence = session.edit.sequence();
-    try
     {
         model::NoteSequence::BatchScope batch (sequence);
         // Every preview of the sequence steps aside, this one too, newest first: the step's
@@ -141,20 +140,13 @@ bool RollSessions::apply (Session& session, const EditSession::Compute& compute,
         }
         catch (const std::bad_alloc&)
         {
-            // Every preview back, this one's too: the dialog stays open on it.
+            // Every preview back, this one's too, before the batch publishes: the session stays.
             stepBack (sequence, nullptr);
             throw;
         }
         stepBack (sequence, &session);
     }
-    catch (const std::bad_alloc&)
-    {
-        // A dialog's Apply comes from outside the roll's input, where nothing else would refuse.
-        outOfMemory::refuse (context);
-        return false;
-    }
     close (session, false);
-    return true;
 }
 
 void RollSessions::cancel (Session& session)

@@ -101,9 +101,9 @@ public:
     void previewInto (Session& session, const EditSession::ComputeInto& compute, bool restoreFirst);
 
     /** Keeps the session's result as one undo step (before: the notes at opening), with whatever
-        `alsoInStep` changes, and closes the session. Without the memory for it the step is
-        refused (the roll warns): the previews come back, the dialog stays, and it returns false. */
-    bool apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep = {});
+        `alsoInStep` changes, and closes the session. Without the memory for it, throws
+        std::bad_alloc with nothing kept: every preview is back and the session stays open. */
+    void apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep = {});
 
     /** Puts the session's notes and side changes back and closes it: no undo step. */
     void cancel (Session& session);
