@@ -32,7 +32,11 @@ public:
     void postToRoll (std::function<void()> call) override;
     std::weak_ptr<void> lifetime() override { return alive; }
     std::function<void()> threadSafeRepaint() override;
-    juce::ModifierKeys currentModifiers() const override { return juce::ModifierKeys::getCurrentModifiersRealtime(); }
+    /** The keys and buttons as the events handled so far left them. Not the framework's realtime
+        answer: on X that asks the server for the buttons and has the next pointer event take its
+        buttons from the server as they are by then, so a drag step still waiting behind a busy
+        frame when the user let go became the release, and the drag stopped a step short. */
+    juce::ModifierKeys currentModifiers() const override { return juce::ModifierKeys::currentModifiers; }
     void grabRollFocus() override;
     void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override { roll.setMouseCursor (cursorFor (cursor)); }
     juce::Component* rollComponent() override { return &roll; }
