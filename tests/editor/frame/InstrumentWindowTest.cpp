@@ -127,6 +127,7 @@ protected:
     using User::twin;
     using User::typeText;
     using User::waitForChange;
+    using User::waitUntilStill;
     using User::windowHeight;
     using User::windowWidth;
     using User::window;
@@ -144,6 +145,29 @@ protected:
     {
         const Window target = dropTargetAt (display, window(), at);
         return appwindow::dropFile (display, target, at.x, at.y, file, why);
+    }
+
+    /** Drops a SoundFont on the player's panel at `at` and waits until the panel's `nameLine`
+        names it (the list shows the font's presets in the same frame), then until `list` holds
+        still. The panel reads the font as it takes the drop and paints nothing meanwhile: on a
+        busy machine the drop's highlight holds still long enough to pass for a list that changed.
+        False, with why, when the name or the presets never showed. */
+    bool dropFontAndSeeItNamed (Point at, const juce::File& font, Area nameLine, Area list, std::string& why)
+    {
+        const auto unnamed = pixels (nameLine), unlisted = pixels (list);
+        if (! dropOn (at, font, why))
+            return false;
+        if (! appwindow::eventually ([&] { return pixels (nameLine) != unnamed; }, std::chrono::seconds (30)))
+        {
+            why = "the panel never named " + font.getFileName().toStdString();
+            return false;
+        }
+        if (! waitUntilStill (list) || pixels (list) == unlisted)
+        {
+            why = "the list did not show the presets of " + font.getFileName().toStdString();
+            return false;
+        }
+        return true;
     }
 
     /** Names the pictures of this window apart from the other's. */
@@ -617,6 +641,7 @@ void InstrumentJourneys<User>::builtInInstrumentsJourney()
     const Point fontDrop = inFontPanel ({ 290.0f, 320.0f });
     const Point presetRow = inFontPanel ({ 200.0f, SfLayout::firstRowTop + (program + 0.5f) * SfLayout::rowHeight });
     const Area presetList (inFontPanel ({ 10.0f, 64.0f }), inFontPanel ({ 570.0f, 588.0f }));
+    const Area fontName (inFontPanel ({ 77.0f, 5.0f }), inFontPanel ({ 634.0f, 37.0f })); // the loaded font's name
     panels.refreshSynthSlot();
     h.settle();
     const Point fileButton = centreOf (v.fileButton);
@@ -676,9 +701,7 @@ void InstrumentJourneys<User>::builtInInstrumentsJourney()
     rightClick (synthTab);
     ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSoundFont, why, synthTab + Point (-500, 300))) << why;
     ASSERT_TRUE (appwindow::eventually ([&] { return pixels (presetList) != before; }, std::chrono::seconds (10))) << "the SoundFont panel did not show";
-    before = pixels (presetList);
-    ASSERT_TRUE (dropOn (fontDrop, generalMidiFont(), why)) << why;
-    ASSERT_TRUE (waitForChange (presetList, before)) << "the font's presets did not show";
+    ASSERT_TRUE (dropFontAndSeeItNamed (fontDrop, generalMidiFont(), fontName, presetList, why)) << why;
     before = pixels (presetList);
     click (presetRow);
     ASSERT_TRUE (waitForChange (presetList, before)) << "the program was not picked";
@@ -779,6 +802,7 @@ void InstrumentJourneys<User>::badInputJourney()
     const Point fontDrop = inFontPanel ({ 290.0f, 320.0f });
     const Area fontStatus (inFontPanel ({ 586.0f, 390.0f }), inFontPanel ({ 950.0f, 424.0f })); // where a refusal is written
     const Area presetList (inFontPanel ({ 10.0f, 64.0f }), inFontPanel ({ 570.0f, 588.0f }));
+    const Area fontName (inFontPanel ({ 77.0f, 5.0f }), inFontPanel ({ 634.0f, 37.0f })); // the loaded font's name
     // The list's rows, a row apart at the app's scale (the twin's list is empty, its rows unplaced).
     const float rowStep = 34.0f * (float) scale / 100.0f + 2.0f;
     const Point goodRow = spots.unknownRow + Point (0, juce::roundToInt (rowStep));
@@ -849,9 +873,7 @@ void InstrumentJourneys<User>::badInputJourney()
     rightClick (spots.synthTab);
     ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSoundFont, why, spots.synthTab + Point (-500, 300))) << why;
     ASSERT_TRUE (appwindow::eventually ([&] { return pixels (presetList) != before; }, std::chrono::seconds (10))) << "the SoundFont panel did not show";
-    before = pixels (presetList);
-    ASSERT_TRUE (dropOn (fontDrop, generalMidiFont(), why)) << why;
-    ASSERT_TRUE (waitForChange (presetList, before)) << "the good font did not load";
+    ASSERT_TRUE (dropFontAndSeeItNamed (fontDrop, generalMidiFont(), fontName, presetList, why)) << "the good font did not load: " << why;
     before = pixels (fontStatus);
     const auto presetsBefore = pixels (presetList);
     ASSERT_TRUE (dropOn (fontDrop, brokenFont, why)) << why;
