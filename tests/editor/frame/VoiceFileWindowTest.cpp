@@ -222,6 +222,7 @@ protected:
     using User::click;
     using User::display;
     using User::home;
+    using User::moveTo;
     using User::pixels;
     using User::rightClick;
     using User::tap;
@@ -860,9 +861,12 @@ void VoiceFileUser<User>::takeStoppedSoonAfterTheFileStartsJourney()
     };
     const auto beatAt = [&] (std::chrono::steady_clock::time_point t) { return 2.0 * std::chrono::duration<double> (t - crossed).count(); };
     // The transport stopped by the time its button shows it stopped (a busy machine takes the
-    // click in late).
+    // click in late). The playing look is taken with the pointer already on the button: the
+    // button's hover look alone would pass for the stop.
     const Area playButton (spots.play.x - 8, spots.play.y - 8, 16, 16);
     const auto stop = [&] {
+        moveTo (spots.play);
+        waitUntilStill (playButton);
         const auto playingLook = pixels (playButton);
         click (spots.play);
         return eventually ([&] { const auto now = pixels (playButton); return ! now.empty() && now != playingLook; },
