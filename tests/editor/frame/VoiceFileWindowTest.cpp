@@ -222,7 +222,6 @@ protected:
     using User::click;
     using User::display;
     using User::home;
-    using User::moveTo;
     using User::pixels;
     using User::rightClick;
     using User::tap;
@@ -850,6 +849,12 @@ void VoiceFileUser<User>::takeStoppedSoonAfterTheFileStartsJourney()
     ASSERT_TRUE (eventually ([&] { return redPixels (pixels (mic)) > 0; }, std::chrono::seconds (10))) << "the armed mic is not red";
     const auto idleButton = voicePixels (spots.filePlay);
 
+    // The transport stopped by the time its button shows it stopped (a busy machine takes the
+    // click in late). The button lights up under the pointer: its playing look is kept as the
+    // pointer leaves it after Play and as it comes back for the stop, so that neither passes for
+    // the stop.
+    const Area playButton (spots.play.x - 8, spots.play.y - 8, 16, 16);
+    std::vector<unsigned long> hoveredWhilePlaying;
     std::chrono::steady_clock::time_point crossed;
     const auto playFromStopped = [&] {
         const auto stillSweep = pixels (spots.sweep);
@@ -857,20 +862,17 @@ void VoiceFileUser<User>::takeStoppedSoonAfterTheFileStartsJourney()
         const bool moved = eventually ([&] { const auto now = pixels (spots.sweep); return ! now.empty() && now != stillSweep; },
                                        std::chrono::seconds (30));
         crossed = std::chrono::steady_clock::now();
+        hoveredWhilePlaying = pixels (playButton);
         return moved;
     };
     const auto beatAt = [&] (std::chrono::steady_clock::time_point t) { return 2.0 * std::chrono::duration<double> (t - crossed).count(); };
-    // The transport stopped by the time its button shows it stopped (a busy machine takes the
-    // click in late). The playing look is taken with the pointer already on the button: the
-    // button's hover look alone would pass for the stop.
-    const Area playButton (spots.play.x - 8, spots.play.y - 8, 16, 16);
     const auto stop = [&] {
-        moveTo (spots.play);
-        waitUntilStill (playButton);
         const auto playingLook = pixels (playButton);
         click (spots.play);
-        return eventually ([&] { const auto now = pixels (playButton); return ! now.empty() && now != playingLook; },
-                           std::chrono::seconds (15));
+        return eventually ([&] {
+            const auto now = pixels (playButton);
+            return ! now.empty() && now != playingLook && now != hoveredWhilePlaying;
+        }, std::chrono::seconds (15));
     };
 
     // Played and stopped with nothing heard, played again after a pause; a pause, then the file,
