@@ -20,7 +20,7 @@
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "platform/AppFolders.h"
 #include "uikit/SafeFontLookAndFeel.h"
-#include "uikit/WindowFrameRoom.h"
+#include "uikit/FrameRoom.h"
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
@@ -718,13 +718,10 @@ TEST_F (ChopSessionFixture, TheOpenDialogsFrameNearTheMemoryLimitDrawsNothingAnd
     juce::Image frame (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
     frame.clear (frame.getBounds(), unpainted);
 
-    // More address space than a 64-bit process has, for the window and the roll alike.
-    constexpr auto noRoom = std::size_t { 1 } << 62;
-    uikit::windowFrameRoom::askForRoomForTesting (noRoom);
-    pianoroll::outOfMemoryFrame::askForRoomForTesting (noRoom);
+    // Next to no room, for the window and the roll alike.
+    uikit::frameRoom::leaveOnlyForTesting (1);
     paintFrame (frame);
-    uikit::windowFrameRoom::askForRoomForTesting (0);
-    pianoroll::outOfMemoryFrame::askForRoomForTesting (0);
+    uikit::frameRoom::leaveOnlyForTesting (0);
     test::writeReviewPicture (frame, "chop-dialog-frame-without-room.png");
     EXPECT_EQ (countUnpainted (frame), dialogArea.getWidth() * dialogArea.getHeight()) << "the dialog drew without room";
     const auto& warning = context.state.panels.warning;
@@ -735,5 +732,5 @@ TEST_F (ChopSessionFixture, TheOpenDialogsFrameNearTheMemoryLimitDrawsNothingAnd
     paintFrame (frame);
     test::writeReviewPicture (frame, "chop-dialog-frame-with-room.png");
     EXPECT_LT (countUnpainted (frame), dialogArea.getWidth() * dialogArea.getHeight() / 100) << "the next frame did not draw the dialog";
-    test::runMessagesFor (uikit::windowFrameRoom::retryAfterMs + 200);
+    test::runMessagesFor (uikit::frameRoom::retryAfterMs + 200);
 }
