@@ -786,6 +786,8 @@ TEST_F (ChopSessionFixture, ASliderMoveWithoutTheMemoryForItIsRefusedWithTheRoll
             {
                 EXPECT_TRUE (warning.visible && warning.title == pianoroll::fixedwarnings::outOfMemory.title) << "at allocation " << skipped;
                 EXPECT_EQ (sequence.copyNotes(), previewed) << "at allocation " << skipped;
+                if (refused == 1)
+                    test::writeReviewPicture (bench.render(), juce::String ("chop-") + row.name + "-slider-refused.png");
             }
             if (::testing::Test::HasFailure())
                 break;
