@@ -5,6 +5,7 @@
 #include "hosting/HostedParameterLearn.h"
 #include "hosting/HostedSynthControls.h"
 #include "hosting/TimerCallbackFence.h"
+#include "platform/PreparedReply.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -191,9 +192,14 @@ private:
                            const juce::String& token, Completion done);
     void scanPluginFile (ScanRequest& request);
     void reapFinishedWorkers();
-    void startScanWorker (const juce::String& path, Completion done, std::int64_t forGeneration);
+    void startScanWorker (const juce::String& path, Completion done, std::int64_t forGeneration, glimmerkey::platform::PreparedReply givenUp);
     Completion wrapFileCompletion (const juce::String& path, std::int64_t forGeneration, Completion done);
-    void postToMessageThread (std::int64_t forGeneration, std::function<void()> job);
+    /** Posts a step of the load of `forGeneration`; a post given up for lack of memory posts
+        `givenUp` instead, which ends the load. */
+    void postToMessageThread (std::int64_t forGeneration, std::function<void()> job, const glimmerkey::platform::PreparedReply& givenUp);
+    /** Made on the message thread before a load starts: the load ends (loadPending drops) and
+        `done` hears that the memory ran short, should a step's post be given up. */
+    glimmerkey::platform::PreparedReply loadGivenUp (std::int64_t forGeneration, Completion done);
     void releaseDeferredNodes();
     void reportFault();
     void continueRestore (const juce::XmlElement& element, const juce::PluginDescription& description);

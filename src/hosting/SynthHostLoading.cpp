@@ -17,6 +17,7 @@
 #include "platform/FaultGuard.h"
 #include "platform/PostFromAnyThread.h"
 
+#include <new>
 #include <utility>
 
 using namespace glimmerkey;
@@ -33,10 +34,14 @@ struct SynthHost::ScanRequest
     juce::AudioPluginFormatManager* formats = nullptr;
     Completion done;
     std::int64_t generation = 0;
+    /** Ends the load when its way back to the message thread was given up. */
+    platform::PreparedReply givenUp;
 };
 
 namespace
 {
+const juce::String memoryShortMessage = "There was not enough memory to finish loading the instrument. Close what you can spare and load it again.";
+
 const juce::String sentinelHitMessage =
     "This plugin crashed while being scanned last time.\n\nThe scan was skipped to protect your session. Loading it "
     "again will retry once - if it keeps crashing, the plugin may need an update from its manufacturer.";
@@ -106,11 +111,24 @@ void findTypesInFile (juce::AudioPluginFormatManager& formats, const juce::Strin
 } // namespace
 
 //==============================================================================
-void SynthHost::postToMessageThread (std::int64_t forGeneration, std::function<void()> job)
+void SynthHost::postToMessageThread (std::int64_t forGeneration, std::function<void()> job, const platform::PreparedReply& givenUp)
 {
-    platform::postFromAnyThread ([this, keepAlive = alive, forGeneration, job = std::move (job)] {
+    const bool posted = platform::postFromAnyThread ([this, keepAlive = alive, forGeneration, job = std::move (job)] {
         if (keepAlive->load() && generation.load() == forGeneration)
             job();
+    });
+    if (! posted)
+        givenUp.post();
+}
+
+platform::PreparedReply SynthHost::loadGivenUp (std::int64_t forGeneration, Completion done)
+{
+    return platform::PreparedReply ([this, keepAlive = alive, forGeneration, done = std::move (done)] {
+        if (! keepAlive->load() || generation.load() != forGeneration)
+            return;
+        loadPending.store (false);
+        if (done)
+            done (false, memoryShortMessage);
     });
 }
 
@@ -131,6 +149,9 @@ SynthHost::Completion SynthHost::wrapFileCompletion (const juce::String& path, s
 
 void SynthHost::loadPluginFromFile (const juce::String& path, Completion done)
 {
+    // Made first, while nothing waits yet: a load whose way back to the message thread is given
+    // up for lack of memory ends with it, instead of pending for ever.
+    auto givenUp = loadGivenUp (generation.load() + 1, done);
     const auto forGeneration = ++generation;
     restoring = false;
     reapFinishedWorkers();
@@ -145,15 +166,15 @@ void SynthHost::loadPluginFromFile (const juce::String& path, Completion done)
     {
         appendLoadBreadcrumb ("[0a] Cached description hit ('" + cached->name + "') - binary scan skipped");
         auto wrapped = wrapFileCompletion (path, forGeneration, std::move (done));
-        postToMessageThread (forGeneration, [this, description = *cached, forGeneration, wrapped] {
-            loadPlugin (description, forGeneration, wrapped);
-        });
+        postToMessageThread (
+            forGeneration, [this, description = *cached, forGeneration, wrapped] { loadPlugin (description, forGeneration, wrapped); },
+            givenUp);
         return;
     }
-    startScanWorker (path, std::move (done), forGeneration);
+    startScanWorker (path, std::move (done), forGeneration, std::move (givenUp));
 }
 
-void SynthHost::startScanWorker (const juce::String& path, Completion done, std::int64_t forGeneration)
+void SynthHost::startScanWorker (const juce::String& path, Completion done, std::int64_t forGeneration, platform::PreparedReply givenUp)
 {
     auto request = std::make_shared<ScanRequest>();
     request->host = this;
@@ -162,13 +183,22 @@ void SynthHost::startScanWorker (const juce::String& path, Completion done, std:
     request->formats = &formatManager;
     request->done = std::move (done);
     request->generation = forGeneration;
+    request->givenUp = std::move (givenUp);
 
     ScanWorker worker;
     worker.finished = std::make_shared<std::atomic<bool>> (false);
     auto finished = worker.finished;
     const std::lock_guard<std::mutex> lock (workersLock);
     worker.thread = std::thread ([request, finished] {
-        request->host->scanPluginFile (*request);
+        try
+        {
+            request->host->scanPluginFile (*request);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Out of the worker it would end the app: the load ends and says why.
+            request->givenUp.post();
+        }
         finished->store (true);
     });
     scanWorkers.push_back (std::move (worker));
@@ -210,11 +240,14 @@ void SynthHost::scanPluginFile (ScanRequest& request)
         appendLoadBreadcrumb ("[0!] Sentinel hit - the previous scan of this plugin crashed the host; skipping this "
                               "attempt: "
                               + path);
-        postToMessageThread (forGeneration, [this, done] {
-            loadPending.store (false);
-            if (done)
-                done (false, sentinelHitMessage);
-        });
+        postToMessageThread (
+            forGeneration,
+            [this, done] {
+                loadPending.store (false);
+                if (done)
+                    done (false, sentinelHitMessage);
+            },
+            request.givenUp);
         return;
     }
 
@@ -228,7 +261,15 @@ void SynthHost::scanPluginFile (ScanRequest& request)
         // this worker keeps the sentinel, the breadcrumbs and the one-scan-at-a-time order.
         const auto scan = [&] { findTypesInFile (*request.formats, path, found); };
         if (! hosting::PluginModuleAccess::runOnMessageThread (scan, request.alive))
-            return; // the host is going away: its sentinel stays, like a scan cut short
+        {
+            if (! request.alive->load())
+                return; // the host is going away: its sentinel stays, like a scan cut short
+            // The scan's post was given up for lack of memory: it never ran, so the plug-in
+            // did not crash, and the load ends and says why.
+            hosting::ScanSentinel::end (path);
+            request.givenUp.post();
+            return;
+        }
 
         appendLoadBreadcrumb ("[0c] Binary scan survived - " + juce::String (found.size()) + " description(s)");
         hosting::ScanSentinel::end (path);
@@ -244,16 +285,19 @@ void SynthHost::scanPluginFile (ScanRequest& request)
     if (! found.isEmpty())
     {
         auto wrapped = wrapFileCompletion (path, forGeneration, std::move (done));
-        postToMessageThread (forGeneration, [this, description = *found[0], forGeneration, wrapped] {
-            loadPlugin (description, forGeneration, wrapped);
-        });
+        postToMessageThread (
+            forGeneration, [this, description = *found[0], forGeneration, wrapped] { loadPlugin (description, forGeneration, wrapped); },
+            request.givenUp);
         return;
     }
-    postToMessageThread (forGeneration, [this, done, path] {
-        loadPending.store (false);
-        if (done)
-            done (false, noPluginMessage (path));
-    });
+    postToMessageThread (
+        forGeneration,
+        [this, done, path] {
+            loadPending.store (false);
+            if (done)
+                done (false, noPluginMessage (path));
+        },
+        request.givenUp);
 }
 
 //==============================================================================

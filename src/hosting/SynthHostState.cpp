@@ -161,6 +161,8 @@ bool SynthHost::approvePendingRestore()
 
 void SynthHost::continueRestore (const juce::XmlElement& element, const juce::PluginDescription& description)
 {
+    // A restore whose post is given up keeps its placeholder, and pends no more.
+    const auto givenUp = loadGivenUp (generation.load() + 1, nullptr);
     const auto forGeneration = ++generation;
     loadPending.store (true);
     restoring = true;
@@ -205,7 +207,7 @@ void SynthHost::continueRestore (const juce::XmlElement& element, const juce::Pl
             if (generation.load() == forGeneration)
                 loadPending.store (false);
         });
-    });
+    }, givenUp);
 }
 
 //==============================================================================

@@ -21,7 +21,15 @@ EditTransaction::~EditTransaction()
     if (std::uncaught_exceptions() > exceptionsAtStart)
     {
         open = false;
-        sequence.endTransaction (false, true);
+        try
+        {
+            sequence.endTransaction (false, true);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Thrown on from a destructor while the refusal unwinds, it would end the app. The
+            // put-back asks for its room before it changes anything (and normally has it).
+        }
     }
     else
     {

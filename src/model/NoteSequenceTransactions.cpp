@@ -35,6 +35,10 @@ void NoteSequence::beginTransaction()
     std::lock_guard<std::mutex> lock (sequenceMutex);
     try
     {
+        // The put-back of an edit refused for lack of memory finds its room made here: the
+        // notes it hands back to their cells take it as shared cells do.
+        if (openTransactions.empty())
+            store.reserveForSharedCells (store.size());
         openTransactions.push_back ({ makeUndoEntryLocked(), states, lanePublisher.version() });
     }
     catch (const std::bad_alloc&)
@@ -107,9 +111,10 @@ void NoteSequence::endTransaction (bool keep, bool failed)
         keep = false;
     if (! keep)
     {
-        // After a refusal the notes are put back unasked: asking would freeze a list of the
-        // edited notes, with memory that is not there.
-        const bool notesChanged = ! unplayable && (outOfMemory || ! sameCells (before.notes, store.cells()));
+        // After a refusal (a step without memory, or an edit cut short by its exception) the
+        // notes are put back unasked: asking would freeze a list of the edited notes, with
+        // memory that is not there.
+        const bool notesChanged = ! unplayable && (outOfMemory || failed || ! sameCells (before.notes, store.cells()));
         const bool lanesChanged = lanePublisher.version() != lanesVersionBefore;
         if (notesChanged)
             store.restore (before.notes);

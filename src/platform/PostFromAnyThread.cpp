@@ -1,7 +1,26 @@
 #include "platform/PostFromAnyThread.h"
 
-namespace glimmerkey::platform::detail
+#include <atomic>
+
+namespace glimmerkey::platform
 {
+namespace
+{
+std::atomic<bool> givingPostsUp { false };
+} // namespace
+
+void givePostsUpForTesting (bool giveUp) noexcept
+{
+    givingPostsUp.store (giveUp, std::memory_order_relaxed);
+}
+
+namespace detail
+{
+bool postsGivenUpForTesting() noexcept
+{
+    return givingPostsUp.load (std::memory_order_relaxed);
+}
+
 bool worthPostingAgain (int waitedMs, int patienceMs) noexcept
 {
     if (waitedMs >= patienceMs)
@@ -10,4 +29,5 @@ bool worthPostingAgain (int waitedMs, int patienceMs) noexcept
     const auto* messages = juce::MessageManager::getInstanceWithoutCreating();
     return messages != nullptr && ! messages->isThisTheMessageThread();
 }
-} // namespace glimmerkey::platform::detail
+} // namespace detail
+} // namespace glimmerkey::platform

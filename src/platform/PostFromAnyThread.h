@@ -12,7 +12,12 @@ namespace detail
 /** After a post that found no memory, `waitedMs` into it: whether to try again (after a pause). */
 bool worthPostingAgain (int waitedMs, int patienceMs) noexcept;
 constexpr int postPauseMs = 20;
+bool postsGivenUpForTesting() noexcept;
 } // namespace detail
+
+/** A test stands for memory that stays short through every post's patience: while on, every
+    postFromAnyThread gives its job up at once, as it would after the wait. */
+void givePostsUpForTesting (bool giveUp) noexcept;
 
 /** Posts `job` to the message thread from any thread, as juce::MessageManager::callAsync does.
 
@@ -25,6 +30,8 @@ constexpr int postPauseMs = 20;
 template <typename Job>
 bool postFromAnyThread (Job&& job, int patienceMs = 5000) noexcept
 {
+    if (detail::postsGivenUpForTesting())
+        return false;
     for (int waited = 0;; waited += detail::postPauseMs)
     {
         try

@@ -1,5 +1,7 @@
 #include "processor/MessageThreadHandoffs.h"
 
+#include <new>
+
 namespace glimmerkey::processor
 {
 MessageThreadHandoffs::~MessageThreadHandoffs()
@@ -14,8 +16,34 @@ void MessageThreadHandoffs::add (const juce::String& name, std::function<void()>
 
 void MessageThreadHandoffs::runAll()
 {
+    // One step short of memory (a pending merge copying a big sketch) does not hold back the
+    // others: recorded notes still reach the sketch and snapshots are still reclaimed.
+    bool outOfMemory = false;
     for (auto& step : steps)
-        step.run();
+    {
+        try
+        {
+            step.run();
+        }
+        catch (const std::bad_alloc&)
+        {
+            outOfMemory = true;
+        }
+    }
+    if (outOfMemory)
+        throw std::bad_alloc();
+}
+
+void MessageThreadHandoffs::timerCallback()
+{
+    try
+    {
+        runAll();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Out of the timer it would end the host. Each step is tried again on the next tick.
+    }
 }
 
 void MessageThreadHandoffs::start()

@@ -25,7 +25,9 @@ public:
     /** Appends a step (the processor's constructor builds the table). */
     void add (const juce::String& name, std::function<void()> step);
 
-    /** Runs every step once, in order. */
+    /** Runs every step once, in order. A step that runs out of memory is skipped this time (it
+        runs again the next), the steps after it still run, and std::bad_alloc is thrown once
+        they have, for the window's timer to say why. */
     void runAll();
 
     /** Starts the processor's own timer (unless a window drives the table). */
@@ -42,7 +44,9 @@ public:
     juce::StringArray stepNames() const;
 
 private:
-    void timerCallback() override { runAll(); }
+    /** The processor's own timer: without a window to say it, a step short of memory waits
+        for the next tick, and the host goes on. */
+    void timerCallback() override;
 
     struct Step
     {

@@ -60,7 +60,8 @@ void PendingMerge::refreshPendingMerge()
     if (! active.load())
         return;
     const bool fromPlaylist = playlistPlays.load();
-    if (fromPlaylist != sourceWasPlaylist || playingSource (fromPlaylist).version() != sourceVersion)
+    const bool retryDue = refreshesBeforeRetry > 0 && --refreshesBeforeRetry == 0;
+    if (retryDue || fromPlaylist != sourceWasPlaylist || playingSource (fromPlaylist).version() != sourceVersion)
         follow (fromPlaylist, false);
 }
 
@@ -70,6 +71,7 @@ void PendingMerge::clearPendingNotes()
         return;
     pending.clear();
     hash = 0;
+    refreshesBeforeRetry = 0;
     built.reset(); // the source's old notes are not kept alive for a merge that no longer plays
 }
 
@@ -99,6 +101,7 @@ void PendingMerge::follow (bool fromPlaylist, bool pendingChanged)
         const auto cells = source.shareNoteCells();
         if (pendingChanged || ! sameSource || ! active.load() || ! followChangedNotes (cells))
             rebuild (cells, fromPlaylist);
+        refreshesBeforeRetry = 0;
     }
     catch (const std::bad_alloc&)
     {
@@ -106,6 +109,7 @@ void PendingMerge::follow (bool fromPlaylist, bool pendingChanged)
         // and the next merge is made whole again.
         built.reset();
         ++memoryRefusals;
+        refreshesBeforeRetry = retryAfterRefreshes;
         throw;
     }
 }

@@ -18,12 +18,15 @@ namespace glimmerkey::processor
     notes whose cells changed, which the merge then plays from the source's own cells, shared
     rather than copied (a drag of every note costs a pointer per note); only an edit that adds,
     removes or renumbers notes, a solo that comes or goes, or new pending notes copy the sketch.
-    Without the memory for that, the merge goes on playing what it played and the edit is not
-    tried again until the source changes once more. */
+    Without the memory for that, the merge goes on playing what it played; the edit is tried
+    again once the source changes once more, or after retryAfterRefreshes refreshes (about a
+    second of the timer's ticks), not on every tick, which would keep the machine as full. */
 class PendingMerge
 {
 public:
     static constexpr int idBase = 0x10000000;
+    /** The refreshes a merge refused for lack of memory waits before it is tried again. */
+    static constexpr int retryAfterRefreshes = 30;
 
     /** `playsFromPlaylist`: the block plays the playlist sequence rather than the main one (the
         playlist with more than the main sequence in it, or a pattern of its own bound to the roll). */
@@ -32,9 +35,9 @@ public:
 
     /** Throws std::bad_alloc, the merge left as it played, without the memory to merge. */
     void setPendingNotes (const model::NoteSequence::NoteList& notes);
-    /** Follows the playing source when it or its version changed since the last merge. Throws
-        std::bad_alloc, the merge left as it played, without the memory to follow it; that version
-        of the source is not tried again. */
+    /** Follows the playing source when it or its version changed since the last merge, or when
+        a refused merge's wait is over. Throws std::bad_alloc, the merge left as it played,
+        without the memory to follow it. */
     void refreshPendingMerge();
     void clearPendingNotes();
 
@@ -72,6 +75,8 @@ private:
     SharedCells built;
     std::size_t soloNotes = 0;
     uint64_t memoryRefusals = 0;
+    /** Refreshes left before a merge refused for lack of memory is tried again (0: none waits). */
+    int refreshesBeforeRetry = 0;
 };
 
 } // namespace glimmerkey::processor

@@ -2,7 +2,7 @@
 
 #include "uikit/MenuPlacement.h"
 #include "uikit/ShapeBoxRenderer.h"
-#include "uikit/WindowFrameRoom.h"
+#include "uikit/FrameRoom.h"
 
 namespace glimmerkey::uikit
 {
@@ -28,10 +28,10 @@ std::unique_ptr<juce::LowLevelGraphicsContext> MenuFitLookAndFeel::createGraphic
 {
     auto renderer = std::make_unique<ShapeBoxRenderer> (LookAndFeel_V4::createGraphicsContext (imageToRenderOn, origin, initialClip));
     // Asked once a frame: the probe costs a mapping, too much for every fill.
-    if (! windowFrameRoom::roomLeft())
+    if (! frameRoom::roomLeftFor (frameRoom::roomForAWindowFrame))
     {
         renderer->drawNothing();
-        windowFrameRoom::repaintWindowsLater();
+        frameRoom::repaintWindowsLater();
     }
     return renderer;
 }

@@ -28,7 +28,7 @@ public:
     static juce::LowLevelGraphicsContext& innermost (juce::LowLevelGraphicsContext& context) noexcept;
 
     /** From now on the renderer draws nothing and builds no clip of its own: a frame near the
-        address-space limit, whose fills JUCE could not refuse (windowFrameRoom), leaves the pixels
+        address-space limit, whose fills JUCE could not refuse (frameRoom), leaves the pixels
         the window showed last. */
     void drawNothing() noexcept { drawing = false; }
 

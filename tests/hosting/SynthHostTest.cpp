@@ -6,6 +6,7 @@
 #include "hosting/PluginDescriptionCache.h"
 #include "hosting/SynthHost.h"
 #include "support/AllocationCounter.h"
+#include "support/GivenUpPosts.h"
 
 using namespace glimmerkey;
 using test::LoadOutcome;
@@ -192,4 +193,38 @@ TEST_F (SynthHostTest, AFileWithoutAPlugInIsReported)
     EXPECT_TRUE (outcome.error.startsWith ("No plugins found in the selected file.\n\nFile: " + fake.getFullPathName()));
     EXPECT_TRUE (sandbox.breadcrumbs().contains ("[0c] Binary scan survived - 0 description(s)"));
     EXPECT_FALSE (host.loadPending.load());
+}
+
+// The window shows a load pending until its completion comes. When memory stays short for longer
+// than a step's post waits, the load ends anyway and says why (it pended for ever), the plug-in
+// is not taken for one that crashed its scan, and the next load with memory there loads it.
+TEST_F (SynthHostTest, ALoadWhosePostIsGivenUpEndsAndSaysTheMemoryRanShort)
+{
+    host.prepareToPlay (8000.0, 512);
+    const auto path = sandbox.install ("GkSine");
+    struct Case
+    {
+        const char* name;
+        bool describedBefore;
+    };
+    for (const auto& c : { Case { "scanned", false }, Case { "cached description", true } })
+    {
+        SCOPED_TRACE (c.name);
+        if (c.describedBefore)
+            ASSERT_TRUE (load (path).success);
+        LoadOutcome outcome;
+        {
+            const testsupport::GivenUpPosts givenUp;
+            outcome = load (path);
+        }
+        EXPECT_TRUE (outcome.finished) << "the load never ended";
+        EXPECT_FALSE (outcome.success);
+        EXPECT_TRUE (outcome.error.contains ("not enough memory")) << outcome.error;
+        EXPECT_FALSE (host.loadPending.load());
+
+        const auto again = load (path);
+        EXPECT_TRUE (again.success) << again.error;
+        EXPECT_TRUE (host.isLoaded());
+        host.unload();
+    }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 
 using namespace glimmerkey;
 
@@ -75,6 +76,35 @@ TEST (MessageThreadHandoffs, TheWindowTakesTheTableOverAndGivesItBack)
 
     handoffs.detachWindow();
     EXPECT_TRUE (handoffs.isOwnTimerRunning());
+}
+
+// With the window closed in a host the table runs from its own timer, where an exception has no
+// window to refuse it and ends the host (a pending merge copying a big sketch near the memory
+// limit). A step short of memory runs again on a later tick, and holds back none of the others.
+TEST (MessageThreadHandoffs, AStepOutOfMemoryIsTriedAgainOnALaterTickAndTheOthersStillRun)
+{
+    processor::MessageThreadHandoffs handoffs;
+    int before = 0, shortTries = 0, shortRuns = 0, after = 0;
+    handoffs.add ("before", [&] { ++before; });
+    handoffs.add ("short", [&] {
+        if (++shortTries <= 3)
+            throw std::bad_alloc();
+        ++shortRuns;
+    });
+    handoffs.add ("after", [&] { ++after; });
+
+    // Run by a window's timer: every step runs, and the window hears of the shortage.
+    EXPECT_THROW (handoffs.runAll(), std::bad_alloc);
+    EXPECT_EQ (before, 1);
+    EXPECT_EQ (after, 1) << "the steps after the short one were held back";
+
+    // Its own timer goes on ticking through the shortage.
+    handoffs.start();
+    EXPECT_TRUE (test::runMessagesUntil ([&] { return shortRuns >= 2; }));
+    handoffs.stop();
+    EXPECT_EQ (shortTries, 3 + shortRuns);
+    EXPECT_EQ (after, before);
+    EXPECT_GE (after, 4);
 }
 
 TEST (RecordedNoteDrain, NotesGoToTheArmedPatternWithUndoAndTheDiagnosticGhostToTheMainSequence)

@@ -188,6 +188,51 @@ TEST (PendingMergeFollow, WithoutMemoryTheMergePlaysOnAndTheEditIsTriedOnce)
     }
 }
 
+TEST (PendingMergeFollow, AMergeRefusedForMemoryIsTriedAgainAfterAPauseWithoutAnotherEdit)
+{
+    // A host with the window closed runs the refresh from its own timer: nothing else edits the
+    // sketch, so the refused edit must be tried again by itself, once memory may be back.
+    MergeOverSketch m;
+    const auto played = m.merge.copyNotes();
+    m.main.addNote (benchsupport::bentNote (7));
+    m.main.shareNoteCells();
+    {
+        testsupport::FailingLargeAllocations failing (4096);
+        EXPECT_THROW (m.pendingMerge.refreshPendingMerge(), std::bad_alloc);
+    }
+    for (int tick = 1; tick < PendingMerge::retryAfterRefreshes; ++tick)
+    {
+        m.pendingMerge.refreshPendingMerge();
+        ASSERT_TRUE (m.merge.copyNotes() == played) << "tried again at once, on refresh " << tick;
+    }
+    m.pendingMerge.refreshPendingMerge();
+    m.expectMergeFollowsTheSketch ("tried again after the pause");
+    EXPECT_EQ (m.pendingMerge.refusedForMemory(), 1u);
+
+    // Refused again and again, it goes on waiting between the tries: never on every refresh.
+    m.main.addNote (benchsupport::bentNote (8));
+    m.main.shareNoteCells();
+    {
+        testsupport::FailingLargeAllocations failing (4096);
+        int tries = 0;
+        for (int tick = 0; tick < 3 * PendingMerge::retryAfterRefreshes; ++tick)
+        {
+            try
+            {
+                m.pendingMerge.refreshPendingMerge();
+            }
+            catch (const std::bad_alloc&)
+            {
+                ++tries;
+            }
+        }
+        EXPECT_EQ (tries, 3);
+    }
+    for (int tick = 0; tick < PendingMerge::retryAfterRefreshes; ++tick)
+        m.pendingMerge.refreshPendingMerge();
+    m.expectMergeFollowsTheSketch ("after the memory came back");
+}
+
 TEST (PendingMergeFollow, NotesSharingAnIdAreFollowedAtTheirOwnPlaces)
 {
     // A sketch read from an outside file may hold an id twice: the merge follows each note where

@@ -20,6 +20,8 @@ thread_local int64_t allocations = 0;
 thread_local std::size_t failingFrom = 0; ///< allocations of at least this many bytes fail (0: none)
 thread_local int64_t allocationsBeforeFailing = -1; ///< counts down to the one that fails (-1: none)
 thread_local bool failedCountedAllocation = false;
+thread_local int64_t allocationsBeforeShortage = -1; ///< counts down to the first that fails, then all do (-1: none)
+thread_local bool failedInShortage = false;
 thread_local bool watchingLargest = false;
 thread_local std::size_t largestAllocated = 0;
 
@@ -89,6 +91,13 @@ void* countedAllocate (std::size_t size)
         failedCountedAllocation = true;
         throw std::bad_alloc();
     }
+    if (allocationsBeforeShortage == 0)
+    {
+        failedInShortage = true;
+        throw std::bad_alloc();
+    }
+    if (allocationsBeforeShortage > 0)
+        --allocationsBeforeShortage;
     if (counting && ! countedByMallocHook)
         ++allocations;
     if (! largestSeenByMallocHook)
@@ -211,5 +220,22 @@ int64_t HeapHighWater::peakBytes() const noexcept
 int64_t HeapHighWater::heldBytes() const noexcept
 {
     return weighedBytes.load();
+}
+FailingAllocationsFrom::FailingAllocationsFrom (int64_t skipped) noexcept
+    : wasLeft (allocationsBeforeShortage), wasFailed (failedInShortage)
+{
+    failedInShortage = false;
+    allocationsBeforeShortage = std::max<int64_t> (skipped, 0);
+}
+
+FailingAllocationsFrom::~FailingAllocationsFrom()
+{
+    allocationsBeforeShortage = wasLeft;
+    failedInShortage = wasFailed;
+}
+
+bool FailingAllocationsFrom::failed() const noexcept
+{
+    return failedInShortage;
 }
 } // namespace glimmerkey::testsupport

@@ -58,6 +58,25 @@ private:
     int64_t wasLeft;
 };
 
+/** While in scope, every operator new on the calling thread from the one that comes `skipped`
+    allocations after the scope opened on throws std::bad_alloc, as on a machine whose memory ran
+    out and stays out: what a refusal does to put things back finds none either. */
+class FailingAllocationsFrom
+{
+public:
+    explicit FailingAllocationsFrom (int64_t skipped) noexcept;
+    ~FailingAllocationsFrom();
+    /** Whether any allocation came after the skipped ones, and was refused. */
+    bool failed() const noexcept;
+
+    FailingAllocationsFrom (const FailingAllocationsFrom&) = delete;
+    FailingAllocationsFrom& operator= (const FailingAllocationsFrom&) = delete;
+
+private:
+    int64_t wasLeft;
+    bool wasFailed;
+};
+
 /** While in scope, the largest single allocation made on the calling thread: through operator new,
     and under the address sanitizer through malloc as well (JUCE's HeapBlock, where the software
     renderer's edge tables live). `seesMalloc()` tells whether this build sees the latter. */

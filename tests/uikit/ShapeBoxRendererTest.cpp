@@ -3,7 +3,7 @@
 #include "support/MessagePump.h"
 
 #include "uikit/SafeFontLookAndFeel.h"
-#include "uikit/WindowFrameRoom.h"
+#include "uikit/FrameRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -108,17 +108,17 @@ TEST (ShapeBoxRenderer, AWindowFrameWithoutRoomLeavesThePixelsAndPaintsOnceRoomI
         g.drawText ("Not enough memory", 0, 0, 300, 40, juce::Justification::centred);
     };
 
-    // More address space than a 64-bit process has.
-    uikit::windowFrameRoom::askForRoomForTesting (std::size_t { 1 } << 62);
+    // Next to no room.
+    uikit::frameRoom::leaveOnlyForTesting (1);
     auto image = ImageProbe::blank (300, 700, background);
     paintWholeWindow (image);
-    uikit::windowFrameRoom::askForRoomForTesting (0);
+    uikit::frameRoom::leaveOnlyForTesting (0);
     EXPECT_EQ (ImageProbe::countColour (image, image.getBounds(), background, 0), 300 * 700) << "a frame without room drew";
 
     paintWholeWindow (image);
     EXPECT_GT (ImageProbe::countColour (image, image.getBounds(), juce::Colour (0xff224466), 60), 1000) << "the frame with room drew";
     // The refused frame's ask to paint again runs its course (nothing is left queued).
-    runMessagesFor (uikit::windowFrameRoom::retryAfterMs + 200);
+    runMessagesFor (uikit::frameRoom::retryAfterMs + 200);
 }
 
 // A refused frame is not the window's last: the windows are painted again a little later by
@@ -152,10 +152,10 @@ TEST (ShapeBoxRenderer, AWindowWhoseFrameWasRefusedIsPaintedAgainLater)
 
     auto& look = uikit::SafeFontLookAndFeel::instance();
     auto image = ImageProbe::blank (200, 120);
-    uikit::windowFrameRoom::askForRoomForTesting (std::size_t { 1 } << 62);
+    uikit::frameRoom::leaveOnlyForTesting (1);
     for (int i = 0; i < 3; ++i)
         look.createGraphicsContext (image, {}, image.getBounds());
-    uikit::windowFrameRoom::askForRoomForTesting (0);
+    uikit::frameRoom::leaveOnlyForTesting (0);
     const int paintsBefore = window.paints;
     EXPECT_TRUE (runMessagesUntil ([&] { return window.paints > paintsBefore; })) << "the window was not painted again";
 }

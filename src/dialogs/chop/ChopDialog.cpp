@@ -7,6 +7,7 @@
 #include "uikit/UiFonts.h"
 
 #include <cmath>
+#include <new>
 
 namespace glimmerkey::dialogs
 {
@@ -74,6 +75,29 @@ juce::String rateText (double r)
 }
 } // namespace
 
+template <typename Change, typename PutBack>
+void ChopDialog::changeOrRefuse (Change&& change, PutBack&& putBack)
+{
+    try
+    {
+        change();
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (! onOutOfMemory)
+            throw;
+        try
+        {
+            // A label's text and a slider's value are put back in what they already hold.
+            putBack();
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        onOutOfMemory();
+    }
+}
+
 ChopDialog::ChopDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse, const prefs::ShortcutRegistry& shortcutsToUse)
     : preferences (preferencesToUse), themes (themesToUse), shortcuts (shortcutsToUse), presetsFolder (platform::AppFolders::documents().getChildFile ("Chop Presets")),
       userRhythmsFolder (platform::AppFolders::userData().getChildFile ("Rhythms"))
@@ -81,10 +105,19 @@ ChopDialog::ChopDialog (const prefs::Preferences& preferencesToUse, const prefs:
     auto& theme = themes;
     const auto accent = theme.accent();
 
+    // A slider's move is refused whole near the memory limit: a label's text or the slice cuts
+    // that could not be made would otherwise leave the message loop from the slider's drag.
     styleSlider (slicesSlider, sliderLookAndFeel, 2.0, 256.0, 1.0, 4.0);
     slicesSlider.onValueChange = [this] {
-        slicesValueLabel.setText (juce::String (sliceCount()), juce::dontSendNotification);
-        notifyChanged();
+        changeOrRefuse (
+            [this] {
+                slicesValueLabel.setText (juce::String (sliceCount()), juce::dontSendNotification);
+                notifyChanged();
+            },
+            [this, shown = slicesValueLabel.getText()] {
+                slicesSlider.setValue (leadingInteger (shown), juce::dontSendNotification);
+                slicesValueLabel.setText (shown, juce::dontSendNotification);
+            });
     };
     styleCaptionLabel (slicesLabel, 15.0f);
     styleValueLabel (slicesValueLabel, accent);
@@ -93,17 +126,32 @@ ChopDialog::ChopDialog (const prefs::Preferences& preferencesToUse, const prefs:
 
     styleSlider (gapSlider, sliderLookAndFeel, 0.0, 99.0, 1.0, 10.0);
     gapSlider.onValueChange = [this] {
-        gapValueLabel.setText (juce::String ((int) gapSlider.getValue()) + "%", juce::dontSendNotification);
-        notifyChanged();
+        changeOrRefuse (
+            [this] {
+                gapValueLabel.setText (juce::String ((int) gapSlider.getValue()) + "%", juce::dontSendNotification);
+                notifyChanged();
+            },
+            [this, shown = gapValueLabel.getText()] {
+                gapSlider.setValue (leadingInteger (shown), juce::dontSendNotification);
+                gapValueLabel.setText (shown, juce::dontSendNotification);
+            });
     };
     styleCaptionLabel (gapLabel, 15.0f);
     styleValueLabel (gapValueLabel, accent);
 
     styleSlider (rateSlider, sliderLookAndFeel, 0.1, 8.0, 0.1, 1.0);
     rateSlider.onValueChange = [this] {
-        rate = rateSlider.getValue();
-        rateValueLabel.setText (rateText (rate), juce::dontSendNotification);
-        notifyChanged();
+        changeOrRefuse (
+            [this] {
+                rate = rateSlider.getValue();
+                rateValueLabel.setText (rateText (rate), juce::dontSendNotification);
+                notifyChanged();
+            },
+            [this, shownRate = rate, shown = rateValueLabel.getText()] {
+                rate = shownRate;
+                rateSlider.setValue (rate, juce::dontSendNotification);
+                rateValueLabel.setText (shown, juce::dontSendNotification);
+            });
     };
     rateLabel.setFont (uikit::uiFontSemiBold (11.0f));
     rateLabel.setColour (juce::Label::textColourId, juce::Colour (0xff94a3b8));

@@ -44,6 +44,9 @@ public:
 
     std::function<void (std::vector<double>)> onPreview;
     std::function<void()> onSave, onBake, onCancel;
+    /** A change of the controls ran out of memory and was refused (the control shows what it
+        showed before): the owner says why. Without it, the exception goes on to the caller. */
+    std::function<void()> onOutOfMemory;
 
     /** Work the owner runs for the dialog away from the message thread (chopping a big selection
         for the preview or for Save): while it runs the hint line says `what` and how far it got
@@ -164,6 +167,11 @@ public:
     RhythmListContent rhythmList;
 
 private:
+    /** Runs a change a control made (its label's text, the slice cuts, the preview it asks for);
+        without the memory for it the change is refused: `putBack` returns the control to what the
+        dialog showed, and onOutOfMemory says why. */
+    template <typename Change, typename PutBack>
+    void changeOrRefuse (Change&& change, PutBack&& putBack);
     void slicesTyped();
     void rateTyped();
     void drawChipRow (juce::Graphics&, const juce::Rectangle<float>* chips, int count, const char* const* labels, int selected,

@@ -1,7 +1,6 @@
 #include "editor/playlist/PlaylistView.h"
 
 #include "editor/deferred/MemoryRefusal.h"
-#include "editor/deferred/PostedJob.h"
 #include "editor/playlist/PlaylistGeometry.h"
 #include "editor/playlist/PlaylistHitLayout.h"
 #include "editor/playlist/PlaylistMouse.h"
@@ -11,6 +10,7 @@
 #include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/paint/OutOfMemoryFrame.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/FrameRoom.h"
 #include "uikit/MenuPlacement.h"
 
 #include <cmath>
@@ -103,12 +103,12 @@ void PlaylistView::paint (juce::Graphics& g)
             g.setColour (palette.faintText);
             g.setFont (15.0f);
             g.drawText (glimmerkey::pianoroll::fixedwarnings::outOfMemory.title, getLocalBounds(), juce::Justification::centred, false);
-            glimmerkey::editor::postWhileAliveAfter (glimmerkey::pianoroll::outOfMemoryFrame::retryAfterMs, *this, [] (PlaylistView& v) { v.repaint(); });
         }
         catch (const std::bad_alloc&)
         {
-            // The next input or change repaints it instead.
+            // Without the words the background still stands.
         }
+        glimmerkey::uikit::frameRoom::repaintLater (*this);
         return;
     }
     layOut();

@@ -11,6 +11,7 @@
 #include "hosting/scanner/ScanResultsCache.h"
 #include "prefs/Preferences.h"
 #include "platform/PostFromAnyThread.h"
+#include "platform/PreparedReply.h"
 
 #include <juce_events/juce_events.h>
 
@@ -322,33 +323,57 @@ void PluginScanner::postToMessageThread (std::function<void()> job)
     platform::postFromAnyThread (std::move (job));
 }
 
+namespace
+{
+/** Runs a scan on its worker: one that runs out of memory ends there, keeping the list it had
+    (the list is replaced only once a scan is whole), instead of ending the app from the worker. */
+template <typename Scan>
+void scanOrStopShort (Scan&& scan) noexcept
+{
+    try
+    {
+        scan();
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+}
+} // namespace
+
+// Each worker's finished callback is made into its reply here, before the worker starts: made at
+// the worker's end, it could be given up for lack of memory, and the window would show the scan
+// running for ever.
 void PluginScanner::startQuickScanWorker (bool force, std::function<void()> finished)
 {
     joinIfJoinable (quickWorker);
-    quickWorker = std::thread ([this, force, finished = std::move (finished)] {
-        runQuickScan (force);
-        if (finished)
-            postToMessageThread (finished);
+    const platform::PreparedReply reply (std::move (finished));
+    quickWorker = std::thread ([this, force, reply] {
+        scanOrStopShort ([&] { runQuickScan (force); });
+        reply.post();
     });
 }
 
 void PluginScanner::startCacheLoadWorker (std::function<void (bool)> finished)
 {
     joinIfJoinable (quickWorker);
-    quickWorker = std::thread ([this, finished = std::move (finished)] {
-        const bool loaded = loadScanResultsCache();
+    auto loaded = std::make_shared<std::atomic<bool>> (false);
+    const platform::PreparedReply reply ([finished = std::move (finished), loaded] {
         if (finished)
-            postToMessageThread ([finished, loaded] { finished (loaded); });
+            finished (loaded->load());
+    });
+    quickWorker = std::thread ([this, loaded, reply] {
+        scanOrStopShort ([&] { loaded->store (loadScanResultsCache()); });
+        reply.post();
     });
 }
 
 void PluginScanner::startDeepScanWorker (std::function<void()> finished)
 {
     joinIfJoinable (deepWorker);
-    deepWorker = std::thread ([this, finished = std::move (finished)] {
-        runDeepScan();
-        if (finished)
-            postToMessageThread (finished);
+    const platform::PreparedReply reply (std::move (finished));
+    deepWorker = std::thread ([this, reply] {
+        scanOrStopShort ([&] { runDeepScan(); });
+        reply.post();
     });
 }
 

@@ -195,6 +195,17 @@ void NoteStore::takeDroppedCells (Cells& into)
     else
         std::move (dropped.begin(), dropped.end(), std::back_inserter (into));
     dropped.clear();
+    try
+    {
+        // The room went with the cells: made again while the edit has memory, for the put-back
+        // of an edit refused after this publish (the step it records finding none).
+        if (dropped.capacity() < 2 * working.size())
+            dropped.reserve (2 * working.size());
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The next write makes it, or is refused itself.
+    }
 }
 
 void NoteStore::keepForReuse (Cells&& cells)
@@ -370,30 +381,64 @@ void NoteStore::assign (NoteList&& notes)
 
 void NoteStore::restore (const SharedCells& cells)
 {
-    catchUp(); // a note already at its cell is not copied again
-    frozen = cells != nullptr ? cells : std::make_shared<const NoteCellList>();
-    const auto& source = *frozen;
-    bool idsMoved = source.size() != list.size();
-    for (std::size_t i = source.size(); i < working.size(); ++i)
+    // Undo, redo and the put-back of an edit refused for lack of memory, which runs with the
+    // memory still short: nothing is copied here. A note whose cell is not the one at its place
+    // takes that cell, and the list's copy follows it when the list is next read or written, as
+    // a shared cell's copy does. What could need memory is asked for first, where running short
+    // leaves the store as it was; the room is normally there already (a transaction makes it
+    // before its edit, dropCell keeps it).
+    auto source = cells != nullptr ? cells : std::make_shared<const NoteCellList>();
+    const std::size_t count = source->size();
+    list.reserve (count);
+    working.reserve (count);
+    chopped.reserve (count);
+    changedChunks.reserve (source->chunkCount());
+    std::size_t toDrop = 0;
+    for (std::size_t i = 0; i < working.size(); ++i)
+        toDrop += working[i] != nullptr && (i >= count || working[i] != (*source)[i]) ? 1 : 0;
+    if (dropped.capacity() - dropped.size() < toDrop)
+        dropped.reserve (dropped.size() + toDrop);
+    if (notesBehind == 0)
+    {
+        lagging.reserve (count);
+        lagging.assign (count, 0);
+    }
+
+    bool idsMoved = count != list.size();
+    for (std::size_t i = count; i < working.size(); ++i)
+    {
         if (working[i] != nullptr)
             dropped.push_back (std::move (working[i]));
-    list.resize (source.size());
-    chopped.resize (source.size());
-    working.resize (source.size());
-    for (std::size_t i = 0; i < source.size(); ++i)
+        if (i < lagging.size() && lagging[i] != 0)
+            --notesBehind;
+    }
+    list.resize (count);
+    chopped.resize (count);
+    working.resize (count);
+    lagging.resize (count, 0);
+    frozen = std::move (source);
+    const auto& restored = *frozen;
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const auto& cell = source[i];
+        const auto& cell = restored[i];
         // The note at its place already is that cell's note (an undo of a few notes among
-        // thousands copies those few).
+        // thousands changes those few).
         if (working[i] == cell)
             continue;
+        const int id = working[i] != nullptr ? working[i]->id : list[i].id;
+        idsMoved = idsMoved || id != cell->id;
         if (working[i] != nullptr)
             dropped.push_back (std::move (working[i]));
-        idsMoved = idsMoved || list[i].id != cell->id;
-        list[i] = *cell;
-        chopped[i] = cell->chopOn ? 1 : 0;
         working[i] = cell;
+        chopped[i] = cell->chopOn ? 1 : 0;
+        if (lagging[i] == 0)
+        {
+            lagging[i] = 1;
+            ++notesBehind;
+        }
     }
+    if (notesBehind == 0)
+        lagging.clear();
     if (idsMoved)
         idsChanged();
     complete = true;

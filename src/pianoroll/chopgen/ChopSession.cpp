@@ -643,6 +643,8 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
     };
     chop.connect = [c, sequence, live] (dialogs::ChopDialog& dialog, const DialogSessionControls<NoteData::ChopSettings>& controls) {
         const auto noteCount = juce::String ((int) live->snapshotIds.size());
+        // A control's change the dialog refused for lack of memory: the roll says why.
+        dialog.onOutOfMemory = [c] { outOfMemory::refuse (*c); };
         dialog.onPreview = [c, preview = controls.preview, live, &dialog, noteCount] (std::vector<double>) {
             if (live->saving)
                 return;

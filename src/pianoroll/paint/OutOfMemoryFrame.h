@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/FrameRoom.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstddef>
@@ -15,7 +17,7 @@ struct RollContext;
 namespace outOfMemoryFrame
 {
 /** How long the roll waits before it tries a frame that ran out of memory again. */
-constexpr int retryAfterMs = 500;
+constexpr int retryAfterMs = uikit::frameRoom::retryAfterMs;
 
 /** The address space a frame must find free before it paints: JUCE's renderer takes each fill's
     edge table with an unchecked malloc, and one it cannot have ends the app instead of throwing.
@@ -23,11 +25,11 @@ constexpr int retryAfterMs = 500;
     the caches the frame builds beside it. */
 constexpr std::size_t roomForAFrame = std::size_t { 64 } << 20;
 
-/** Whether there is room for a frame now (roomForAFrame, or what a test asks for instead). */
-bool roomLeftForAFrame() noexcept;
-/** A test asks for this much room instead (0: roomForAFrame again), to stand for a machine near
-    its limit. */
-void askForRoomForTesting (std::size_t bytes) noexcept;
+/** Whether there is room for a frame now (the window's probe, asked for roomForAFrame). */
+inline bool roomLeftForAFrame() noexcept
+{
+    return uikit::frameRoom::roomLeftFor (roomForAFrame);
+}
 
 /** Paints the stand-in frame into `g` and asks `roll` for a whole frame again later. */
 void paintInstead (juce::Graphics& g, const RollContext& context, juce::Component& roll) noexcept;

@@ -2,7 +2,6 @@
 
 #include "hosting/PluginPreparation.h"
 #include "platform/FaultGuard.h"
-#include "platform/PostFromAnyThread.h"
 #include "processor/mpecheck/MpeProbe.h"
 
 #include <juce_events/juce_events.h>
@@ -10,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace glimmerkey::processor
@@ -83,6 +83,9 @@ struct MpeCheck::Job
     std::atomic<bool> cancelled { false };
     /** The copy crashed: it is never called or destroyed again (its frames may hold its locks). */
     bool copyFaulted = false;
+    /** Why a probe that ran out of memory has no answer: made here, as the probe's thread could
+        not make it then. */
+    juce::String shortOfMemory { "there was not enough memory to finish it" };
 };
 
 MpeCheck::~MpeCheck()
@@ -138,6 +141,23 @@ bool MpeCheck::start (juce::AudioPluginFormatManager& formats, Request request, 
     return true;
 }
 
+namespace
+{
+/** A job on its way back from the probe's thread. Should the message never be delivered (the
+    message loop is gone), it is destroyed off the message thread: the copy is then kept alive on
+    purpose rather than destroyed where the plug-in does not expect it. */
+template <typename Job>
+struct HandedBack
+{
+    std::shared_ptr<Job> job;
+    ~HandedBack()
+    {
+        if (job != nullptr && job->copy != nullptr && ! juce::MessageManager::existsAndIsCurrentThread())
+            new std::shared_ptr<juce::AudioPluginInstance> (std::move (job->copy));
+    }
+};
+} // namespace
+
 void MpeCheck::created (const std::shared_ptr<Job>& job, std::unique_ptr<juce::AudioPluginInstance> instance,
                         const juce::String& error)
 {
@@ -167,45 +187,41 @@ void MpeCheck::created (const std::shared_ptr<Job>& job, std::unique_ptr<juce::A
         return;
     }
     job->copy = std::shared_ptr<juce::AudioPluginInstance> (std::move (instance));
-    std::thread (&MpeCheck::probe, juce::WeakReference<MpeCheck> (this), job).detach();
-}
-
-namespace
-{
-/** A job on its way back from the probe's thread. Should the message never be delivered (the
-    message loop is gone), it is destroyed off the message thread: the copy is then kept alive on
-    purpose rather than destroyed where the plug-in does not expect it. */
-template <typename Job>
-struct HandedBack
-{
-    std::shared_ptr<Job> job;
-    ~HandedBack()
-    {
-        if (job != nullptr && job->copy != nullptr && ! juce::MessageManager::existsAndIsCurrentThread())
-            new std::shared_ptr<juce::AudioPluginInstance> (std::move (job->copy));
-    }
-};
-} // namespace
-
-void MpeCheck::probe (juce::WeakReference<MpeCheck> self, std::shared_ptr<Job> job)
-{
-    const ProbeThreadCount counted;
-    juce::Thread::setCurrentThreadName ("MPE check");
-    {
-        MpeProbe probe (*job->copy, job->request.sampleRate, job->request.sentRange, job->cancelled);
-        job->result = probe.run();
-        job->copyFaulted = probe.copyFaulted();
-    }
-    // This thread lets go of the job here: the message thread releases and frees the copy.
+    // The way back is made here, before the probe starts: made at its end, it could be given up
+    // for lack of memory, and the check would stay running for ever.
     auto back = std::make_shared<HandedBack<Job>>();
-    back->job = std::move (job);
-    platform::postFromAnyThread ([self = std::move (self), back = std::move (back)] {
+    back->job = job;
+    const platform::PreparedReply reply ([self = juce::WeakReference<MpeCheck> (this), back] {
         auto& handed = *back->job;
         if (self != nullptr && ! handed.cancelled)
             self->finished (back->job);
         else
             releaseCopy (handed);
     });
+    std::thread (&MpeCheck::probe, job, reply).detach();
+}
+
+
+void MpeCheck::probe (std::shared_ptr<Job> job, platform::PreparedReply reply)
+{
+    const ProbeThreadCount counted;
+    juce::Thread::setCurrentThreadName ("MPE check");
+    try
+    {
+        MpeProbe probe (*job->copy, job->request.sampleRate, job->request.sentRange, job->cancelled);
+        job->result = probe.run();
+        job->copyFaulted = probe.copyFaulted();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Out of this thread it would end the app; the check says why it has no answer.
+        job->result = {};
+        job->result.sentRange = job->request.sentRange;
+        job->result.error = job->shortOfMemory;
+    }
+    // This thread lets go of the job here: the message thread releases and frees the copy.
+    job.reset();
+    reply.post();
 }
 
 void MpeCheck::releaseCopy (Job& job)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PreparedReply.h"
 #include "processor/mpecheck/MpeCheckResult.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -59,8 +60,9 @@ private:
                   const juce::String& error);
     void finished (const std::shared_ptr<Job>& job);
     static void releaseCopy (Job& job);
-    /** The probe's thread, detached: it holds the job until it hands it back. */
-    static void probe (juce::WeakReference<MpeCheck> self, std::shared_ptr<Job> job);
+    /** The probe's thread, detached: it holds the job until it posts `reply`, made with the job
+        before the thread started, which hands the job back. */
+    static void probe (std::shared_ptr<Job> job, platform::PreparedReply reply);
 
     bool running = false;
     std::shared_ptr<Job> current;

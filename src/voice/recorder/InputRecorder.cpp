@@ -1,13 +1,15 @@
 #include "voice/recorder/InputRecorder.h"
 
 #include "platform/Clock.h"
-#include "platform/PostFromAnyThread.h"
+#include "platform/PreparedReply.h"
 #include "voice/recorder/OfflineFileAnalysis.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace glimmerkey::voice
 {
@@ -371,14 +373,21 @@ void InputRecorder::armLatencyProbe() noexcept
 //==============================================================================
 void InputRecorder::loadAudioFileAsync (const juce::File& audioFile, double targetRate, DecodeDone onDone)
 {
-    auto job = [this, audioFile, targetRate, onDone]() mutable {
+    // The reply is made here, before the worker starts: made at the end it could be given up for
+    // lack of memory, and the window would say it is loading the file for ever.
+    struct Outcome
+    {
+        bool ok = false;
         juce::String error;
-        const bool ok = decodeAudioFile (audioFile, targetRate, error);
-        // Moved, not copied: a copy made here, out of memory, would end the worker and the app.
-        platform::postFromAnyThread ([onDone = std::move (onDone), ok, error] {
-            if (onDone)
-                onDone (ok, error);
-        });
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const platform::PreparedReply reply ([onDone, outcome] {
+        if (onDone)
+            onDone (outcome->ok, outcome->error);
+    });
+    auto job = [this, audioFile, targetRate, outcome, reply] {
+        outcome->ok = decodeAudioFile (audioFile, targetRate, outcome->error);
+        reply.post();
     };
     if (! worker.start (std::move (job)) && onDone)
         onDone (false, "Still busy with the previous file - try again in a moment");
@@ -391,13 +400,24 @@ bool InputRecorder::decodeAudioFile (const juce::File& audioFile, double targetR
 
 void InputRecorder::analyseFileAsync (int hopSamples, AnalysisDone onDone)
 {
-    auto job = [this, hopSamples, onDone]() mutable {
-        auto result = std::make_shared<std::vector<Frame>>();
-        analyseLoadedFile (*result, hopSamples);
-        platform::postFromAnyThread ([onDone = std::move (onDone), result] {
-            if (onDone)
-                onDone (result);
-        });
+    // Made before the worker starts, as the decode's reply is.
+    auto result = std::make_shared<std::vector<Frame>>();
+    const platform::PreparedReply reply ([onDone, result] {
+        if (onDone)
+            onDone (result);
+    });
+    auto job = [this, hopSamples, result, reply] {
+        try
+        {
+            analyseLoadedFile (*result, hopSamples);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Out of the worker it would end the app; told as no frames, which the caller asks
+            // for again later.
+            result->clear();
+        }
+        reply.post();
     };
     if (! worker.start (std::move (job)) && onDone)
         onDone (nullptr);

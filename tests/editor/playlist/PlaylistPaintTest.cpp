@@ -5,6 +5,7 @@
 #include "pianoroll/paint/OutOfMemoryFrame.h"
 #include "prefs/ThemeStore.h"
 #include "support/ReviewPicture.h"
+#include "uikit/FrameRoom.h"
 
 using namespace glimmerkey;
 using glimmerkey::test::ComponentBench;
@@ -186,9 +187,9 @@ TEST_F (PlaylistPaint, AFrameWithoutRoomLeftIsRefusedBeforeItDrawsAndTheNextOneD
     const auto background = editor::playlist::PlaylistPalette::from (prefs::ThemeStore::instance()).background;
     {
         // A machine near its limit: no room for a frame's fills.
-        pianoroll::outOfMemoryFrame::askForRoomForTesting (std::size_t { 1 } << 60);
+        uikit::frameRoom::leaveOnlyForTesting (uikit::frameRoom::roomForAWindowFrame);
         const auto refused = render();
-        pianoroll::outOfMemoryFrame::askForRoomForTesting (0);
+        uikit::frameRoom::leaveOnlyForTesting (0);
         test::writeReviewPicture (refused, "playlist-no-room.png");
         EXPECT_LT (distance (ComponentBench::pixel (refused, { 290, 50 }), background), 10) << "the clip box was drawn";
         EXPECT_LT (distance (ComponentBench::pixel (refused, { 236, 45 }), background), 10) << "the miniature was drawn";

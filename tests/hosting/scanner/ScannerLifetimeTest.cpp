@@ -5,6 +5,7 @@
 #include "hosting/scanner/QuickScanCache.h"
 #include "hosting/scanner/ScanFiles.h"
 #include "hosting/scanner/ScanResultsCache.h"
+#include "support/GivenUpPosts.h"
 
 #include <atomic>
 #include <chrono>
@@ -122,4 +123,29 @@ TEST (PluginScanner, CacheLoadDuringAScanGivesUpAtOnceAndLoadsAfterIt)
     ASSERT_TRUE (test::pumpUntil ([&finished] { return finished; }, 10000));
     EXPECT_TRUE (scanner.loadScanResultsCache());
     EXPECT_EQ (test::ScannerSandbox::names (scanner.entries()), juce::StringArray ("Vital"));
+}
+
+// The plug-in list shows a scan running until its worker's finished callback comes: each of the
+// three workers' callbacks comes when memory stays short for longer than a post made at the
+// worker's end would wait (it was given up, and the list said it was scanning for ever).
+TEST (PluginScanner, EachWorkersFinishedCallbackComesWhenEveryLatePostIsGivenUp)
+{
+    test::ScannerSandbox box;
+    box.bundle ("vst3/Vital.vst3");
+    box.scanner()->runDeepScan(); // a results cache for the cache load to find
+    auto scanner = box.scanner();
+    const testsupport::GivenUpPosts givenUp;
+
+    bool quick = false, deep = false, cacheAnswered = false, cacheLoaded = false;
+    scanner->startQuickScanWorker (true, [&quick] { quick = true; });
+    EXPECT_TRUE (test::pumpUntil ([&] { return quick; }, 10000)) << "the quick scan never finished";
+    scanner->startDeepScanWorker ([&deep] { deep = true; });
+    EXPECT_TRUE (test::pumpUntil ([&] { return deep; }, 10000)) << "the deep scan never finished";
+    scanner->startCacheLoadWorker ([&] (bool loaded) {
+        cacheAnswered = true;
+        cacheLoaded = loaded;
+    });
+    EXPECT_TRUE (test::pumpUntil ([&] { return cacheAnswered; }, 10000)) << "the cache load never answered";
+    EXPECT_TRUE (cacheLoaded);
+    EXPECT_EQ (test::ScannerSandbox::names (scanner->entries()), juce::StringArray ("Vital"));
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -105,6 +106,81 @@ TEST (UndoOutOfMemory, UndoAndRedoRefusedAtAnyAllocationLoseNothing)
         seq.undo();
         EXPECT_EQ (seq.findNote (ids[1])->velocity, 100);
         seq.redo();
+        seq.redo();
+        EXPECT_EQ (seq.copyNotes(), afterEdit);
+    }
+}
+
+// Near the memory limit the memory that ran out stays out: an edit refused there is put back by
+// its transaction, as the refusal unwinds, with none to spare. The put-back asked for memory (a
+// list of the edited notes, to compare; a copy of each note it gave back) inside the
+// transaction's destructor, and ran out there, which ended the app.
+TEST (UndoOutOfMemory, AnEditRefusedWhileTheMemoryStaysShortIsPutBackWithoutAny)
+{
+    struct Case
+    {
+        const char* edit;
+        std::function<void (NoteSequence&, const std::vector<int>&)> make;
+    };
+    const Case cases[] = {
+        { "a pitch point added to every note",
+          [] (NoteSequence& seq, const std::vector<int>& ids) {
+              for (const int id : ids)
+                  seq.insertPitchPoint (id, 0.55, 0.25);
+          } },
+        { "every other note removed",
+          [] (NoteSequence& seq, const std::vector<int>& ids) {
+              std::set<int> gone;
+              for (std::size_t k = 0; k < ids.size(); k += 2)
+                  gone.insert (ids[k]);
+              seq.removeNotes (gone);
+          } },
+        { "notes added",
+          [] (NoteSequence& seq, const std::vector<int>&) {
+              for (int k = 0; k < 40; ++k)
+                  seq.createNote (70, 1000.0 + k, 0.5);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.edit);
+        NoteSequence seq;
+        const auto ids = bentSketch (seq);
+        {
+            EditTransaction earlier (seq); // a step beneath, which must stay where it is
+            seq.setNoteVelocity (ids[1], 50);
+        }
+        const auto before = glimmerkey::testsupport::SequenceSides::of (seq);
+        int refusals = 0;
+        for (int skipped = 0; skipped < 100000; ++skipped)
+        {
+            // The memory runs out `skipped` allocations into the edit and stays out while the
+            // refusal unwinds; an edit that ran through is kept with the memory back.
+            std::optional<glimmerkey::testsupport::FailingAllocationsFrom> shortage;
+            bool refused = false;
+            try
+            {
+                EditTransaction edit (seq);
+                shortage.emplace (skipped);
+                c.make (seq, ids);
+                shortage.reset();
+                edit.commit();
+            }
+            catch (const std::bad_alloc&)
+            {
+                refused = true;
+            }
+            shortage.reset();
+            if (! refused)
+                break;
+            ++refusals;
+            ASSERT_TRUE (glimmerkey::testsupport::SequenceSides::of (seq) == before) << "the sketch or the stacks changed at allocation " << skipped;
+        }
+        EXPECT_GT (refusals, 0);
+        const auto afterEdit = seq.copyNotes();
+        ASSERT_NE (before.notes, afterEdit) << "the edit ran through at last";
+        seq.undo();
+        EXPECT_TRUE (glimmerkey::testsupport::SequenceSides::of (seq).notes == before.notes);
         seq.redo();
         EXPECT_EQ (seq.copyNotes(), afterEdit);
     }

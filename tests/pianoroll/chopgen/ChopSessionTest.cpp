@@ -20,12 +20,15 @@
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "platform/AppFolders.h"
 #include "uikit/SafeFontLookAndFeel.h"
-#include "uikit/WindowFrameRoom.h"
+#include "uikit/FrameRoom.h"
+#include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
@@ -718,13 +721,10 @@ TEST_F (ChopSessionFixture, TheOpenDialogsFrameNearTheMemoryLimitDrawsNothingAnd
     juce::Image frame (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
     frame.clear (frame.getBounds(), unpainted);
 
-    // More address space than a 64-bit process has, for the window and the roll alike.
-    constexpr auto noRoom = std::size_t { 1 } << 62;
-    uikit::windowFrameRoom::askForRoomForTesting (noRoom);
-    pianoroll::outOfMemoryFrame::askForRoomForTesting (noRoom);
+    // Next to no room, for the window and the roll alike.
+    uikit::frameRoom::leaveOnlyForTesting (1);
     paintFrame (frame);
-    uikit::windowFrameRoom::askForRoomForTesting (0);
-    pianoroll::outOfMemoryFrame::askForRoomForTesting (0);
+    uikit::frameRoom::leaveOnlyForTesting (0);
     test::writeReviewPicture (frame, "chop-dialog-frame-without-room.png");
     EXPECT_EQ (countUnpainted (frame), dialogArea.getWidth() * dialogArea.getHeight()) << "the dialog drew without room";
     const auto& warning = context.state.panels.warning;
@@ -735,5 +735,69 @@ TEST_F (ChopSessionFixture, TheOpenDialogsFrameNearTheMemoryLimitDrawsNothingAnd
     paintFrame (frame);
     test::writeReviewPicture (frame, "chop-dialog-frame-with-room.png");
     EXPECT_LT (countUnpainted (frame), dialogArea.getWidth() * dialogArea.getHeight() / 100) << "the next frame did not draw the dialog";
-    test::runMessagesFor (uikit::windowFrameRoom::retryAfterMs + 200);
+    test::runMessagesFor (uikit::frameRoom::retryAfterMs + 200);
+}
+
+// A slider's move writes its value's label and works out the slice cuts before the preview it
+// asks for, from the slider's own drag: near the memory limit the move is refused wherever it
+// runs out (it left the message loop from the drag and ended the app), the roll says why, the
+// label goes on naming the slider's value and the sketch plays what was previewed.
+TEST_F (ChopSessionFixture, ASliderMoveWithoutTheMemoryForItIsRefusedWithTheRollsWarning)
+{
+    load ({ curvedNote (60, 0.0), plainNote (64, 2.0, 4.0) });
+    auto* dialog = openOn ({ 0, 1 });
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    struct Row
+    {
+        const char* name;
+        juce::Slider& slider;
+        juce::Label& label;
+        double from, to;
+        std::function<juce::String (double)> text;
+    };
+    const Row rows[] = {
+        { "slices", dialog->slicesSlider, dialog->slicesValueLabel, 4.0, 8.0, [] (double v) { return juce::String ((int) v); } },
+        { "gap", dialog->gapSlider, dialog->gapValueLabel, 10.0, 30.0, [] (double v) { return juce::String ((int) v) + "%"; } },
+        { "rate", dialog->rateSlider, dialog->rateValueLabel, 1.0, 2.0, [] (double v) { return juce::String (v, 1) + "x"; } },
+    };
+    auto& warning = bench.state().panels.warning;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        int refused = 0;
+        for (int skipped = 0; skipped < 100000; ++skipped)
+        {
+            row.slider.setValue (row.from, juce::sendNotificationSync);
+            test::runPostedMessages();
+            const auto previewed = sequence.copyNotes();
+            warning.visible = false;
+            bool failed = false;
+            {
+                testsupport::FailingAllocationAt failing (skipped);
+                EXPECT_NO_THROW (row.slider.setValue (row.to, juce::sendNotificationSync)) << "at allocation " << skipped;
+                failed = failing.failed();
+            }
+            if (! failed)
+                break;
+            ++refused;
+            EXPECT_EQ (row.label.getText(), row.text (row.slider.getValue())) << "at allocation " << skipped;
+            if (row.slider.getValue() == row.from)
+            {
+                EXPECT_TRUE (warning.visible && warning.title == pianoroll::fixedwarnings::outOfMemory.title) << "at allocation " << skipped;
+                EXPECT_EQ (sequence.copyNotes(), previewed) << "at allocation " << skipped;
+                if (refused == 1)
+                    test::writeReviewPicture (bench.render(), juce::String ("chop-") + row.name + "-slider-refused.png");
+            }
+            if (::testing::Test::HasFailure())
+                break;
+        }
+        EXPECT_GT (refused, 0);
+        // With the memory there, the move is previewed.
+        row.slider.setValue (row.to, juce::sendNotificationSync);
+        test::runPostedMessages();
+        EXPECT_EQ (row.label.getText(), row.text (row.to));
+    }
+    EXPECT_EQ (played (ids[1]).chop.slices, 8);
+    EXPECT_DOUBLE_EQ (played (ids[1]).chop.gap, 0.3);
 }

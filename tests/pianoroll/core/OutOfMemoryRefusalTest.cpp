@@ -20,6 +20,7 @@
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
+#include "uikit/FrameRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ TEST_F (OutOfMemoryRefusalFixture, EveryPathIntoTheRollThatRunsOutOfMemoryIsRefu
 TEST_F (OutOfMemoryRefusalFixture, AFrameWithoutTheAddressSpaceForItsFillsIsRefusedBeforeItPaints)
 {
     // The renderer's fills take their memory where running out ends the app: near the limit the
-    // frame is refused before any of them. More room than any address space has stands for it.
+    // frame is refused before any of them. Room for a window frame but not for the roll's stands for it.
     bench.roll().restoreView (0.0f, bench.state().view.scrollY, 1.0f, bench.state().view.zoomY);
     const auto shown = bench.render();
     const auto background = bench.roll().context().services.themes->background().withAlpha (1.0f);
@@ -184,12 +185,13 @@ TEST_F (OutOfMemoryRefusalFixture, AFrameWithoutTheAddressSpaceForItsFillsIsRefu
     bench.state().panels.warning.visible = false;
 
     juce::Image image (juce::Image::RGB, bench.roll().getWidth(), bench.roll().getHeight(), true);
-    pianoroll::outOfMemoryFrame::askForRoomForTesting (std::size_t { 1 } << 60);
+    // Room for the window's frame, not for the roll's.
+    uikit::frameRoom::leaveOnlyForTesting (uikit::frameRoom::roomForAWindowFrame);
     {
         test::WindowGraphics painter (image);
         bench.roll().paintEntireComponent (painter.graphics(), true);
     }
-    pianoroll::outOfMemoryFrame::askForRoomForTesting (0);
+    uikit::frameRoom::leaveOnlyForTesting (0);
     test::writeReviewPicture (image, "out-of-memory-no-room-frame.png");
     EXPECT_EQ (image.getPixelAt (inNote.x, inNote.y).withAlpha (1.0f), background) << "no note was filled";
     expectRefused();

@@ -4,6 +4,7 @@
 #include "processor/mpecheck/MpeCheckReport.h"
 
 #include "hosting/HostingSandbox.h"
+#include "support/GivenUpPosts.h"
 #include "support/SilentProcessor.h"
 
 #include <atomic>
@@ -57,6 +58,24 @@ TEST (MpeCheck, SynthWithTheSentRangeMatches)
     const auto report = MpeCheckReport::forResult (*r, "GkMpe48", "", 0);
     EXPECT_EQ (report.lines[1].text, "Bend range matches: Glimmerkey's 48 semitones land exactly.");
     EXPECT_FALSE (synth.p.mpeCheck().isRunning());
+}
+
+// The window shows the check running until its result comes back from the probe's thread: it
+// comes when memory stays short for longer than a post made at the probe's end would wait (that
+// post was given up, and the check ran for ever, a second check refused).
+TEST (MpeCheck, TheResultComesBackWhenEveryLatePostIsGivenUp)
+{
+    CheckedSynth synth ("GkMpe48");
+    std::optional<MpeCheckResult> r;
+    {
+        const testsupport::GivenUpPosts givenUp;
+        r = synth.check();
+    }
+    ASSERT_TRUE (r.has_value()) << "the check never ended";
+    EXPECT_EQ (r->error, "");
+    EXPECT_TRUE (r->rangeMatches);
+    EXPECT_FALSE (synth.p.mpeCheck().isRunning());
+    EXPECT_TRUE (synth.check().has_value()) << "a second check starts and ends";
 }
 
 TEST (MpeCheck, NarrowerSynthRangeIsMeasuredAndOfferedToMatch)

@@ -1,5 +1,6 @@
 #include "voice/VoiceSignals.h"
 #include "support/AllocationCounter.h"
+#include "support/GivenUpPosts.h"
 #include "support/TempFolder.h"
 
 #include "voice/analysis/PitchTracker.h"
@@ -407,6 +408,44 @@ TEST (InputRecorder, AudioFilesDecodeToMonoAndBadFilesSayWhy)
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
     EXPECT_EQ (done.load(), 1);
     EXPECT_NEAR (recorder.fileLengthSeconds(), 20.0, 0.01);
+}
+
+// The panel says it is loading a file until the decode's reply comes, and asks for the file's
+// analysis until its reply comes: both come back when memory stays short for longer than a post
+// made at the worker's end would wait (it was given up, and the panel waited for ever).
+TEST (InputRecorder, AFileLoadAndItsAnalysisAnswerWhenEveryLatePostIsGivenUp)
+{
+    glimmerkey::test::TempFolder folder;
+    InputRecorder recorder;
+    ASSERT_TRUE (recorder.start (48000.0, false));
+    const auto file = writeWav ((folder / "tone.wav"), 48000.0, { toneAt (220, 48000, 48000) });
+    const auto pumpUntil = [] (auto&& done, int rounds = 5000) {
+        for (int i = 0; i < rounds && ! done(); ++i)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        return done();
+    };
+
+    const glimmerkey::testsupport::GivenUpPosts givenUp;
+    std::atomic<int> loads { 0 };
+    bool loaded = false;
+    recorder.loadAudioFileAsync (file, 48000.0, [&] (bool ok, const juce::String&) {
+        loaded = ok;
+        ++loads;
+    });
+    EXPECT_TRUE (pumpUntil ([&] { return loads.load() != 0; })) << "the load never answered";
+    EXPECT_TRUE (loaded);
+
+    std::atomic<int> analyses { 0 };
+    std::size_t frames = 0;
+    recorder.analyseFileAsync (256, [&] (std::shared_ptr<std::vector<InputRecorder::Frame>> result) {
+        frames = result != nullptr ? result->size() : 0;
+        ++analyses;
+    });
+    EXPECT_TRUE (pumpUntil ([&] { return analyses.load() != 0; })) << "the analysis never answered";
+    EXPECT_GT (frames, 0u);
+    pumpUntil ([] { return false; }, 50); // nothing else arrives: each answered once
+    EXPECT_EQ (loads.load() + analyses.load(), 2);
 }
 
 TEST (InputRecorder, AFileThatIsNotPlayingFeedsSilenceAndNothingElse)
