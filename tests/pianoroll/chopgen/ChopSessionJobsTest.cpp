@@ -341,6 +341,8 @@ TEST_F (ChopJobsFixture, TheFirstPreviewOfEverySelectedNoteHoldsItsPartsWithoutR
     }
     ASSERT_TRUE (allChoppedInto (4));
     EXPECT_LT (held, copyBytes * 10) << "held by the first preview, against " << copyBytes << " bytes a copy";
+    bench.tick();
+    test::writeReviewPicture (bench.render(), "chop-first-preview-3000-notes.png");
 
     // The parts still grow and shrink with the slider, and Cancel puts every note back.
     for (const int slices : { 9, 3 })
@@ -348,6 +350,8 @@ TEST_F (ChopJobsFixture, TheFirstPreviewOfEverySelectedNoteHoldsItsPartsWithoutR
         dialog()->slicesSlider.setValue (slices, juce::sendNotificationSync);
         jobs.runAndDeliver();
         EXPECT_TRUE (allChoppedInto (slices)) << slices;
+        bench.tick();
+        test::writeReviewPicture (bench.render(), "chop-preview-3000-notes-into-" + juce::String (slices) + ".png");
     }
     dialog()->cancelButton.onClick();
     jobs.runAndDeliver();
