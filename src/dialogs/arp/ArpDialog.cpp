@@ -3,6 +3,8 @@
 #include "prefs/Preferences.h"
 #include "uikit/UiFonts.h"
 
+#include <utility>
+
 namespace glimmerkey::dialogs
 {
 namespace
@@ -121,13 +123,18 @@ engines::ArpSettings ArpDialog::settings() const
     return s;
 }
 
+void ArpDialog::setSourceNotes (std::shared_ptr<const std::vector<model::NoteData>> notes)
+{
+    source = notes != nullptr ? std::move (notes) : std::make_shared<const std::vector<model::NoteData>>();
+}
+
 void ArpDialog::updatePreview()
 {
     rateValueLabel.setText (rateName ((int) rateKnob.getValue()), juce::dontSendNotification);
     gateValueLabel.setText (juce::String ((int) gateKnob.getValue()) + "%", juce::dontSendNotification);
     glideValueLabel.setText (juce::String ((int) glideKnob.getValue()) + "%", juce::dontSendNotification);
     swingValueLabel.setText (juce::String ((int) swingKnob.getValue()) + "%", juce::dontSendNotification);
-    auto notes = arpeggiate (sourceNotes, settings());
+    auto notes = arpeggiate (*source, settings());
     if (onPreview)
         onPreview (std::move (notes));
 }

@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace glimmerkey::prefs
@@ -38,7 +39,10 @@ public:
 
     /** Beats per bar: the step of the "1 Bar" rate. */
     double barBeats = 4.0;
-    std::vector<model::NoteData> sourceNotes;
+    /** The notes the arpeggio is made of, shared with their owner (over a whole big sketch a
+        copy of its own would double what the dialog holds). */
+    void setSourceNotes (std::shared_ptr<const std::vector<model::NoteData>> notes);
+    const std::vector<model::NoteData>& sourceNotes() const noexcept { return *source; }
 
     // Chip selections.
     int tuplet = 0, pattern = 0, velocityMode = 0, expression = 1, octaves = 1;
@@ -85,6 +89,7 @@ public:
     GlowButton applyButton, cancelButton;
 
 private:
+    std::shared_ptr<const std::vector<model::NoteData>> source = std::make_shared<const std::vector<model::NoteData>>();
     void paintLargeChips (juce::Graphics&, const std::vector<juce::Rectangle<float>>&, const char* const* labels, int selected) const;
     void paintSmallChips (juce::Graphics&, const std::vector<juce::Rectangle<float>>&, const char* const* labels, int selected,
                           int hovered) const;

@@ -279,10 +279,13 @@ void PublishedNoteListBuilder::fitPartRecords (ExpandedParts& parts, size_t coun
     parts.memo.forgetFrom (count);
     // Room to spare keeps a growing chop from moving every record at each step: a slider
     // dragged up grows each list by a part or two per step, and every move of a list carries
-    // all its records and frees the old block. Thrice the parts moves a list once on a drag
-    // from 4 slices to 64 (twice moved it twice); the room is only reserved, not touched.
+    // all its records and frees the old block. Thrice the parts moves a list twice on a drag
+    // from 4 slices to 64; the room is only reserved, not touched. A list's first records take
+    // no room, though: most chops are made once and never grow, and over a whole sketch the
+    // room was most of what the first preview held (a chop into 4 reserved 20 records a note,
+    // some ten copies' weight of the notes beside the four parts).
     if (records.capacity() < count)
-        records.reserve (3 * count + 8);
+        records.reserve (records.capacity() == 0 ? count : 3 * count + 8);
     records.resize (count);
 }
 

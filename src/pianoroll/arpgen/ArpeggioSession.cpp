@@ -44,20 +44,23 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
     // What the dialog reports on each change is the arpeggio itself: the notes it made.
     DialogSessionKind<dialogs::ArpDialog, NoteList> arp;
     arp.name = kind;
-    arp.takeSnapshot = [sequence, ids] {
+    // Read from the roll's copy of the notes: a copy of the whole sketch to pick them from would
+    // be the opening's peak over a big one.
+    arp.takeSnapshot = [c, ids] {
+        c->model.syncNotes();
         NoteList notes;
-        for (const auto& n : sequence->copyNotes())
+        for (const auto& n : c->model.notes())
             if (std::binary_search (ids.begin(), ids.end(), n.id))
                 notes.push_back (n);
         return notes;
     };
     replaceNotesByMade<dialogs::ArpDialog, NoteList> (arp, context, *sequence, context.state.selection.notes,
                                                       [] (const NoteList& made) -> const NoteList& { return made; });
-    arp.makeDialog = [c] (const NoteList& snapshot) {
+    arp.makeDialog = [c, all = &sessions] (const NoteList& snapshot) {
         auto dialog = std::make_unique<dialogs::ArpDialog> (*c->services.preferences, *c->services.themes);
         const double bar = c->state.time.beatsPerBar();
         dialog->barBeats = bar > 0.0 ? bar : 4.0;
-        dialog->sourceNotes = snapshot;
+        dialog->setSourceNotes (all->shareSnapshot (kind, snapshot));
         return dialog;
     };
     arp.connect = [] (dialogs::ArpDialog& dialog, const DialogSessionControls<NoteList>& controls) {

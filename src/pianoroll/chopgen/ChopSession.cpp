@@ -614,9 +614,7 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
 
         // The jobs read the session's own snapshot: a second copy of every selected note would
         // double what the dialog holds over a whole big sketch.
-        const auto* session = all->find (kind);
-        live->notes = session != nullptr && &session->edit.snapshot() == &snapshot ? session->edit.sharedSnapshot()
-                                                                                   : std::make_shared<const NoteList> (snapshot);
+        live->notes = all->shareSnapshot (kind, snapshot);
         auto dialog = std::make_unique<dialogs::ChopDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         live->dialog = dialog.get();
         const auto firstChopped = std::find_if (opened.begin(), opened.end(), [] (const NoteData* n) { return n->chopOn; });

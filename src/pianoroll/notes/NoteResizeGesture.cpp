@@ -60,13 +60,15 @@ bool NoteResizeGesture::step (const RollContext& context, const RollPress& press
     const auto grabbed = seq != nullptr ? seq->findNote (grabbedId) : std::nullopt;
     if (! grabbed || ! std::isfinite (press.x) || ! std::isfinite (press.y))
         return false;
-    // The end edge waits until the pointer has clearly left the press: a click there that
-    // wobbles a pixel or two is still a click.
-    if (! fromStart && ! endDragStarted)
+    // Either edge waits until the pointer has clearly left the press: a click there that
+    // wobbles a pixel or two is still a click, and changes nothing. (The start edge once moved
+    // onto the grid at the first drag event, even one of no distance: over a whole selection of
+    // a big sketch a plain click rewrote every selected note.)
+    if (! dragStarted)
     {
         if (juce::roundToInt (press.point().getDistanceFrom (pressPoint)) <= (int) clickSlopPx)
             return false;
-        endDragStarted = true;
+        dragStarted = true;
     }
     const bool free = bypassesTimeSnap (press.mods);
     const double beat = snapBeat (context, context.surface.geometry().xToBeat (press.x) + grabOffset, free);
@@ -188,8 +190,10 @@ bool NoteResizeGesture::placesNoteAt (const RollContext& context, const RollPres
 void NoteResizeGesture::placeNoteAt (const RollContext& context, const RollPress& press)
 {
     auto* seq = sequence();
-    for (const auto& [id, from] : origins)
-        seq->setNoteTiming (id, from.start, from.length);
+    // Only a drag that started moved the edges; before it every note is as it was.
+    if (dragStarted)
+        for (const auto& [id, from] : origins)
+            seq->setNoteTiming (id, from.start, from.length);
     const auto g = context.surface.geometry();
     const double beat = juce::jmax (0.0, snapBeat (context, g.xToBeat (pressPoint.x), bypassesTimeSnap (press.mods)));
     const int key = juce::jlimit (0, 127, g.yToNoteNumber (pressPoint.y));
@@ -218,6 +222,9 @@ bool NoteResizeGesture::finish (const RollContext& context, const RollPress& pre
     }
     if (const auto note = seq->findNote (grabbedId))
         context.registries.folderStates.get<NotesState>().lastNoteLength = juce::jmax (shortestPressedLength, note->lengthBeats);
+    // A click that never became a drag resized nothing, so no curve lost its end.
+    if (! dragStarted)
+        return false;
     // A curve that no longer reaches its note's end gets a point there: the pointer's pitch when
     // the end of one note was dragged, else the curve's own value there.
     bool changed = false;

@@ -52,7 +52,8 @@ private:
     int grabbedId;
     bool fromStart;
     juce::Point<float> pressPoint;
-    bool endDragStarted = false;
+    /** The pointer has left the press by more than a click's slop: the edges follow it. */
+    bool dragStarted = false;
     double grabOffset = 0.0;
     std::map<int, Origin> origins;
     /** Each resized note with a curve: its curve's value at its end at the press. */

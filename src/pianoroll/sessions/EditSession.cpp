@@ -206,10 +206,26 @@ void EditSession::rememberWrite (const std::unordered_set<int>& leftAlone, bool 
 void EditSession::preview (const Compute& compute, bool restoreFirst)
 {
     auto result = compute != nullptr ? compute (*held) : *held;
-    writeOver (notesLeftAlone(), restoreFirst, result);
-    writtenCells.reset();
-    lastPreview = std::move (result);
+    const auto leftAlone = notesLeftAlone();
+    writeOver (leftAlone, restoreFirst, result);
     previewed = true;
+    if (followsEdits || ! leftAlone.empty())
+    {
+        writtenCells.reset();
+        lastPreview = std::move (result);
+        return;
+    }
+    // Every note of the result was written, so the sequence's cells now hold what the step
+    // wrote: they are its record, and the result itself is let go of. Kept as a list beside
+    // them, a preview over a whole big sketch held its notes twice (the snapshot and this).
+    writtenIds.clear();
+    writtenIds.reserve (result.size());
+    for (const auto& n : result)
+        writtenIds.push_back (n.id);
+    writtenCells = target->shareNoteCells();
+    lastPreview.clear();
+    // Nothing of the result is kept to stand in for a note the write skipped as gone.
+    workspace.clear();
 }
 
 void EditSession::previewInto (const ComputeInto& compute, bool restoreFirst)
@@ -285,6 +301,15 @@ bool EditSession::previewHeldInCells() const noexcept
     return writtenCells != nullptr && lastPreview.empty() && ! writtenIds.empty();
 }
 
+const model::NoteData* EditSession::writtenAt (const std::unordered_map<int, const model::NoteData*>& cellOf, std::size_t k) const
+{
+    if (const auto* cell = find (cellOf, writtenIds[k]))
+        return cell;
+    // A note the swap skipped is still the result's; a plain preview keeps no result, and the
+    // write skipped only a note gone from the sequence.
+    return k < workspace.size() ? &workspace[k] : nullptr;
+}
+
 template <typename Visit>
 void EditSession::forEachWritten (Visit&& visit) const
 {
@@ -298,10 +323,8 @@ void EditSession::forEachWritten (Visit&& visit) const
     // result's own note where the swap skipped it.
     const auto cellOf = byId (*writtenCells);
     for (std::size_t k = 0; k < writtenIds.size(); ++k)
-    {
-        const auto* cell = find (cellOf, writtenIds[k]);
-        visit (cell != nullptr ? *cell : workspace[k]);
-    }
+        if (const auto* note = writtenAt (cellOf, k))
+            visit (*note);
 }
 
 NotesById EditSession::writtenById() const
@@ -323,10 +346,8 @@ const EditSession::NoteList& EditSession::shownPreview() const
             cellOf.emplace (cell->id, cell.get()); // the first of an id, as the write found it
     lastPreview.reserve (writtenIds.size());
     for (std::size_t k = 0; k < writtenIds.size(); ++k)
-    {
-        const auto* cell = find (cellOf, writtenIds[k]);
-        lastPreview.push_back (cell != nullptr ? *cell : workspace[k]);
-    }
+        if (const auto* note = writtenAt (cellOf, k))
+            lastPreview.push_back (*note);
     return lastPreview;
 }
 

@@ -114,6 +114,9 @@ private:
         copying them out of the cells that hold them. */
     template <typename Visit>
     void forEachWritten (Visit&& visit) const;
+    /** The k-th note the last step wrote, from the cells it left (`cellOf`: them by id); null
+        for a note it skipped as gone that no result of its own stands in for. */
+    const model::NoteData* writtenAt (const std::unordered_map<int, const model::NoteData*>& cellOf, std::size_t k) const;
     /** shownPreview() by id (the first note of each id), pointing where its notes are held. */
     std::unordered_map<int, const model::NoteData*> writtenById() const;
 

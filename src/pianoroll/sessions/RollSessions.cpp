@@ -40,6 +40,13 @@ RollSessions::Session* RollSessions::find (const std::string& kind) const noexce
     return nullptr;
 }
 
+std::shared_ptr<const RollSessions::NoteList> RollSessions::shareSnapshot (const std::string& kind, const NoteList& snapshot) const
+{
+    if (const auto* session = find (kind); session != nullptr && &session->edit.snapshot() == &snapshot)
+        return session->edit.sharedSnapshot();
+    return std::make_shared<const NoteList> (snapshot);
+}
+
 RollSessions::Session* RollSessions::findByDialog (const juce::Component* dialog) const noexcept
 {
     if (dialog == nullptr)

@@ -73,6 +73,11 @@ public:
         auto* session = find (kind);
         return session != nullptr ? dynamic_cast<Dialog*> (session->dialog.get()) : nullptr;
     }
+    /** The snapshot a maker was handed (`snapshot`, of the open session of this kind) shared
+        read-only, for a dialog or a job that keeps the notes it opened on: the session's own
+        list, not a copy, which over a whole big sketch would double what the dialog holds. A
+        list that is not that session's snapshot is copied. */
+    std::shared_ptr<const NoteList> shareSnapshot (const std::string& kind, const NoteList& snapshot) const;
     /** The session whose dialog this is; null once that session has closed. */
     Session* findByDialog (const juce::Component* dialog) const noexcept;
     std::size_t openCount() const noexcept { return sessions.size(); }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 using namespace glimmerkey;
 using dialogs::ArpDialog;
@@ -35,7 +37,8 @@ struct ArpDialogFixture : ::testing::Test
 
     ArpDialogFixture()
     {
-        dialog.sourceNotes = { held (60, 0.0, 2.0), held (64, 0.0, 2.0), held (67, 0.0, 2.0) };
+        dialog.setSourceNotes (std::make_shared<const std::vector<model::NoteData>> (
+            std::vector<model::NoteData> { held (60, 0.0, 2.0), held (64, 0.0, 2.0), held (67, 0.0, 2.0) }));
         dialog.onPreview = [this] (std::vector<model::NoteData> notes) { previews.push_back (std::move (notes)); };
         dialog.onApply = [this] { ++applies; };
         dialog.onCancel = [this] { ++cancels; };

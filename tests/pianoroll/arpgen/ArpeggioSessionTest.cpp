@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
 using glimmerkey::test::RollBench;
@@ -120,7 +123,7 @@ TEST_F (ArpSessionFixture, AnEmptyArpeggioLeavesNothingAndStillCancelsBack)
 {
     auto* dialog = arp::open (sessions, context);
     ASSERT_NE (dialog, nullptr);
-    dialog->sourceNotes.clear();
+    dialog->setSourceNotes (std::make_shared<const NoteList>());
     dialog->updatePreview();
     EXPECT_TRUE (pitchesFrom (0.0).empty());
     EXPECT_TRUE (context.state.selection.notes.empty());
@@ -145,8 +148,8 @@ TEST_F (ArpSessionFixture, ArpeggiatingAgainKeepsTheShownArpeggioAndStartsFromIt
     auto* second = arp::openDialog (sessions);
     ASSERT_NE (second, nullptr) << "a new arpeggio opens on the one shown";
     EXPECT_EQ (bench.undoDepth(), depth + 1) << "the first arpeggio is kept as its own step";
-    EXPECT_EQ (second->sourceNotes.size(), 4u);
-    for (const auto& n : second->sourceNotes)
+    EXPECT_EQ (second->sourceNotes().size(), 4u);
+    for (const auto& n : second->sourceNotes())
         EXPECT_TRUE (firstIds.contains (n.id)) << "its source is the first arpeggio's notes";
 
     second->cancelButton.onClick();
@@ -172,4 +175,20 @@ TEST_F (ArpSessionFixture, TheRollKeepsTheKeyboardWhileTheDialogIsOpen)
     dialog->cancelButton.onClick();
     test::runPostedMessages();
     bench.roll().removeFromDesktop();
+}
+
+TEST_F (ArpSessionFixture, TheDialogArpeggiatesTheSessionsOwnSnapshotWithoutACopyOfItsOwn)
+{
+    // Over a whole big sketch a copy of the chord in the dialog doubles what it holds open.
+    auto* dialog = arp::open (sessions, context);
+    ASSERT_NE (dialog, nullptr);
+    auto* session = sessions.findByDialog (dialog);
+    ASSERT_NE (session, nullptr);
+    EXPECT_EQ (&dialog->sourceNotes(), &session->edit.snapshot());
+    ASSERT_EQ (dialog->sourceNotes().size(), 3u);
+    for (const auto& n : dialog->sourceNotes())
+        EXPECT_NE (std::find (ids.begin() + 1, ids.end(), n.id), ids.end()) << "a chord note, not the note beside it";
+    dialog->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_TRUE (sequence.copyNotes() == before);
 }

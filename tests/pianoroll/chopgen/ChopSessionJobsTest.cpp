@@ -314,3 +314,48 @@ TEST_F (ChopJobsFixture, OpeningOnEverySelectedNoteHoldsThemOnceAndCancelAndSave
         jobs.holding = false;
     }
 }
+
+TEST_F (ChopJobsFixture, TheFirstPreviewOfEverySelectedNoteHoldsItsPartsWithoutRoomForMore)
+{
+    // The first preview publishes each note's four parts for playback. Their records once took
+    // room for five times as many parts (for a slices slider dragged up later): over 3000 bent
+    // notes some fourteen copies' weight of the notes, where the notes' new cells and their parts
+    // with their own curves weigh about eight.
+    loadAndSelectAll (3000);
+    std::int64_t copyBytes = 0;
+    {
+        const testsupport::HeapHighWater weighed;
+        const auto copy = sequence.copyNotes();
+        copyBytes = weighed.peakBytes();
+    }
+    jobs.held.clear();
+    jobs.holding = true;
+    ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+    ASSERT_NE (dialog(), nullptr);
+    jobs.runJobs();
+    std::int64_t held = 0;
+    {
+        const testsupport::HeapHighWater weighed;
+        jobs.deliver();
+        held = weighed.heldBytes();
+    }
+    ASSERT_TRUE (allChoppedInto (4));
+    EXPECT_LT (held, copyBytes * 10) << "held by the first preview, against " << copyBytes << " bytes a copy";
+    bench.tick();
+    test::writeReviewPicture (bench.render(), "chop-first-preview-3000-notes.png");
+
+    // The parts still grow and shrink with the slider, and Cancel puts every note back.
+    for (const int slices : { 9, 3 })
+    {
+        dialog()->slicesSlider.setValue (slices, juce::sendNotificationSync);
+        jobs.runAndDeliver();
+        EXPECT_TRUE (allChoppedInto (slices)) << slices;
+        bench.tick();
+        test::writeReviewPicture (bench.render(), "chop-preview-3000-notes-into-" + juce::String (slices) + ".png");
+    }
+    dialog()->cancelButton.onClick();
+    jobs.runAndDeliver();
+    test::runPostedMessages();
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_FALSE (allChoppedInto (3));
+}

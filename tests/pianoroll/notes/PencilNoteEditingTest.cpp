@@ -565,4 +565,57 @@ TEST (PencilNoteResize, TheEndEdgeStaysUntilThePointerHasMovedMoreThanFourPixels
     EXPECT_NEAR (roll.bench.note (id)->lengthBeats, length, 1e-12);
     EXPECT_EQ (roll.bench.undoDepth(), 1) << "a wobble makes no undo step";
 }
+
+TEST (PencilNoteResize, APressAndReleaseOnAnEdgeWithoutMovingChangesNothing)
+{
+    // Notes off the grid, all selected, the others' curves stopping short of their ends: a start
+    // edge that moved onto the grid, or a release that gave a curve its missing end point, would
+    // show. Each press on the plain note's edge (a press on a curve's first point grabs the
+    // point) is followed by drag events that stay within a click's slop, none at all first.
+    struct Case
+    {
+        const char* name;
+        bool start;
+        std::vector<juce::Point<int>> wobble;
+    };
+    const Case cases[] = {
+        { "start edge, no drag event", true, {} },
+        { "start edge, drag events of no distance", true, { { 0, 0 }, { 0, 0 } } },
+        { "start edge, a wobble of four pixels", true, { { 2, 0 }, { 4, 0 }, { -3, 1 }, { 0, 0 } } },
+        { "end edge, drag events of no distance", false, { { 0, 0 }, { 0, 0 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Roll roll;
+        auto& sequence = roll.bench.sequence();
+        std::vector<int> ids;
+        for (int i = 0; i < 3; ++i)
+        {
+            ids.push_back (roll.bench.addNote (60 + 4 * i, 4.07 + 0.31 * i, 1.13));
+            if (i > 0)
+            {
+                sequence.insertPitchPoint (ids.back(), 0.0, 0.0);
+                sequence.insertPitchPoint (ids.back(), 0.6, 0.5 + i);
+            }
+        }
+        sequence.clearHistory();
+        for (const int id : ids)
+            roll.bench.state().selection.notes.insert (id);
+        roll.bench.tick();
+        const auto before = roll.notes();
+        const int depth = roll.bench.undoDepth();
+
+        const auto grip = c.start ? roll.nearStart (ids[0], 1.0f) : roll.nearEnd (ids[0], 2.0f);
+        roll.bench.pressAt (grip);
+        ASSERT_NE (roll.bench.roll().context().gestures.activeKind(), nullptr);
+        EXPECT_STREQ (roll.bench.roll().context().gestures.activeKind()->name, "noteResize");
+        for (const auto offset : c.wobble)
+            roll.bench.dragToPoint (grip + offset, left, 1);
+        roll.bench.release();
+        EXPECT_TRUE (roll.notes() == before) << "a click is not a resize";
+        EXPECT_EQ (roll.bench.undoDepth(), depth);
+        EXPECT_EQ (roll.bench.state().selection.notes.size(), 3u) << "the selection stays";
+    }
+}
 } // namespace pencilediting
