@@ -1,5 +1,7 @@
 #include "processor/state/SavedStateWatcher.h"
 
+#include <new>
+
 namespace glimmerkey::processor::state
 {
 SavedStateWatcher::SavedStateWatcher (std::function<Summary()> s, std::function<void()> a)
@@ -29,13 +31,24 @@ void SavedStateWatcher::rebaseline()
 
 void SavedStateWatcher::checkNow()
 {
-    if (! hasBaseline)
+    // The timer's look comes from the message loop, where an exception would end the app with
+    // every unsaved change. One without the memory for its summary has changed nothing yet (the
+    // baseline and a marked change wait), so the next look, a moment later, sees the same edits.
+    Summary now;
+    try
     {
-        // The first look only learns the state: nothing has been edited yet.
-        rebaseline();
+        if (! hasBaseline)
+        {
+            // The first look only learns the state: nothing has been edited yet.
+            rebaseline();
+            return;
+        }
+        now = summarise();
+    }
+    catch (const std::bad_alloc&)
+    {
         return;
     }
-    auto now = summarise();
     const bool marked = explicitChange.exchange (false);
     if (marked || ! now.sameSketch (baseline))
         ++sketchChanges;

@@ -1,10 +1,10 @@
 // The chop dialog makes its preview in a job, and the message thread takes the chopped notes in
 // when the job ends, whatever the user is doing in the roll meanwhile. Every allocation on the
-// message thread's side of that (the preview asked for, the preview taken in afterwards, the
-// window's tick, Save) is failed in turn: none may let the exception out of
-// the message loop, which would end the app with every unsaved change. A refused step leaves the
-// sketch as it played and both undo stacks as they were; with memory there again the dialog
-// previews every note and Cancel gives them back as they were.
+// message thread's side of that (the preview asked for, a click in the roll while the preview
+// is made, the preview taken in afterwards, the window's tick, Save) is failed in turn: none may
+// let the exception out of the message loop, which would end the app with every unsaved change.
+// A refused step leaves the sketch as it played and both undo stacks as they were; with memory
+// there again the dialog previews every note and Cancel gives them back as they were.
 #include "dialogs/chop/ChopDialog.h"
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
+#include <vector>
 
 using namespace glimmerkey;
 
@@ -42,6 +44,7 @@ struct ChopPreviewOutOfMemory : ::testing::Test
     PianoRollEditor& roll = bench.views().roll;
     dialogs::ChopDialog* dialog = nullptr;
     NoteList opened; ///< the notes as the dialog opened on them
+    std::vector<int> openedIds; ///< their ids, sorted
 
     ChopPreviewOutOfMemory()
     {
@@ -50,14 +53,53 @@ struct ChopPreviewOutOfMemory : ::testing::Test
             notes.push_back (benchsupport::bentNote (i));
         sequence.setNotesWithNewIds (notes);
         sequence.clearHistory();
+        // The onboarding card would take the click meant for the roll.
+        bench.answerFirstRun();
         bench.tick (2);
         bench.input().pressKey (juce::KeyPress ('A', juce::ModifierKeys::ctrlModifier, 0), &roll);
         bench.tick();
         opened = sequence.copyNotes();
+        for (const auto& n : opened)
+            openedIds.push_back (n.id);
+        std::sort (openedIds.begin(), openedIds.end());
         jobs.holding = true;
         bench.input().pressKey (juce::KeyPress ('K', juce::ModifierKeys::ctrlModifier, 0), &roll);
         dialog = pianoroll::chopSession::openDialog (roll.editSessions());
     }
+
+    /** A point of the note grid that the dialog leaves in sight, past the end of every note
+        (`after`) at that height: a pencil press there makes a note. */
+    juce::Point<int> gridPointBesideTheDialog (const NoteList& after = {})
+    {
+        const auto g = roll.surface().geometry();
+        const auto grid = g.noteGridArea();
+        auto inRoll = juce::Point<float> (grid.getX() + grid.getWidth() * 0.2f, grid.getY() + grid.getHeight() * 0.3f);
+        for (const auto& n : after)
+            inRoll.x = std::max (inRoll.x, g.beatToX (n.endBeat() + 1.0));
+        return bench.editor().getLocalPoint (&roll, inRoll).roundToInt();
+    }
+
+    /** The notes of `all` the dialog was opened on, in their order. */
+    NoteList sessionNotesOf (const NoteList& all) const
+    {
+        NoteList kept;
+        for (const auto& n : all)
+            if (isOpenedOn (n.id))
+                kept.push_back (n);
+        return kept;
+    }
+
+    /** The notes of `all` made beside the dialog (clicks in the roll), in their order. */
+    NoteList notesMadeBeside (const NoteList& all) const
+    {
+        NoteList made;
+        for (const auto& n : all)
+            if (! isOpenedOn (n.id))
+                made.push_back (n);
+        return made;
+    }
+
+    bool isOpenedOn (int id) const { return std::binary_search (openedIds.begin(), openedIds.end(), id); }
 
     /** Starts another preview with memory there (a new setting) and runs its job: its completion waits. */
     void previewAgain (int slices)
@@ -114,6 +156,8 @@ TEST_F (ChopPreviewOutOfMemory, EveryStepOfAChopPreviewThatRunsOutOfMemoryIsRefu
 {
     ASSERT_NE (dialog, nullptr) << "Ctrl+K opened no chop dialog";
     jobs.runAndDeliver(); // the first preview shows
+    auto where = gridPointBesideTheDialog();
+    ASSERT_EQ (bench.input().componentAt (where), &roll) << "the click lands in the roll";
     int slices = 5;
     const auto nextSlices = [&] { return slices = slices == 5 ? 6 : 5; };
     Kept before;
@@ -122,6 +166,8 @@ TEST_F (ChopPreviewOutOfMemory, EveryStepOfAChopPreviewThatRunsOutOfMemoryIsRefu
         const char* step;
         std::function<void()> prepare; ///< runs with memory there
         std::function<void()> run;
+        /** Taken, the step makes one note beside the dialog, in an undo step of its own. */
+        bool makesANote = false;
     };
     const Case cases[] = {
         // The dialog's controls call in from outside the roll's input.
@@ -139,6 +185,22 @@ TEST_F (ChopPreviewOutOfMemory, EveryStepOfAChopPreviewThatRunsOutOfMemoryIsRefu
               jobs.deliver();
               bench.tick();
           } },
+        // The pencil's press makes a note beside the dialog. An allocation a caller can go
+        // without (a sort's scratch buffer) leaves the click taken: the next click goes past the
+        // note it made, onto empty grid again.
+        { "a click in the roll while the chop is made", [&] {
+              jobs.held.clear();
+              dialog->slicesSlider.setValue (nextSlices(), juce::sendNotificationSync);
+              where = gridPointBesideTheDialog (notesMadeBeside (sequence.copyNotes()));
+              ASSERT_EQ (bench.input().componentAt (where), &roll) << "the click lands in the roll";
+          },
+          [&] {
+              bench.input().click (where);
+              jobs.runAndDeliver();
+              bench.tick();
+              test::runPostedMessages();
+          },
+          true },
     };
     for (const auto& c : cases)
     {
@@ -150,31 +212,39 @@ TEST_F (ChopPreviewOutOfMemory, EveryStepOfAChopPreviewThatRunsOutOfMemoryIsRefu
             },
             c.run,
             [&] (int skipped) {
-                // Refused, what played stays; taken, the new chop shows on every note. The stacks
-                // never move while the dialog is open.
+                // Refused, what played stays; taken, the new chop shows on every note of the
+                // dialog. The dialog moves neither stack; a click taken beside it records its
+                // own note, and only that, as one step.
                 const auto after = Kept::of (sequence);
-                EXPECT_EQ (after.undo, before.undo) << "at allocation " << skipped;
+                const auto made = notesMadeBeside (after.notes).size() - notesMadeBeside (before.notes).size();
+                EXPECT_LE (made, c.makesANote ? 1u : 0u) << "at allocation " << skipped;
+                EXPECT_EQ (after.undo, before.undo + (int) made) << "at allocation " << skipped;
                 EXPECT_EQ (after.redo, before.redo) << "at allocation " << skipped;
+                const auto chopped = sessionNotesOf (after.notes);
                 bool allNew = true;
-                for (const auto& n : after.notes)
+                for (const auto& n : chopped)
                     allNew = allNew && n.chopOn && n.chop.slices == slices;
-                EXPECT_TRUE (after.notes == before.notes || allNew) << "a half-taken chop at allocation " << skipped;
+                EXPECT_TRUE (chopped == sessionNotesOf (before.notes) || allNew) << "a half-taken chop at allocation " << skipped;
             });
         ASSERT_FALSE (HasFailure());
         ASSERT_NE (pianoroll::chopSession::openDialog (roll.editSessions()), nullptr) << "the dialog stays open";
     }
-    // With memory there again a new setting previews every note (a refusal on the way must not
-    // leave the notes looking edited beside the dialog), and Cancel gives them back.
+    // With memory there again a new setting previews every note of the dialog (a refusal on the
+    // way must not leave the notes looking edited beside it), and Cancel gives them back. The
+    // notes the clicks made stay, each its own step: they are the user's, not the dialog's.
     jobs.held.clear();
     previewAgain (nextSlices());
     jobs.deliver();
-    for (const auto& n : sequence.copyNotes())
+    const auto madeByClicks = notesMadeBeside (sequence.copyNotes());
+    ASSERT_FALSE (madeByClicks.empty()) << "the click that ran through made a note";
+    for (const auto& n : sessionNotesOf (sequence.copyNotes()))
         ASSERT_TRUE (n.chopOn && n.chop.slices == slices) << "note " << n.id << " kept an older preview";
     test::writeReviewPicture (bench.render(), "chop-preview-after-out-of-memory.png");
     dialog->cancelButton.onClick();
     test::runPostedMessages();
-    EXPECT_EQ (sequence.copyNotes(), opened) << "Cancel left notes chopped";
-    EXPECT_EQ (sequence.undoDepth(), 0);
+    EXPECT_EQ (sessionNotesOf (sequence.copyNotes()), opened) << "Cancel left notes chopped";
+    EXPECT_EQ (notesMadeBeside (sequence.copyNotes()), madeByClicks) << "Cancel took notes made beside the dialog";
+    EXPECT_EQ (sequence.undoDepth(), (int) madeByClicks.size());
 }
 
 // Save chops in a job too: one that cannot be started for lack of memory leaves the dialog

@@ -4,10 +4,12 @@
 #include "StateTestSupport.h"
 #include "../ProcessorHarness.h"
 #include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/SavedStateWatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <thread>
 
 using namespace glimmerkey;
@@ -170,6 +172,44 @@ TEST (SavedStateWatcher, TheMessageThreadAnnouncesAnEditWithinAFewChecks)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (5);
     EXPECT_EQ (host.announcements, 1);
+}
+
+// The looks run from the message loop, where an exception would end the app with every unsaved
+// change: a look without the memory for its summary is skipped, and the next one announces the
+// edit it would have seen.
+TEST (SavedStateWatcher, ALookWithoutTheMemoryForItsSummaryIsSkippedAndTheNextOneAnnouncesTheEdit)
+{
+    using Watcher = processor::state::SavedStateWatcher;
+    int looks = 0, announcements = 0;
+    std::uint64_t notesVersion = 1;
+    Watcher watcher (
+        [&] {
+            if (++looks == 2)
+                throw std::bad_alloc();
+            Watcher::Summary summary;
+            summary.notesVersion = notesVersion;
+            return summary;
+        },
+        [&] { ++announcements; });
+    watcher.start(); // the first look learns the state
+    notesVersion = 2; // an edit, which the second look has no memory to see
+    bool escaped = false;
+    for (int waited = 0; waited < 3000 && announcements == 0 && ! escaped; waited += 5)
+    {
+        try
+        {
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (5);
+        }
+        catch (const std::bad_alloc&)
+        {
+            escaped = true;
+        }
+    }
+    EXPECT_FALSE (escaped) << "the look's exception left the message loop";
+    EXPECT_GE (looks, 3);
+    EXPECT_EQ (announcements, 1);
+    watcher.stop();
 }
 
 // The window stores its values on every tick; the summary writes their text only when one of them
