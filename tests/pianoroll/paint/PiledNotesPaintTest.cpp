@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -77,10 +78,13 @@ struct PassCount
     juce::Image image;
 };
 
-/** The notes pass alone over the bench's frame, counted. */
-PassCount countNotesPass (RollPaintBench& bench)
+/** The notes pass alone over the bench's frame, counted (`beforeCounting` runs between the
+    frame that lays the roll out and the counted pass). */
+PassCount countNotesPass (RollPaintBench& bench, const std::function<void()>& beforeCounting = {})
 {
     bench.render(); // syncs the notes and lays the roll out
+    if (beforeCounting)
+        beforeCounting();
     PassCount count;
     count.image = juce::Image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true,
                                juce::SoftwareImageType());
@@ -244,10 +248,11 @@ TEST (PiledNotesPaint, APileOfNotesThatDifferDrawsAFewMarksOnAPlaceHoweverDeepIt
             addDifferingPile (bench, depth);
             Counted counted;
             counted.hatchLines = fillsOfColour (bench, hatch);
-            bench.memory.markPictures.clear();
-            counted.shapes = countNotesPass (bench).shapes;
+            // Each mark drawn on its own, not a note's marks from one kept picture.
+            const auto forgetMarkPictures = [&] { bench.memory.markPictures.clear(); };
+            counted.shapes = countNotesPass (bench, forgetMarkPictures).shapes;
             bench.state.curveEdit.pitchPointsHidden = true;
-            counted.withoutPoints = countNotesPass (bench).shapes;
+            counted.withoutPoints = countNotesPass (bench, forgetMarkPictures).shapes;
             if (depth == deep)
             {
                 bench.state.curveEdit.pitchPointsHidden = false;
@@ -259,8 +264,9 @@ TEST (PiledNotesPaint, APileOfNotesThatDifferDrawsAFewMarksOnAPlaceHoweverDeepIt
         ASSERT_GT (few.hatchLines, (std::size_t) 20) << "four beats at 40 px a beat, a line every 5 px";
         ASSERT_GT (few.shapes - few.withoutPoints, shallow * 4) << "every note shows the marks of its points";
         // A hundred times the notes: the point marks and the hatch stay those of a few on each
-        // place, and the ends spread over 8 px at this zoom (two or three places more).
-        EXPECT_LE (many.shapes - many.withoutPoints, 5 * (few.shapes - few.withoutPoints));
+        // place. The ends spread over 8 px at this zoom (two or three columns more) and the last
+        // points with them, over the 2 px squares of the marks (up to ten for one point).
+        EXPECT_LE (many.shapes - many.withoutPoints, 10 * (few.shapes - few.withoutPoints));
         EXPECT_LE (many.hatchLines, 5 * few.hatchLines);
         if (c.crowd > 1000)
             EXPECT_LE (many.withoutPoints, 5 * few.withoutPoints);
