@@ -7,8 +7,10 @@
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
-#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "support/BentSketch.h"
 
@@ -17,7 +19,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <chrono>
-#include <optional>
 
 namespace glimmerkey::benchsupport
 {
@@ -123,22 +124,5 @@ inline void openExpressionPanel (glimmerkey::test::EditorBench& bench)
     roll.setExpressionPanelOpen (roll.context().state.panels.expression.open);
     bench.tick();
     bench.render();
-}
-/** A point of the roll (the window's coordinates) over a note, the nearest found going right of
-    the grid's middle (`side` 1) or left of it (`side` -1). */
-inline std::optional<juce::Point<int>> pointOverANoteBesideTheMiddle (glimmerkey::test::EditorBench& bench, int side)
-{
-    auto& roll = bench.views().roll;
-    const auto& context = roll.context();
-    const auto grid = context.surface.layout().grid;
-    const int y0 = (int) grid.getCentreY();
-    for (int dx = 0; dx < 400; dx += 3)
-        for (int dy = -120; dy <= 120; dy += 2)
-        {
-            const juce::Point<float> at (grid.getCentreX() + (float) (side * dx), (float) (y0 + dy));
-            if (glimmerkey::pianoroll::hits::noteIdAt (context, at.x, at.y) >= 0)
-                return bench.editor().getLocalPoint (&roll, at.roundToInt());
-        }
-    return std::nullopt;
 }
 } // namespace glimmerkey::benchsupport

@@ -34,26 +34,14 @@ void editorPaintsDraggedCrowd (benchmark::State& state)
     auto& roll = bench.views().roll;
     const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
     const int notches = (int) state.range (0);
-    for (int i = 0; i < notches; ++i)
-    {
-        bench.input().wheel (over, 0.0f, -0.5f, juce::ModifierKeys::ctrlModifier);
-        bench.tick();
-    }
+    glimmerkey::benchsupport::zoomOutNotches (bench, over, notches);
     const auto from = glimmerkey::benchsupport::pointOverANoteBesideTheMiddle (bench, -1);
     if (! from)
     {
         state.SkipWithError ("no note under the roll's middle");
         return;
     }
-    const auto shiftDrag = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
-    bench.input().mouseDown (*from, shiftDrag);
-    for (int step = 1; step <= 6; ++step)
-    {
-        bench.input().mouseDrag (*from + juce::Point<int> (357 * step / 6, 40 * step / 6), shiftDrag);
-        bench.tick();
-    }
-    bench.input().mouseUp (*from + juce::Point<int> (357, 40), juce::ModifierKeys::shiftModifier);
-    bench.tick (2);
+    glimmerkey::benchsupport::shiftDragBy (bench, *from, { 357, 40 });
 
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
     glimmerkey::benchsupport::FirstAndLaterPaints split;

@@ -37,26 +37,14 @@ void editorPaintsPiledCopies (benchmark::State& state)
     const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
     const float openingZoom = roll.zoomX;
     const int notches = (int) state.range (0);
-    for (int i = 0; i < notches; ++i)
-    {
-        bench.input().wheel (over, 0.0f, -0.5f, juce::ModifierKeys::ctrlModifier);
-        bench.tick();
-    }
+    glimmerkey::benchsupport::zoomOutNotches (bench, over, notches);
     const auto from = glimmerkey::benchsupport::pointOverANoteBesideTheMiddle (bench, 1);
     if (! from)
     {
         state.SkipWithError ("no note under the roll's middle");
         return;
     }
-    const auto shiftDrag = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
-    bench.input().mouseDown (*from, shiftDrag);
-    for (int step = 1; step <= 6; ++step)
-    {
-        bench.input().mouseDrag (*from + juce::Point<int> (-357 * step / 6, -95 * step / 6), shiftDrag);
-        bench.tick();
-    }
-    bench.input().mouseUp (*from + juce::Point<int> (-357, -95), juce::ModifierKeys::shiftModifier);
-    bench.tick (2);
+    glimmerkey::benchsupport::shiftDragBy (bench, *from, { -357, -95 });
 
     roll.zoomX = openingZoom;
     if (state.range (1) != 0)

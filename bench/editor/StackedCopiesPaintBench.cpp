@@ -59,12 +59,7 @@ void editorPaintsStackedCopies (benchmark::State& state)
     const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
     const float openingZoom = roll.zoomX;
     const auto& view = roll.context().state.view;
-    const auto showBeats = [&] (double beats) {
-        roll.zoomX = beats > 0.0 ? (float) (view.contentBeats / beats) : openingZoom;
-        roll.scrollX = 0.0f;
-        bench.tick (2);
-        bench.render();
-    };
+    const auto showBeats = [&] (double beats) { glimmerkey::benchsupport::showBeatsFromStart (bench, beats, openingZoom); };
     showBeats (16.0);
     const auto from = glimmerkey::benchsupport::pointOverANoteBesideTheMiddle (bench, 1);
     if (! from)
@@ -110,26 +105,14 @@ void editorPaintsStackedCopies (benchmark::State& state)
         // Zoomed out six notches, a Shift+drag of the selection 357 px to the left: every note
         // that would start before the sketch is held at its start, a pile of thousands.
         showBeats (0.0);
-        for (int i = 0; i < 6; ++i)
-        {
-            bench.input().wheel (over, 0.0f, -0.5f, juce::ModifierKeys::ctrlModifier);
-            bench.tick();
-        }
+        glimmerkey::benchsupport::zoomOutNotches (bench, over, 6);
         const auto grab = glimmerkey::benchsupport::pointOverANoteBesideTheMiddle (bench, 1);
         if (! grab)
         {
             state.SkipWithError ("no note under the roll's middle");
             return;
         }
-        const auto shiftDrag = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
-        bench.input().mouseDown (*grab, shiftDrag);
-        for (int step = 1; step <= 6; ++step)
-        {
-            bench.input().mouseDrag (*grab + juce::Point<int> (-357 * step / 6, -95 * step / 6), shiftDrag);
-            bench.tick();
-        }
-        bench.input().mouseUp (*grab + juce::Point<int> (-357, -95), juce::ModifierKeys::shiftModifier);
-        bench.tick (2);
+        glimmerkey::benchsupport::shiftDragBy (bench, *grab, { -357, -95 });
     }
     const int beats = (int) state.range (1);
     showBeats ((double) beats);

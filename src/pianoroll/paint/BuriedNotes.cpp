@@ -14,8 +14,9 @@ namespace
 {
 /** How far beyond the grid a note's ends still count: its outline and markers reach that far in. */
 constexpr float edgeMarginPx = 64.0f;
-/** The width of the columns counted: a note lies under others when every column it touches is
-    wholly covered by them, so coarser columns only bury fewer notes. */
+/** The width of the columns counted: a note lies under others when every column whose middle it
+    reaches is reached by them, so coarser columns bury fewer notes but let a buried one reach
+    further past them. */
 constexpr float columnPx = 4.0f;
 /** Rows counted at most in one paint; notes on further rows are drawn whole. */
 constexpr std::size_t maxRows = 4096;
@@ -65,32 +66,45 @@ void BuriedNotes::look (const model::NoteData* note, int keptId)
     const float row = std::floor (geometry->pitchToY (note->effectivePitch()));
     if (! std::isfinite (x0) || ! std::isfinite (row) || std::abs (row) > 1.0e6f)
         return;
-    // The columns the note touches, and the ones it covers whole.
+    // The columns whose middle the note reaches (at least the one of its own middle) are the ones
+    // it covers: a staircase's ends, a hair apart, fall on the same columns instead of each
+    // showing from under the ones above it. A note left out reaches past the notes over it by half
+    // a column (2 px) at most at either end.
     const float a = (x0 - left) / columnPx, b = (x0 + w - left) / columnPx;
-    const int touchedFrom = juce::jlimit (0, columns, (int) std::floor (a));
-    const int touchedTo = juce::jlimit (0, columns, (int) std::ceil (b));
-    if (touchedFrom >= touchedTo)
-        return;
+    int from = juce::jlimit (0, columns, (int) std::floor (a + 0.5f));
+    int to = juce::jlimit (0, columns, (int) std::floor (b + 0.5f));
+    if (from >= to)
+    {
+        const float middle = 0.5f * (a + b);
+        if (! (middle >= 0.0f && middle < (float) columns))
+            return;
+        from = (int) middle;
+        to = from + 1;
+    }
     auto* counts = coverOfRow ((int) row);
     if (counts == nullptr)
         return;
-    const bool under = std::all_of (counts + touchedFrom, counts + touchedTo, [] (std::uint8_t n) { return n >= keptOnTop; });
+    const bool under = std::all_of (counts + from, counts + to, [] (std::uint8_t n) { return n >= keptOnTop; });
     if (under)
     {
         buried.push_back (note);
         return;
     }
-    // Where it shows: from the first column it touches with room left to the last one.
-    int firstShown = touchedFrom, lastShown = touchedTo - 1;
+    // Where it shows: from the first column with room left to the last one, out to its own ends
+    // where those columns are its first or last.
+    int firstShown = from, lastShown = to - 1;
     while (counts[firstShown] >= keptOnTop)
         ++firstShown;
     while (counts[lastShown] >= keptOnTop)
         --lastShown;
-    if (firstShown > touchedFrom || lastShown < touchedTo - 1)
-        shown.push_back ({ note, { left + (float) firstShown * columnPx, left + (float) (lastShown + 1) * columnPx } });
-    const int coveredFrom = juce::jlimit (0, columns, (int) std::ceil (a));
-    const int coveredTo = juce::jlimit (0, columns, (int) std::floor (b));
-    for (int i = coveredFrom; i < coveredTo; ++i)
+    if (firstShown > from || lastShown < to - 1)
+    {
+        const float shownLeft = firstShown > from ? left + (float) firstShown * columnPx : juce::jmin (x0, left + (float) from * columnPx);
+        const float shownRight = lastShown < to - 1 ? left + (float) (lastShown + 1) * columnPx
+                                                    : juce::jmax (x0 + w, left + (float) to * columnPx);
+        shown.push_back ({ note, { std::floor (shownLeft), std::ceil (shownRight) } });
+    }
+    for (int i = from; i < to; ++i)
         if (counts[i] < keptOnTop)
             ++counts[i];
 }

@@ -85,7 +85,18 @@ void sortForDrawing (std::vector<const Note*>& list)
     });
 }
 
-void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, const BuriedNotes& buried,
+/** Room for a note's stacked-copy mark on the pile's budget: a pile of copies that differ (a
+    staircase held at one start) marks its top few, which cover the rest. */
+bool takePileRoom (const RollPaintContext& c, RollPaintMemory& m, const Note& n, bool outline)
+{
+    const auto& geo = c.geometry;
+    const auto reach = m.narrowRanges.rangeOf (n, true);
+    const juce::Range<int> keys ((int) std::round (reach.getStart()), (int) std::round (reach.getEnd()));
+    const float x0 = geo.beatToX (n.startBeat);
+    return m.pile.takeSpan (geo.pitchToY (n.effectivePitch()), keys, x0, x0 + geo.pixelsPerBeat() * (float) n.lengthBeats, outline);
+}
+
+void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const BuriedNotes& buried,
                          const std::vector<const Note*>& list)
 {
     const auto& g = c.g;
@@ -123,6 +134,8 @@ void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, co
             c.g.fillRect (box.expanded (0.45f, 0.0f));
             continue;
         }
+        if (! takePileRoom (c, m, *n, ! duplicate))
+            continue;
         const auto outline = noteOutlinePath (*n, c.geometry, m.frame.noteThickness);
         const auto b = outline.getBounds();
         // A note of a pile that shows only part of itself from under the top notes of its row
@@ -512,6 +525,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     auto& g = c.g;
     auto& buried = m.buried;
     buried.clear();
+    m.pile.beginFrame (area.expanded (viewMarginPx, 0.0f));
     const NotePainter painter (c, m, &buried);
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (area.getSmallestIntegerContainer());
@@ -645,6 +659,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
         const PitchPointMarkers markers (c, m);
         auto metrics = markers.metrics();
         metrics.buried = &buried;
+        metrics.pile = &m.pile;
         for (const auto* n : m.inView)
             markers.draw (g, *n, metrics, solo);
     }

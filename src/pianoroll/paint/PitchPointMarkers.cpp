@@ -9,6 +9,7 @@
 #include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/PileBudget.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "prefs/Preferences.h"
@@ -198,6 +199,12 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
             col = col.interpolatedWith (juce::Colours::white, 0.38f);
         const auto c2 = twoThirds (col);
         if (! (D > 0.5f))
+            continue;
+        // A point on a pixel that already holds a few marks like its own (a pile of notes that
+        // differ, their points a hair apart) would only cover theirs; the points a person is
+        // working on (selected, hovered, the primary note's) always show.
+        if (mt.pile != nullptr && ! (pointSelected || hovered || lfoRange || note.id == sel.primaryId)
+            && ! mt.pile->takeMark (x, y, PileBudget::markLook (noteSelected, p.original)))
             continue;
 
         if (noteSelected || pointSelected)

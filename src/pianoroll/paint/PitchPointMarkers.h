@@ -9,6 +9,7 @@ namespace glimmerkey::pianoroll
 struct RollPaintContext;
 struct RollPaintMemory;
 class BuriedNotes;
+class PileBudget;
 
 /** Sizes every marker of one paint shares. */
 struct PitchPointMetrics
@@ -23,6 +24,9 @@ struct PitchPointMetrics
     bool crowded = false;
     /** The notes under the top ones of a pile, which show no markers (null: none). */
     const BuriedNotes* buried = nullptr;
+    /** The marks the notes pass drew on each place so far, which a mark like theirs on the same
+        place is left out under (null: every mark is drawn, as a single note's picture draws). */
+    PileBudget* pile = nullptr;
 
     /** A note `noteWidth` pixels wide shows no markers of `pointSize` (the look's point size). */
     bool hidesMarkersOf (float noteWidth, float pointSize) const noexcept { return crowded && noteWidth < sizeFactor * pointSize; }

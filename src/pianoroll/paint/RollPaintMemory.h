@@ -14,6 +14,7 @@
 #include "pianoroll/paint/NoteFlashes.h"
 #include "pianoroll/core/NoteTimeIndex.h"
 #include "pianoroll/paint/PaintFrame.h"
+#include "pianoroll/paint/PileBudget.h"
 #include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/paint/PointMarkPictures.h"
 #include "pianoroll/paint/RunnerSprites.h"
@@ -112,6 +113,9 @@ struct RollPaintMemory
     /** The notes of a crowded view under a pile: found and forgotten within each notes pass, kept
         here so a crowded frame allocates nothing once its lists have grown. */
     BuriedNotes buried;
+    /** The point marks and stacked-copy marks this notes pass drew on each place: a pile of notes
+        that differ draws a few of them on one place, not one for each note. */
+    PileBudget pile;
     /** A crowded view's end handles before they are thinned to one a box, and the boxes taken. */
     std::vector<const model::NoteData*> endHandleNotes;
     std::vector<std::uint8_t> endHandleCells;

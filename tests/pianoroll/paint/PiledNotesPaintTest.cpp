@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -77,10 +78,13 @@ struct PassCount
     juce::Image image;
 };
 
-/** The notes pass alone over the bench's frame, counted. */
-PassCount countNotesPass (RollPaintBench& bench)
+/** The notes pass alone over the bench's frame, counted (`beforeCounting` runs between the
+    frame that lays the roll out and the counted pass). */
+PassCount countNotesPass (RollPaintBench& bench, const std::function<void()>& beforeCounting = {})
 {
     bench.render(); // syncs the notes and lays the roll out
+    if (beforeCounting)
+        beforeCounting();
     PassCount count;
     count.image = juce::Image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true,
                                juce::SoftwareImageType());
@@ -192,7 +196,82 @@ void addStaircase (RollPaintBench& bench, int count)
             bench.state.selection.primaryId = id;
     }
 }
+
+/** `count` selected bent notes of a dozen points on row 64 from beat 2, each a hair longer than
+    the one before and its curve bent a little further (a duplicate dragged over its notes, or a
+    staircase held at one start): a pile of notes that differ, no two alike, their ends and points
+    within a pixel or two of each other. */
+void addDifferingPile (RollPaintBench& bench, int count)
+{
+    model::NoteSequence::BatchScope batch (bench.sequence);
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 64;
+        n.startBeat = 2.0;
+        n.lengthBeats = 4.0 + 0.0005 * i;
+        for (int k = 0; k < 12; ++k)
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (k / 11.0, std::sin (k) * 1.5 + 0.0002 * i * std::sin (k + i)));
+        const int id = bench.addNote (n);
+        bench.state.selection.notes.insert (id);
+        if (i == 0)
+            bench.state.selection.primaryId = id;
+    }
+}
 } // namespace
+
+TEST (PiledNotesPaint, APileOfNotesThatDifferDrawsAFewMarksOnAPlaceHoweverDeepItIs)
+{
+    const auto hatch = glimmerkey::pianoroll::at (juce::Colours::black, 0.42f);
+    struct Case
+    {
+        const char* name;
+        int crowd;
+    };
+    const Case cases[] = {
+        { "a view that is not crowded", 100 },
+        { "a crowded view (the bodies too)", 2400 },
+    };
+    // As many as are drawn on one place, and a hundred times as many.
+    constexpr int shallow = BuriedNotes::keptOnTop, deep = 100 * BuriedNotes::keptOnTop;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        struct Counted
+        {
+            int shapes = 0, withoutPoints = 0;
+            std::size_t hatchLines = 0;
+        };
+        const auto count = [&] (int depth) {
+            RollPaintBench bench (1200, 700);
+            frameWithCrowd (bench, c.crowd);
+            addDifferingPile (bench, depth);
+            Counted counted;
+            counted.hatchLines = fillsOfColour (bench, hatch);
+            // Each mark drawn on its own, not a note's marks from one kept picture.
+            const auto forgetMarkPictures = [&] { bench.memory.markPictures.clear(); };
+            counted.shapes = countNotesPass (bench, forgetMarkPictures).shapes;
+            bench.state.curveEdit.pitchPointsHidden = true;
+            counted.withoutPoints = countNotesPass (bench, forgetMarkPictures).shapes;
+            if (depth == deep)
+            {
+                bench.state.curveEdit.pitchPointsHidden = false;
+                glimmerkey::test::writeReviewPicture (bench.render(), juce::String ("differing-pile-") + (c.crowd > 1000 ? "crowded" : "plain") + ".png");
+            }
+            return counted;
+        };
+        const auto few = count (shallow), many = count (deep);
+        ASSERT_GT (few.hatchLines, (std::size_t) 20) << "four beats at 40 px a beat, a line every 5 px";
+        ASSERT_GT (few.shapes - few.withoutPoints, shallow * 4) << "every note shows the marks of its points";
+        // A hundred times the notes: the point marks and the hatch stay those of a few on each
+        // place. The ends spread over 8 px at this zoom (two or three columns more) and the last
+        // points with them, over the 2 px squares of the marks (up to ten for one point).
+        EXPECT_LE (many.shapes - many.withoutPoints, 10 * (few.shapes - few.withoutPoints));
+        EXPECT_LE (many.hatchLines, 5 * few.hatchLines);
+        if (c.crowd > 1000)
+            EXPECT_LE (many.withoutPoints, 5 * few.withoutPoints);
+    }
+}
 
 TEST (PiledNotesPaint, ThePassOverAPileInACrowdedViewCostsWhatItsTopNotesCost)
 {
@@ -341,7 +420,7 @@ TEST (PiledNotesPaint, AStaircaseOfSelectedCopiesShowsOneEndHandleABoxAndMarksOn
         bool thinned;
     };
     const Case cases[] = {
-        { "a view that is not crowded draws every handle and the whole hatch", 100, false },
+        { "a view that is not crowded draws every handle", 100, false },
         { "a crowded view", 2400, true },
     };
     constexpr int stairs = 300;
@@ -362,16 +441,17 @@ TEST (PiledNotesPaint, AStaircaseOfSelectedCopiesShowsOneEndHandleABoxAndMarksOn
         const auto handles = fillsOfColour (many, handleShadow);
         const auto hatchLines = fillsOfColour (many, hatch);
         glimmerkey::test::writeReviewPicture (many.render(), juce::String ("staircase-of-copies-") + (c.thinned ? "crowded" : "plain") + ".png");
+        // The hatch of a copy whose columns already hold the hatches of a few copies is left out,
+        // crowded or not: a few copies are hatched for each of the columns the ends reach (they
+        // lie within 24 px, six columns and the one they start in).
+        EXPECT_LE (hatchLines, hatchOfOne * BuriedNotes::keptOnTop * 8);
         if (! c.thinned)
         {
             EXPECT_EQ (handles, (std::size_t) stairs);
-            EXPECT_GT (hatchLines, (std::size_t) stairs * 4);
             continue;
         }
         // The ends lie within 24 px (two boxes of a handle's size, three where they straddle
-        // one more); under the copies above it a copy shows its last columns only, which the
-        // hatch's lines cross a handful at a time (its whole length takes over 30).
+        // one more).
         EXPECT_LE (handles, 4u);
-        EXPECT_LE (hatchLines, (std::size_t) stairs * 8);
     }
 }
