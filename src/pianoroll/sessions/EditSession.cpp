@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <new>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -13,35 +12,6 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-using NotesById = std::unordered_map<int, const model::NoteData*>;
-
-NotesById byId (const EditSession::NoteList& notes)
-{
-    NotesById index;
-    index.reserve (notes.size());
-    for (const auto& n : notes)
-        index.emplace (n.id, &n);
-    return index;
-}
-
-const model::NoteData* find (const NotesById& index, int id)
-{
-    const auto it = index.find (id);
-    return it != index.end() ? it->second : nullptr;
-}
-
-/** The sequence's notes now by id, read from its cells: no note is copied. `cells` must outlive
-    the index. */
-NotesById byId (const model::NoteCellList& cells)
-{
-    NotesById index;
-    index.reserve (cells.size());
-    for (const auto& cell : cells)
-        if (cell != nullptr)
-            index.emplace (cell->id, cell.get());
-    return index;
-}
-
 /** The ids of the notes, sorted. */
 std::vector<int> sortedIds (const EditSession::NoteList& notes)
 {
@@ -62,17 +32,34 @@ enum class Standing
     editedBeside  ///< holds neither: the user (or an undo) changed it beside the session
 };
 
-/** `shown` indexes the model's notes now, `written` the last preview's (empty before one). */
-Standing standingOf (const model::NoteData& original, const NotesById& shown, const NotesById& written)
+/** `current`: the model's note now with the original's id; `wrote`: what the last preview wrote
+    of it (either may be null). */
+Standing standingOf (const model::NoteData& original, const model::NoteData* current, const model::NoteData* wrote)
 {
-    const auto* current = find (shown, original.id);
     if (current == nullptr)
         return Standing::gone;
     if (*current == original)
         return Standing::asOpened;
-    const auto* wrote = find (written, original.id);
     // The very cell the preview wrote is what it wrote, without comparing every curve.
     return wrote != nullptr && (wrote == current || *current == *wrote) ? Standing::asPreviewed : Standing::editedBeside;
+}
+
+NotePlaces::IdAt idsOf (const model::NoteCellList& cells)
+{
+    return [&cells] (std::size_t place) {
+        const auto& cell = cells[place];
+        return cell != nullptr ? cell->id : NotePlaces::noNote;
+    };
+}
+
+NotePlaces::IdAt idsOf (const EditSession::NoteList& notes)
+{
+    return [&notes] (std::size_t place) { return notes[place].id; };
+}
+
+NotePlaces::IdAt idsOf (const std::vector<int>& ids)
+{
+    return [&ids] (std::size_t place) { return ids[place]; };
 }
 } // namespace
 
@@ -121,26 +108,25 @@ std::unordered_set<int> EditSession::notesLeftAlone() const
     std::unordered_set<int> left;
     if (notWritten.empty())
         return left;
-    const auto originals = byId (*held);
-    // A step that swapped its result in wrote every note of it, so the notes it did not write
-    // are none of the result's: nothing to compare them with, and the record need not be made.
-    const auto written = writtenCells != nullptr ? NotesById {} : byId (lastPreview);
-    for (const int id : notWritten)
+    lookAtWritten();
+    for (const auto slot : notWritten)
     {
-        const auto* original = find (originals, id);
-        if (original == nullptr)
+        if (slot >= held->size())
             continue;
-        const auto current = target->findNote (id);
+        const auto& original = (*held)[slot];
+        const auto current = target->findNote (original.id);
         if (! current)
         {
-            left.insert (id);
+            left.insert (original.id);
             continue;
         }
-        if (*current == *original)
+        if (*current == original)
             continue;
-        const auto* wrote = find (written, id);
+        // A step that swapped its result in wrote every note of it, so the notes it did not write
+        // are none of the result's: nothing to compare them with.
+        const auto* wrote = writtenCells != nullptr ? nullptr : writtenOfSnapshot (slot);
         if (wrote == nullptr || ! (*current == *wrote))
-            left.insert (id);
+            left.insert (original.id);
     }
     return left;
 }
@@ -148,12 +134,16 @@ std::unordered_set<int> EditSession::notesLeftAlone() const
 std::unordered_set<int> EditSession::notesLeftAloneByCopy() const
 {
     const auto now = target->shareNoteCells();
-    const auto shown = byId (*now);
-    const auto written = previewed ? writtenById() : NotesById {};
+    lookAt (*now);
     std::unordered_set<int> left;
-    for (const auto& original : *held)
-        if (const auto standing = standingOf (original, shown, written); standing == Standing::gone || standing == Standing::editedBeside)
+    for (std::size_t slot = 0; slot < held->size(); ++slot)
+    {
+        const auto& original = (*held)[slot];
+        const auto standing = standingOf (original, currentOfSnapshot (slot), writtenOfSnapshot (slot));
+        if (standing == Standing::gone || standing == Standing::editedBeside)
             left.insert (original.id);
+    }
+    lookingAt = nullptr;
     return left;
 }
 
@@ -197,10 +187,10 @@ void EditSession::rememberWrite (const std::unordered_set<int>& leftAlone, bool 
     writtenKnown = published;
     notWritten.clear();
     // With the snapshot written first, a note the result leaves out holds the snapshot's copy.
-    for (const auto& original : *held)
-        if (leftAlone.count (original.id) != 0
-            || (! restoreFirst && ! std::binary_search (resultIds.begin(), resultIds.end(), original.id)))
-            notWritten.push_back (original.id);
+    for (std::size_t slot = 0; slot < held->size(); ++slot)
+        if (const int id = (*held)[slot].id;
+            leftAlone.count (id) != 0 || (! restoreFirst && ! std::binary_search (resultIds.begin(), resultIds.end(), id)))
+            notWritten.push_back (slot);
 }
 
 void EditSession::preview (const Compute& compute, bool restoreFirst)
@@ -301,69 +291,103 @@ bool EditSession::previewHeldInCells() const noexcept
     return writtenCells != nullptr && lastPreview.empty() && ! writtenIds.empty();
 }
 
-const model::NoteData* EditSession::writtenAt (const std::unordered_map<int, const model::NoteData*>& cellOf, std::size_t k) const
+std::size_t EditSession::writtenCount() const noexcept
 {
-    if (const auto* cell = find (cellOf, writtenIds[k]))
-        return cell;
-    // A note the swap skipped is still the result's; a plain preview keeps no result, and the
-    // write skipped only a note gone from the sequence.
+    return previewHeldInCells() ? writtenIds.size() : lastPreview.size();
+}
+
+const model::NoteData* EditSession::writtenAt (std::size_t k) const
+{
+    if (! previewHeldInCells())
+        return &lastPreview[k];
+    // The cell the step wrote, or the result's own note where the swap skipped it. A plain
+    // preview keeps no result, and its write skipped only a note gone from the sequence.
+    if (const auto place = writtenInCells.find (k, writtenIds[k]); place != NotePlaces::none)
+        return (*writtenCells)[place].get();
     return k < workspace.size() ? &workspace[k] : nullptr;
 }
 
-template <typename Visit>
-void EditSession::forEachWritten (Visit&& visit) const
+void EditSession::lookAtWritten() const
 {
-    if (! previewHeldInCells())
+    if (previewHeldInCells())
     {
-        for (const auto& n : lastPreview)
-            visit (n);
-        return;
+        writtenInCells.lookIn (writtenCells->size(), idsOf (*writtenCells));
+        snapshotInWritten.lookIn (writtenIds.size(), idsOf (writtenIds));
     }
-    // What shownPreview() would copy, read where it is: the cells the step wrote, and the
-    // result's own note where the swap skipped it.
-    const auto cellOf = byId (*writtenCells);
-    for (std::size_t k = 0; k < writtenIds.size(); ++k)
-        if (const auto* note = writtenAt (cellOf, k))
-            visit (*note);
+    else
+        snapshotInWritten.lookIn (lastPreview.size(), idsOf (lastPreview));
+    writtenInSnapshot.lookIn (held->size(), idsOf (*held));
 }
 
-NotesById EditSession::writtenById() const
+void EditSession::lookAt (const model::NoteCellList& now) const
 {
-    NotesById index;
-    index.reserve (previewHeldInCells() ? writtenIds.size() : lastPreview.size());
-    forEachWritten ([&index] (const model::NoteData& n) { index.emplace (n.id, &n); });
-    return index;
+    lookingAt = &now;
+    snapshotInSequence.lookIn (now.size(), idsOf (now));
+    writtenInSequence.lookIn (now.size(), idsOf (now));
+    lookAtWritten();
+}
+
+const model::NoteData* EditSession::currentOfSnapshot (std::size_t slot) const
+{
+    const auto place = snapshotInSequence.find (slot, (*held)[slot].id);
+    return place != NotePlaces::none ? (*lookingAt)[place].get() : nullptr;
+}
+
+const model::NoteData* EditSession::writtenOfSnapshot (std::size_t slot) const
+{
+    if (! previewed)
+        return nullptr;
+    const auto k = snapshotInWritten.find (slot, (*held)[slot].id);
+    return k != NotePlaces::none ? writtenAt (k) : nullptr;
 }
 
 const EditSession::NoteList& EditSession::shownPreview() const
 {
     if (! previewHeldInCells())
         return lastPreview;
-    std::unordered_map<int, const model::NoteData*> cellOf;
-    cellOf.reserve (writtenCells->size());
-    for (std::size_t i = 0; i < writtenCells->size(); ++i)
-        if (const auto& cell = (*writtenCells)[i]; cell != nullptr)
-            cellOf.emplace (cell->id, cell.get()); // the first of an id, as the write found it
-    lastPreview.reserve (writtenIds.size());
+    lookAtWritten();
+    NoteList made;
+    made.reserve (writtenIds.size());
     for (std::size_t k = 0; k < writtenIds.size(); ++k)
-        if (const auto* note = writtenAt (cellOf, k))
-            lastPreview.push_back (*note);
+        if (const auto* note = writtenAt (k))
+            made.push_back (*note);
+    lastPreview.swap (made);
     return lastPreview;
 }
 
 void EditSession::stepAside()
 {
     writtenKnown = false; // written beside the preview steps
-    // Read from the cells (the sequence's and those the last step wrote): a session over a whole
-    // big sketch copies only the notes it writes back.
+    // Read from the cells (the sequence's and those the last step wrote), each note found where
+    // the last look found it: a session over a whole big sketch copies only the notes it writes
+    // back, and builds no index of them.
     const auto now = target->shareNoteCells();
-    const auto shown = byId (*now);
-    const auto written = previewed ? writtenById() : NotesById {};
-    NoteList back;
-    for (const auto& original : *held)
-        if (standingOf (original, shown, written) == Standing::asPreviewed)
-            back.push_back (original);
-    target->replaceNotes (back);
+    lookAt (*now);
+    std::vector<std::size_t> back;
+    bool anyLeftAlone = false;
+    for (std::size_t slot = 0; slot < held->size(); ++slot)
+    {
+        const auto& original = (*held)[slot];
+        const auto standing = standingOf (original, currentOfSnapshot (slot), writtenOfSnapshot (slot));
+        if (standing == Standing::asPreviewed)
+            back.push_back (slot);
+        else
+            anyLeftAlone = anyLeftAlone || standing == Standing::editedBeside;
+    }
+    lookingAt = nullptr;
+    // Written over a note that holds it already or that is gone, the snapshot changes nothing:
+    // with no note edited beside, the whole snapshot goes back without a copy of it.
+    if (! anyLeftAlone)
+    {
+        if (! back.empty())
+            target->replaceNotes (*held);
+        return;
+    }
+    NoteList notes;
+    notes.reserve (back.size());
+    for (const auto slot : back)
+        notes.push_back ((*held)[slot]);
+    target->replaceNotes (notes);
 }
 
 void EditSession::reapplyPreview()
@@ -372,16 +396,40 @@ void EditSession::reapplyPreview()
     if (! previewed)
         return;
     const auto now = target->shareNoteCells();
-    const auto shown = byId (*now);
-    const auto originals = byId (*held);
-    NoteList again;
-    forEachWritten ([&] (const model::NoteData& result) {
-        const auto* current = find (shown, result.id);
-        const auto* original = find (originals, result.id);
-        if (current != nullptr && (original == nullptr || *current == *original))
-            again.push_back (result);
-    });
-    target->replaceNotes (again);
+    lookAt (*now);
+    std::vector<std::size_t> again;
+    bool anyLeftAlone = false;
+    for (std::size_t k = 0; k < writtenCount(); ++k)
+    {
+        const auto* written = writtenAt (k);
+        if (written == nullptr)
+            continue; // gone from the sequence when it was written: nothing to write again
+        const auto& result = *written;
+        const auto place = writtenInSequence.find (k, result.id);
+        const auto* current = place != NotePlaces::none ? (*now)[place].get() : nullptr;
+        if (current == nullptr)
+            continue; // gone: written, it would be skipped
+        const auto slot = writtenInSnapshot.find (k, result.id);
+        const auto* original = slot != NotePlaces::none ? &(*held)[slot] : nullptr;
+        if (original != nullptr && ! (*current == *original))
+            anyLeftAlone = true; // the change in between gave it other content: it keeps it
+        else if (! (*current == result))
+            again.push_back (k);
+    }
+    lookingAt = nullptr;
+    if (again.empty())
+        return;
+    // Every note written again (the rest hold it already): the preview's own list, uncopied.
+    if (! anyLeftAlone && ! previewHeldInCells())
+    {
+        target->replaceNotes (lastPreview);
+        return;
+    }
+    NoteList notes;
+    notes.reserve (again.size());
+    for (const auto k : again)
+        notes.push_back (*writtenAt (k));
+    target->replaceNotes (notes);
 }
 
 void EditSession::apply (const Compute& compute, const std::function<void()>& alsoInStep)

@@ -2,11 +2,11 @@
 
 #include "model/NoteData.h"
 #include "model/sequence/NoteCellList.h"
+#include "pianoroll/sessions/NotePlaces.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -110,15 +110,20 @@ private:
     const NoteList& shownPreview() const;
     /** Whether what the last preview wrote is held in `writtenCells` (not yet copied out). */
     bool previewHeldInCells() const noexcept;
-    /** Calls `visit (const NoteData&)` on each note of shownPreview(), in its order, without
-        copying them out of the cells that hold them. */
-    template <typename Visit>
-    void forEachWritten (Visit&& visit) const;
-    /** The k-th note the last step wrote, from the cells it left (`cellOf`: them by id); null
-        for a note it skipped as gone that no result of its own stands in for. */
-    const model::NoteData* writtenAt (const std::unordered_map<int, const model::NoteData*>& cellOf, std::size_t k) const;
-    /** shownPreview() by id (the first note of each id), pointing where its notes are held. */
-    std::unordered_map<int, const model::NoteData*> writtenById() const;
+    /** How many notes the last preview wrote, and the k-th of them (shownPreview()'s k-th),
+        read where it is held without copying it out of the cells that hold it (null for a note
+        the write skipped as gone that no result of its own stands in for). */
+    std::size_t writtenCount() const noexcept;
+    const model::NoteData* writtenAt (std::size_t k) const;
+    /** Starts a look at the sequence's cells `now` (which must outlive the look) and at what the
+        last preview wrote: the look-ups below find notes in them. */
+    void lookAt (const model::NoteCellList& now) const;
+    /** What the last preview wrote is looked at alone (the sequence is not read). */
+    void lookAtWritten() const;
+    /** The note of the sequence now with the id of the snapshot's `slot`-th note, or null. */
+    const model::NoteData* currentOfSnapshot (std::size_t slot) const;
+    /** What the last preview wrote of the snapshot's `slot`-th note, or null. */
+    const model::NoteData* writtenOfSnapshot (std::size_t slot) const;
 
     model::NoteSequence* target;
     /** The snapshot, which sharedSnapshot() hands out read-only. */
@@ -141,6 +146,13 @@ private:
         at. */
     std::uint64_t writtenVersion = 0;
     bool writtenKnown = false;
-    std::vector<int> notWritten;
+    /** Their places in the snapshot. */
+    std::vector<std::size_t> notWritten;
+    /** Where the notes of one list were found in another at the last look: a step aside or back
+        over a whole big sketch then finds each note at once, with no index of every note built
+        for it. `lookingAt` is the sequence's cells of the look under way. */
+    mutable NotePlaces snapshotInSequence, snapshotInWritten;
+    mutable NotePlaces writtenInSequence, writtenInCells, writtenInSnapshot;
+    mutable const model::NoteCellList* lookingAt = nullptr;
 };
 } // namespace glimmerkey::pianoroll

@@ -1,0 +1,111 @@
+// An open quantize dialog over every note of a big bent sketch steps aside and back around a
+// change of the whole sequence: an undo beside it (Ctrl+Z with the dialog open), and an Apply
+// (Q again) whose step finds no memory, so the dialog stays on its preview. Each writes the
+// snapshot back over what the preview wrote and the preview again after, in one publish.
+#include "dialogs/tidy/QuantizeDialog.h"
+#include "model/EditTransaction.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/sessions/NoteEditSessions.h"
+#include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/tidy/QuantizeSession.h"
+#include "support/BentSketch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <new>
+
+using namespace glimmerkey;
+
+namespace
+{
+/** `count` bent notes played off the grid, every one selected, one undoable move made before the
+    quantize dialog opened over them (its preview moves every note). */
+struct QuantizingBentSketch
+{
+    model::NoteSequence sequence;
+    std::unique_ptr<PianoRollEditor> roll;
+    pianoroll::RollSessions::Session* session = nullptr;
+
+    explicit QuantizingBentSketch (int count)
+    {
+        model::NoteSequence::NoteList notes;
+        notes.reserve ((std::size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            notes.push_back (benchsupport::bentNote (i));
+            notes.back().startBeat += 0.03;
+        }
+        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        const auto first = sequence.copyNotes().front();
+        {
+            model::EditTransaction step (sequence);
+            sequence.moveNote (first.id, first.noteNumber + 1, first.startBeat);
+            step.commit();
+        }
+        roll = std::make_unique<PianoRollEditor> (&sequence);
+        roll->setBounds (0, 0, 1920, 1080);
+        for (const auto& n : sequence.copyNotes())
+            roll->state.selection.notes.insert (n.id);
+        if (pianoroll::quantizeSession::open (roll->editSessions(), roll->context()) != nullptr)
+            session = roll->editSessions().find (pianoroll::noteEditSessions::quantizeKind);
+    }
+
+    ~QuantizingBentSketch()
+    {
+        if (session != nullptr)
+            roll->editSessions().cancel (*session);
+    }
+};
+
+/** Ctrl+Z beside the open dialog: its preview steps aside, the undo runs, the preview comes back
+    (a redo between runs, untimed). */
+void BM_QuantizeDialogUndoBeside (benchmark::State& state)
+{
+    QuantizingBentSketch sketch ((int) state.range (0));
+    if (sketch.session == nullptr)
+    {
+        state.SkipWithError ("no dialog");
+        return;
+    }
+    auto& sequence = sketch.sequence;
+    for (auto _ : state)
+    {
+        sketch.roll->runBesideEditSessions (sequence, [&sequence] { sequence.undo(); });
+        state.PauseTiming();
+        sketch.roll->runBesideEditSessions (sequence, [&sequence] { sequence.redo(); });
+        sequence.releaseRetiredNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_QuantizeDialogUndoBeside)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+/** The dialog's Apply when its step finds no memory: every preview steps aside, the step is
+    refused, and every preview comes back. */
+void BM_QuantizeDialogApplyRefused (benchmark::State& state)
+{
+    QuantizingBentSketch sketch ((int) state.range (0));
+    if (sketch.session == nullptr)
+    {
+        state.SkipWithError ("no dialog");
+        return;
+    }
+    const auto noRoom = [] (const model::NoteSequence::NoteList&) -> model::NoteSequence::NoteList { throw std::bad_alloc(); };
+    for (auto _ : state)
+    {
+        try
+        {
+            sketch.roll->editSessions().apply (*sketch.session, noRoom);
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        state.PauseTiming();
+        sketch.sequence.releaseRetiredNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_QuantizeDialogApplyRefused)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
