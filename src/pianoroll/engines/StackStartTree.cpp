@@ -342,6 +342,8 @@ void StackStartTree::visitPartners (const Probe& probe, int from, int to, Mark m
     {
         const int node = walk.back();
         walk.pop_back();
+        if (probe.work != nullptr)
+            probe.work->spend();
         const auto [first, width] = leavesUnder (node, leaves);
         // `above` may rise while the walk goes on: a span whose mark is no higher cannot matter.
         if (first >= to || first + width <= from || ! mayHold (node, first, probe, test, latestEnd, mark, above, reps))
@@ -353,6 +355,8 @@ void StackStartTree::visitPartners (const Probe& probe, int from, int to, Mark m
             if (u == probe.self || readingsPart (probe, u, b))
                 continue;
             ++testsMade;
+            if (probe.work != nullptr)
+                probe.work->spend (partnerTestSteps);
             if ((test != nullptr ? test->partners (b, endsHeard[(size_t) first]) : isStackPartner (a, b)) && onPartner (node))
                 return;
             continue;

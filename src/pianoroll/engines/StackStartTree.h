@@ -2,6 +2,7 @@
 
 #include "pianoroll/engines/StackPartnerTest.h"
 #include "pianoroll/engines/StackPitchSignature.h"
+#include "pianoroll/engines/StackSearchWork.h"
 
 #include <array>
 #include <cstddef>
@@ -51,7 +52,14 @@ public:
         const StackPitchSignature* signature = nullptr;
         /** What the sets sound as partners (by set index), as filed. */
         const std::vector<StackPitchSignature>* partners = nullptr;
+        /** What the search may do: every span looked into and every note tested counts (none:
+            no limit). */
+        StackSearchWork* work = nullptr;
     };
+
+    /** The steps a partner test counts against the work (up to seven readings of a curve), beside
+        one for each span of the tree looked into. */
+    static constexpr std::size_t partnerTestSteps = stackPitchReadings * pitchReadingSteps;
 
     /** Which of the two marks a search reads (none: every set counts). */
     enum class Mark
@@ -95,6 +103,8 @@ public:
                             const std::vector<const model::NoteData*>& reps, std::vector<int>& walk) const;
 
     bool empty() const noexcept { return order.empty(); }
+    /** How many sets it holds. */
+    std::size_t size() const noexcept { return order.size(); }
 
     /** How many notes the searches since the tree was built put to the partner test. */
     std::size_t partnerTests() const noexcept { return testsMade; }
