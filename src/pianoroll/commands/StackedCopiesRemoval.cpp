@@ -12,7 +12,6 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/WindowJobStatus.h"
 #include "pianoroll/engines/BackgroundStackedDuplicates.h"
-#include "pianoroll/engines/StackPitchSignature.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "platform/JobProgress.h"
@@ -40,8 +39,10 @@ bool closeCopyOf (const model::NoteData& q, const model::NoteData& p, StackSearc
 {
     if (! (std::abs (p.startBeat - q.startBeat) <= closeCopySlack && std::abs (p.lengthBeats - q.lengthBeats) <= closeCopySlack))
         return false;
-    work.spend (2 * stackPitchReadings * pitchReadingSteps);
-    return soundsAlikeThroughout (q, p);
+    int readings = 0;
+    const bool alike = soundsAlikeThroughout (q, p, readings);
+    work.spend ((size_t) readings * pitchReadingSteps);
+    return alike;
 }
 
 /** The finder the note menu asks, kept with the roll. */

@@ -50,7 +50,9 @@ struct BackgroundStackedDuplicates::Search
     }
 };
 
-const std::size_t BackgroundStackedDuplicates::frameWork = std::size_t { 1 } << 20;
+// Some 40 ms of the costliest start of a search measured (notes bent each their own way, where
+// reading their curves is most of the work), 10 to 25 ms of the others (Release, one core).
+const std::size_t BackgroundStackedDuplicates::frameWork = std::size_t { 1 } << 21;
 
 BackgroundStackedDuplicates::BackgroundStackedDuplicates()
     : finder (std::make_shared<StackedDuplicates>()), alive (std::make_shared<BackgroundStackedDuplicates*> (this))

@@ -15,9 +15,9 @@ struct StackSearchStopped
 
 /** What the costlier steps of a search count, in the steps a span of a tree looked into counts:
     reading a bent note's pitch at one place (a curve's segment found and solved) costs as much
-    as some dozens of those; a note filed (its curve hashed, sorted with the others) a few. Each
-    counts what it costs at most, so a search stopped at its steps never took much longer. */
-inline constexpr std::size_t pitchReadingSteps = 24;
+    as some dozens of those, and a test counts the readings it took; a note filed (its curve
+    hashed, sorted with the others) counts a few. */
+inline constexpr std::size_t pitchReadingSteps = 64;
 inline constexpr std::size_t noteFilingSteps = 8;
 
 /** How much a search for stacked copies may do, counted in steps (a note filed, a span of a

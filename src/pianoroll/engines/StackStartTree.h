@@ -22,6 +22,8 @@ inline constexpr double stackSlack = 1.0 / 32.0;
 /** Whether b is a stacked partner of a: it starts by a's start, lasts to a's end and sounds a's
     pitch all along a. */
 bool isStackPartner (const model::NoteData& a, const model::NoteData& b) noexcept;
+/** The same, counting the readings of the two curves it took into `readings`. */
+bool isStackPartner (const model::NoteData& a, const model::NoteData& b, int& readings) noexcept;
 
 /** Sets of identical notes, each told by one of its notes, in order of start, key and length, in
     a tree that holds for each span of them the latest end, the bounds of what they sound and two
@@ -57,9 +59,7 @@ public:
         StackSearchWork* work = nullptr;
     };
 
-    /** The steps a partner test counts against the work (up to seven readings of a curve), beside
-        one for each span of the tree looked into. */
-    static constexpr std::size_t partnerTestSteps = stackPitchReadings * pitchReadingSteps;
+
 
     /** Which of the two marks a search reads (none: every set counts). */
     enum class Mark

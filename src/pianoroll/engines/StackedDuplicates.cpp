@@ -286,7 +286,7 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
                 placeRanks.assign ((size_t) sets, 0);
             }
             twins[(size_t) t].sharesPlace = true;
-            work->spend (StackStartTree::partnerTestSteps);
+            work->spend (stackPitchReadings * pitchReadingSteps);
             signatures[(size_t) t] = StackPitchSignature::ofPartner (*reps[(size_t) t]);
         }
     if (! signatures.empty())
@@ -597,12 +597,19 @@ bool StackedDuplicates::partnersHoldFor (const RollNotes& notes) const
 }
 bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) noexcept
 {
+    int readings = 0;
+    return soundsAlikeThroughout (a, b, readings);
+}
+
+bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b, int& readings) noexcept
+{
     const double aBase = a.noteNumber + a.microPitch;
     const double bBase = b.noteNumber + b.microPitch;
     for (int k = 0; k < stackPitchReadings; ++k)
     {
         const double t = stackReadingBeat (a, k);
         const double tb = juce::jlimit (b.startBeat, b.startBeat + b.lengthBeats, t);
+        readings += 2;
         // Written so that a pitch that is not a number never matches.
         if (! (std::abs ((aBase + a.pitchAt (t)) - (bBase + b.pitchAt (tb))) <= 0.35))
             return false;

@@ -26,6 +26,8 @@ class RollNotes;
     start to its end, b's pitch read at the nearest beat of its own. The stacked-duplicate finder
     and the removal of duplicates share it. */
 bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) noexcept;
+/** The same, counting the readings of the two curves it took into `readings`. */
+bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b, int& readings) noexcept;
 
 /** Notes lying on top of each other with the same sounding pitch: which one of each stacked pair
     is the extra copy (the one to remove) and which have a partner but are kept. Cached on the

@@ -5,6 +5,7 @@
 // finder is gone does nothing.
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/engines/BackgroundStackedDuplicates.h"
+#include "pianoroll/engines/StackSearchWork.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "support/HeldJobs.h"
 #include "support/PileWithCopies.h"
@@ -136,9 +137,9 @@ TEST_F (BackgroundStackedDuplicatesTest, ASearchBiggerThanTheAskGoesToAJobWhoseA
         EXPECT_TRUE (finder.duplicates().empty());
         EXPECT_TRUE (finder.kept().empty());
         EXPECT_TRUE (finder.searching());
-        // Stopped within its work, give or take the one step that went past it (a step counts a
-        // note filed, a span looked into or a test; the biggest counts a pass over the notes).
-        EXPECT_LE (finder.stepsDoneHere() - before, smallWork + notes.size());
+        // Stopped within its work, give or take the one step that went past it (the biggest
+        // counts the filing of every note at once).
+        EXPECT_LE (finder.stepsDoneHere() - before, smallWork + pianoroll::noteFilingSteps * notes.size());
         ASSERT_EQ (jobs.held.size(), 1u);
 
         jobs.runAndDeliver();

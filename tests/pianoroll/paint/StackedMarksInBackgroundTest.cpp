@@ -57,7 +57,9 @@ TEST (StackedMarksInBackground, APaintOverABigPileNeverWaitsForItsSearchAndMarks
     const auto withoutMarks = bench.render();
     test::writeReviewPicture (withoutMarks, "stacked-marks-while-searching.png");
     EXPECT_TRUE (stacked.searching());
-    EXPECT_LE (stacked.stepsDoneHere(), pianoroll::BackgroundStackedDuplicates::frameWork + notes.size())
+    // Within a frame's work, give or take the one step that went past it (the biggest counts the
+    // filing of every note at once).
+    EXPECT_LE (stacked.stepsDoneHere(), pianoroll::BackgroundStackedDuplicates::frameWork + pianoroll::noteFilingSteps * notes.size())
         << "the paint stops its search within a frame's work";
     EXPECT_TRUE (stacked.duplicates().empty());
     EXPECT_TRUE (stacked.kept().empty());
