@@ -5,6 +5,8 @@
 // of copies lie on the first half beat. The view then goes back to the zoom the window opened
 // with, at the sketch's start (`state.range (1)` 1) or in its middle (0), and each iteration is one
 // full paint of the window at 1920 x 1080 after a small Shift+wheel step, so no picture is reused.
+// The window's jobs run at once on the message thread (`state.range (2)` 0: a paint waits for
+// every search it starts) or on the window's pool of two threads (1).
 #include "CrowdedRollFixture.h"
 
 #include "editor/bench/EditorBench.h"
@@ -15,6 +17,8 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/paint/RollPaintMemory.h"
+#include "platform/ThreadPoolJobRegistry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +35,11 @@ using glimmerkey::benchsupport::meanPaintMsAfterShiftWheelSteps;
 
 void editorPaintsPiledCopies (benchmark::State& state)
 {
-    glimmerkey::test::EditorBench bench (crowdedRollOptions (200000, false));
+    glimmerkey::platform::ThreadPoolJobRegistry pool (2); // outlives the window, as the services do
+    auto options = crowdedRollOptions (200000, false);
+    if (state.range (2) != 0)
+        options.jobs = &pool;
+    glimmerkey::test::EditorBench bench (options);
     glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
     auto& roll = bench.views().roll;
     const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
@@ -71,11 +79,16 @@ void editorPaintsPiledCopies (benchmark::State& state)
     state.counters["pxPerBeat"] = roll.context().surface.geometry().pixelsPerBeat();
     state.counters["selected"] = (double) roll.context().state.selection.notes.size();
     state.counters["beatsInView"] = roll.context().state.view.contentBeats / roll.context().state.view.zoomX;
+    const auto& stacked = roll.registries().folderStates.get<glimmerkey::pianoroll::RollPaintMemory>().stacked;
+    state.counters["searchesToJobs"] = (double) stacked.searchesStarted();
+    state.counters["marked"] = (double) (stacked.duplicates().size() + stacked.kept().size());
 }
 BENCHMARK (editorPaintsPiledCopies)
-    ->Args ({ 6, 1 })
-    ->Args ({ 3, 1 })
-    ->Args ({ 6, 0 })
+    ->Args ({ 6, 1, 0 })
+    ->Args ({ 3, 1, 0 })
+    ->Args ({ 6, 0, 0 })
+    ->Args ({ 6, 1, 1 })
+    ->Args ({ 3, 1, 1 })
     ->Unit (benchmark::kMillisecond)
     ->Iterations (3);
 } // namespace

@@ -5,7 +5,10 @@
 // copies stacked over the same place. The first run prints the shape of the loaded sketch.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollNotes.h"
+#include "pianoroll/engines/BackgroundStackedDuplicates.h"
+#include "pianoroll/engines/StackSearchWork.h"
 #include "pianoroll/engines/StackedDuplicates.h"
+#include "platform/JobRegistry.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
@@ -94,13 +97,18 @@ void findAfterEdits (benchmark::State& st, const pianoroll::RollNotes& notes, do
     pianoroll::StackedDuplicates stacked;
     pianoroll::NoteIdSet selection;
     std::uint64_t version = 1;
+    std::size_t steps = 0;
     for (auto _ : st)
     {
         // Another sketch in between, so the partners cannot be kept from the last run.
         stacked.refresh (pianoroll::RollNotes {}, ++version, selection, -1);
-        stacked.refresh (notes, ++version, selection, -1, from, to);
+        pianoroll::StackSearchWork work;
+        stacked.refresh (notes, ++version, selection, -1, from, to, work);
+        steps = work.spent();
         benchmark::DoNotOptimize (stacked.duplicates().size());
     }
+    // The search's work in the steps a frame's budget counts.
+    st.counters["steps"] = (double) steps;
     st.counters["notes"] = (double) notes.size();
     st.counters["extra"] = (double) stacked.duplicates().size();
     st.counters["kept"] = (double) stacked.kept().size();
@@ -266,5 +274,35 @@ void BM_StackedFinderSelectionStep (benchmark::State& st)
 }
 // Arguments: the notes, the notes per crowd and the crowd's shape.
 BENCHMARK (BM_StackedFinderSelectionStep)->Args ({ 200000, 1, 0 })->Args ({ 200000, 1000, 0 })->Args ({ 200000, 1000, 3 })->Unit (benchmark::kMillisecond)->Iterations (5);
+
+/** Keeps every job and never runs it: what an ask costs the message thread alone. */
+struct NeverRunJobs : glimmerkey::platform::JobRegistry
+{
+    void start (const juce::String&, Job, Completion) override {}
+};
+
+/** The paint's ask after an edit (a new model version each run) over the pile a whole
+    selection's move leaves at beat 0 (`st.range (1)` 0, `st.range (0)` notes) or over 200,000
+    notes bent each their own way in crowds of 1,000 (1): what the frame spends before the search
+    goes on in a job. */
+void BM_StackedFinderAskedByAFrame (benchmark::State& st)
+{
+    const auto notes = st.range (1) == 0 ? rollNotesOf (glimmerkey::testsupport::pileHeldAtStart ((int) st.range (0)))
+                                         : rollNotesOf (partnerCrowds ((int) st.range (0), 1000, 3));
+    NeverRunJobs jobs;
+    pianoroll::BackgroundStackedDuplicates stacked;
+    stacked.runWith (&jobs, {});
+    pianoroll::NoteIdSet selection;
+    std::uint64_t version = 1;
+    for (auto _ : st)
+    {
+        stacked.refresh (notes, ++version, selection, -1);
+        benchmark::DoNotOptimize (stacked.duplicates().size());
+    }
+    st.counters["notes"] = (double) notes.size();
+    st.counters["handedToJobs"] = (double) stacked.searchesStarted();
+    st.counters["stepsPerAsk"] = (double) stacked.stepsDoneHere() / (double) st.iterations();
+}
+BENCHMARK (BM_StackedFinderAskedByAFrame)->Args ({ 51343, 0 })->Args ({ 200000, 1 })->Unit (benchmark::kMillisecond)->Iterations (5);
 } // namespace stackedbench
 } // namespace

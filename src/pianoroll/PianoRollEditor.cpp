@@ -36,6 +36,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     modelSync.setModel (sequence);
     modelSync.syncNotes();
     followPlayheadPicture (paintMemory, services.preferences->playheadImageFile);
+    paintMemory.stacked.runWith (services.jobs, [this] { repaint(); });
     setWantsKeyboardFocus (true);
     setOpaque (true);
     registerRollFolders (tables);
@@ -84,6 +85,7 @@ PianoRollEditor::~PianoRollEditor()
 void PianoRollEditor::linkServices (const RollServices& given)
 {
     services = given.withDefaults();
+    paintMemory.stacked.runWith (services.jobs, [this] { repaint(); });
     rollSurface.setSources (&modelSync, services.preferences, services.shortcuts);
     rollSurface.setInsidePluginHost (services.processor != nullptr && ! services.processor->isStandalone());
     state.layoutStale = true; // the tool strip makes room for the host's "Space:" group

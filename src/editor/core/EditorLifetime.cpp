@@ -24,6 +24,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/StateSwitchGuard.h"
+#include "pianoroll/core/WindowJobStatus.h"
 #include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/panels/RollLinks.h"
@@ -175,6 +176,9 @@ void EditorLifetime::wireViews()
     windowPanels.topmostStamp = [c] { return c->parts.panels.effectMixerOpenStamp(); };
     windowPanels.closeTopmost = [c] { c->parts.panels.hideEffectMixer(); };
     windowPanels.cancelRunningJob = [c] { return c->parts.files.cancelRunningJob(); };
+    auto& jobStatus = roll.registries().folderStates.get<pianoroll::WindowJobStatus>();
+    jobStatus.showJob = [c] (const juce::String& text, std::shared_ptr<platform::JobProgress> job) { c->parts.files.showRollJob (text, std::move (job)); };
+    jobStatus.showCancelled = [c] (const juce::String& text) { c->parts.files.showRollJobCancelled (text); };
     roll.registries().folderStates.get<pianoroll::RecordingState>().onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (1); };
     auto& exportPopup = roll.registries().folderStates.get<pianoroll::ExportPopupState>();
     exportPopup.exportMidi = [c] (const files::MidiExportOptions& options) { c->parts.files.notes.exportMidiFile (options); };

@@ -10,8 +10,10 @@
 #include "files/sketch/SketchAutosave.h"
 #include "files/sketch/SketchFileCommands.h"
 #include "files/sketch/TemplateFiles.h"
+#include "platform/JobProgress.h"
 
 #include <memory>
+#include <utility>
 
 namespace glimmerkey::editor
 {
@@ -47,6 +49,11 @@ public:
 
     /** Esc while a file command's job runs: asks it to stop; false when none can be. */
     bool cancelRunningJob();
+
+    /** The roll's own long commands show their jobs in the same status line (and Esc cancels
+        them the same way). */
+    void showRollJob (const juce::String& text, std::shared_ptr<platform::JobProgress> job) { showJobProgress (text, std::move (job)); }
+    void showRollJobCancelled (const juce::String& text) { showJobCancelled (text); }
 
     /** Adds the timer step; called once from the window's registration. */
     static void registerTickStep();

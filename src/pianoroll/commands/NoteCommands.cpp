@@ -4,6 +4,7 @@
 #include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/commands/StackedCopiesRemoval.h"
 #include "pianoroll/commands/TakeCleanupCommands.h"
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/PlayStart.h"
@@ -17,6 +18,8 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/engines/BackgroundStackedDuplicates.h"
+#include "pianoroll/engines/StackSearchWork.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollKeysState.h"
@@ -378,11 +381,7 @@ void followNote (const RollContext& context, int clicked)
 void removeDuplicatesCommand (const RollContext& context)
 {
     const auto& selection = context.state.selection.notes;
-    const NoteIdSet limit = selection.size() >= 2 ? selection : NoteIdSet {};
-    const int n = removeStackedDuplicates (context, limit);
-    context.showToast (n == 0 ? juce::String ("No duplicates to remove")
-                              : "Removed " + juce::String (n) + (n == 1 ? " duplicate note" : " duplicate notes"),
-                       4000);
+    stackedcopies::removeDuplicates (context, selection.size() >= 2 ? selection : NoteIdSet {});
 }
 /** The note with the selection when the note is part of it, else the note alone. */
 NoteIdSet soloSet (const RollContext& context, int noteId)
@@ -443,31 +442,13 @@ std::optional<double> rulerRange (const RollContext& context)
     return std::nullopt;
 }
 
-namespace
+std::optional<NoteIdSet> stackedDuplicateIds (const RollContext& context)
 {
-/** The stacked notes of the whole sketch, kept with the roll between asks: the note menu asks
-    while it works out where it opened and again as it is built, and its "Remove duplicates" asks
-    once more. The search is cached on the model's version and the selection, so asks with nothing
-    changed between them cost no new search of every note. */
-struct WholeSketchStackedNotes
-{
-    StackedDuplicates finder;
-};
-
-StackedDuplicates& stackedNotesOf (const RollContext& context)
-{
-    auto& finder = context.registries.folderStates.get<WholeSketchStackedNotes>().finder;
-    const auto& selection = context.state.selection;
-    finder.refresh (context.model.notes(), context.model.copiedVersion(), selection.notes, selection.primaryId);
-    return finder;
-}
-} // namespace
-
-NoteIdSet stackedDuplicateIds (const RollContext& context)
-{
-    const auto& finder = stackedNotesOf (context);
-    NoteIdSet all = finder.duplicates();
-    for (const int id : finder.kept())
+    const auto* finder = stackedcopies::wholeSketch (context);
+    if (finder == nullptr)
+        return std::nullopt;
+    NoteIdSet all = finder->duplicates();
+    for (const int id : finder->kept())
         all.insert (id);
     return all;
 }
@@ -528,76 +509,14 @@ bool duplicateNotes (const RollContext& context, const std::vector<int>& ids, bo
     return true;
 }
 
-namespace
-{
-constexpr double stackSlack = 1.0 / 32.0;
-
-/** Whether `p` is close enough to `q` to be its stacked copy: starts and lengths within 1/32 beat,
-    and q's sounding pitch all along q. */
-bool stackedCopyOf (const model::NoteData& q, const model::NoteData& p) noexcept
-{
-    return std::abs (p.startBeat - q.startBeat) <= stackSlack && std::abs (p.lengthBeats - q.lengthBeats) <= stackSlack
-           && soundsAlikeThroughout (q, p);
-}
-} // namespace
-
 int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit)
 {
     const auto& notes = context.model.notes();
-    const auto& stacked = stackedNotesOf (context).duplicates();
-    if (stacked.empty())
-        return 0;
-
-    // The notes by start, so each one is compared with those starting within 1/32 beat of it
-    // only, in the list's order.
-    const int count = (int) notes.size();
-    std::vector<int> byStart;
-    byStart.reserve ((size_t) count);
-    for (int i = 0; i < count; ++i)
-        if (std::isfinite (notes[(size_t) i].startBeat) && std::isfinite (notes[(size_t) i].lengthBeats))
-            byStart.push_back (i);
-    std::stable_sort (byStart.begin(), byStart.end(), [&notes] (int a, int b) { return notes[(size_t) a].startBeat < notes[(size_t) b].startBeat; });
-    std::vector<char> marked ((size_t) count, 0);
-    std::vector<int> near;
-    for (int qi = 0; qi < count; ++qi)
-    {
-        const auto& q = notes[(size_t) qi];
-        if (marked[(size_t) qi] || ! stacked.contains (q.id) || (! limit.empty() && ! limit.contains (q.id)))
-            continue;
-        if (! std::isfinite (q.startBeat) || ! std::isfinite (q.lengthBeats))
-            continue;
-        near.clear();
-        auto it = std::lower_bound (byStart.begin(), byStart.end(), q.startBeat - stackSlack,
-                                    [&notes] (int i, double beat) { return notes[(size_t) i].startBeat < beat; });
-        for (; it != byStart.end() && notes[(size_t) *it].startBeat <= q.startBeat + stackSlack; ++it)
-            near.push_back (*it);
-        std::sort (near.begin(), near.end()); // the first partner in the list's order wins
-        for (const int pi : near)
-        {
-            const auto& p = notes[(size_t) pi];
-            if (pi == qi || marked[(size_t) pi] || ! stackedCopyOf (q, p))
-                continue;
-            // A ghosted copy goes in preference to a real note.
-            marked[(size_t) (p.ghosted && ! q.ghosted ? pi : qi)] = 1;
-            break;
-        }
-    }
-    std::set<int> gone;
-    for (int i = 0; i < count; ++i)
-        if (marked[(size_t) i])
-            gone.insert (notes[(size_t) i].id);
-    if (gone.empty())
-        return 0;
-    keyedits::asOneStep (context, [&gone] (model::NoteSequence& sequence) {
-        const model::NoteSequence::BatchScope batch (sequence);
-        sequence.removeNotes (gone);
-        return true;
-    });
-    for (const int id : gone)
-        context.state.selection.notes.erase (id);
-    if (gone.count (context.state.selection.primaryId) > 0)
-        context.state.selection.primaryId = -1;
-    return (int) gone.size();
+    const auto& selection = context.state.selection;
+    StackedDuplicates finder;
+    finder.refresh (notes, context.model.copiedVersion(), selection.notes, selection.primaryId);
+    StackSearchWork whole;
+    return stackedcopies::removeNotes (context, stackedcopies::copiesToRemove (notes, finder.duplicates(), limit, whole));
 }
 
 bool convertToStandardMidi (const RollContext& context, const std::vector<int>& ids)

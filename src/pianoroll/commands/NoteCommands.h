@@ -27,8 +27,9 @@ void copyToClipboard (const RollContext& context, const std::vector<int>& ids, s
 const std::vector<model::NoteData>& clipboard (const RollContext& context);
 /** The start of the ruler's time range when one is drawn. */
 std::optional<double> rulerRange (const RollContext& context);
-/** Notes lying exactly on another of the same sounding pitch: both the extra copies and those kept. */
-NoteIdSet stackedDuplicateIds (const RollContext& context);
+/** Notes lying exactly on another of the same sounding pitch: both the extra copies and those
+    kept; nothing while a search too big for the message thread goes on in a job. */
+std::optional<NoteIdSet> stackedDuplicateIds (const RollContext& context);
 /** "Solo Note", "Unsolo 3 notes" ...: what the solo item does for the note and the selection. */
 juce::String soloLabel (const RollContext& context, int noteId);
 /** Solos the note's set, or ends every solo when that set is soloed already. Needs the processor. */
@@ -37,7 +38,8 @@ void toggleSolo (const RollContext& context, int noteId);
 /** Copies the notes after themselves (or to the ruler's range); linked copies share a group
     with their sources. Nothing (no undo step) when the notes span no time. */
 bool duplicateNotes (const RollContext& context, const std::vector<int>& ids, bool linked);
-/** Removes the extra copies of stacked notes, among `limit` when it is not empty; the count. */
+/** Removes the extra copies of stacked notes, among `limit` when it is not empty, searching here
+    however long it takes; the count. The note menu's item runs stackedcopies::removeDuplicates. */
 int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit);
 /** Replaces every bent note of `ids` by plain notes, one per held semitone. */
 bool convertToStandardMidi (const RollContext& context, const std::vector<int>& ids);

@@ -91,11 +91,13 @@ NoteMenuContext workOut (const RollContext& context, int noteId, float x, float 
             }
     }
 
+    // While the search of a big pile goes on in a job, no stacked note is known to lie underneath.
     const auto stacked = notecommands::stackedDuplicateIds (context);
     std::vector<int> ids;
-    for (const auto& n : notes)
-        if (stacked.contains (n.id))
-            ids.push_back (n.id);
+    if (stacked.has_value())
+        for (const auto& n : notes)
+            if (stacked->contains (n.id))
+                ids.push_back (n.id);
     out.underneathNoteId = ids.empty() ? -1 : hits::stackedNoteAt (geometry, notes, ids, x, y);
     return out;
 }
@@ -128,7 +130,9 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
         menu.addSeparator();
     }
     const bool underneath = m.underneathNoteId >= 0 && m.underneathNoteId != m.noteId;
-    const bool duplicates = ! notecommands::stackedDuplicateIds (context).empty();
+    // Offered while a search too big for the message thread goes on: the removal finds out.
+    const auto stacked = notecommands::stackedDuplicateIds (context);
+    const bool duplicates = ! stacked.has_value() || ! stacked->empty();
     if (underneath)
         menu.addItem (selectUnderneath, "Select note underneath");
     if (duplicates)

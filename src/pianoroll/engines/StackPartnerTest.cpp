@@ -61,6 +61,12 @@ bool StackPartnerTest::partsAtAll (int k, double low, double high) const noexcep
 
 bool StackPartnerTest::partners (const model::NoteData& b, const StackEndsHeard& bEnds) const noexcept
 {
+    int readings = 0;
+    return partners (b, bEnds, readings);
+}
+
+bool StackPartnerTest::partners (const model::NoteData& b, const StackEndsHeard& bEnds, int& readings) const noexcept
+{
     const double bStart = b.startBeat, bEnd = b.startBeat + b.lengthBeats;
     if (! (bStart <= latestStart && bEnd >= earliestEnd))
         return false;
@@ -81,7 +87,7 @@ bool StackPartnerTest::partners (const model::NoteData& b, const StackEndsHeard&
     }
     const double base = b.noteNumber + b.microPitch;
     for (const int k : readingOrder)
-        if (! held[k] && partsAt (k, base + b.pitchAt (beats[(std::size_t) k])))
+        if (! held[k] && (++readings, partsAt (k, base + b.pitchAt (beats[(std::size_t) k]))))
             return false;
     return true;
 }

@@ -31,6 +31,8 @@ public:
     explicit StackPartnerTest (const model::NoteData& a) noexcept;
 
     bool partners (const model::NoteData& b, const StackEndsHeard& bEnds) const noexcept;
+    /** The same, counting the readings of b's curve it took into `readings`. */
+    bool partners (const model::NoteData& b, const StackEndsHeard& bEnds, int& readings) const noexcept;
 
     /** The beat of a's k-th reading and what a sounds there (as the pairwise test reads them). */
     double beatOf (int k) const noexcept { return beats[(std::size_t) k]; }

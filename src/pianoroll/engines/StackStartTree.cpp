@@ -42,8 +42,14 @@ float floatAbove (double v) noexcept
 
 bool isStackPartner (const model::NoteData& a, const model::NoteData& b) noexcept
 {
+    int readings = 0;
+    return isStackPartner (a, b, readings);
+}
+
+bool isStackPartner (const model::NoteData& a, const model::NoteData& b, int& readings) noexcept
+{
     return b.startBeat <= a.startBeat + stackSlack && b.startBeat + b.lengthBeats >= a.startBeat + a.lengthBeats - stackSlack
-           && soundsAlikeThroughout (a, b);
+           && soundsAlikeThroughout (a, b, readings);
 }
 
 StackStartTree::Readings::Readings (const model::NoteData& note) noexcept : start (note.startBeat), length (note.lengthBeats)
@@ -342,6 +348,8 @@ void StackStartTree::visitPartners (const Probe& probe, int from, int to, Mark m
     {
         const int node = walk.back();
         walk.pop_back();
+        if (probe.work != nullptr)
+            probe.work->spend();
         const auto [first, width] = leavesUnder (node, leaves);
         // `above` may rise while the walk goes on: a span whose mark is no higher cannot matter.
         if (first >= to || first + width <= from || ! mayHold (node, first, probe, test, latestEnd, mark, above, reps))
@@ -353,7 +361,11 @@ void StackStartTree::visitPartners (const Probe& probe, int from, int to, Mark m
             if (u == probe.self || readingsPart (probe, u, b))
                 continue;
             ++testsMade;
-            if ((test != nullptr ? test->partners (b, endsHeard[(size_t) first]) : isStackPartner (a, b)) && onPartner (node))
+            int readings = 0;
+            const bool partner = test != nullptr ? test->partners (b, endsHeard[(size_t) first], readings) : isStackPartner (a, b, readings);
+            if (probe.work != nullptr)
+                probe.work->spend ((size_t) readings * pitchReadingSteps);
+            if (partner && onPartner (node))
                 return;
             continue;
         }

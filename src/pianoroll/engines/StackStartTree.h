@@ -2,6 +2,7 @@
 
 #include "pianoroll/engines/StackPartnerTest.h"
 #include "pianoroll/engines/StackPitchSignature.h"
+#include "pianoroll/engines/StackSearchWork.h"
 
 #include <array>
 #include <cstddef>
@@ -21,6 +22,8 @@ inline constexpr double stackSlack = 1.0 / 32.0;
 /** Whether b is a stacked partner of a: it starts by a's start, lasts to a's end and sounds a's
     pitch all along a. */
 bool isStackPartner (const model::NoteData& a, const model::NoteData& b) noexcept;
+/** The same, counting the readings of the two curves it took into `readings`. */
+bool isStackPartner (const model::NoteData& a, const model::NoteData& b, int& readings) noexcept;
 
 /** Sets of identical notes, each told by one of its notes, in order of start, key and length, in
     a tree that holds for each span of them the latest end, the bounds of what they sound and two
@@ -51,7 +54,12 @@ public:
         const StackPitchSignature* signature = nullptr;
         /** What the sets sound as partners (by set index), as filed. */
         const std::vector<StackPitchSignature>* partners = nullptr;
+        /** What the search may do: every span looked into and every note tested counts (none:
+            no limit). */
+        StackSearchWork* work = nullptr;
     };
+
+
 
     /** Which of the two marks a search reads (none: every set counts). */
     enum class Mark
@@ -95,6 +103,8 @@ public:
                             const std::vector<const model::NoteData*>& reps, std::vector<int>& walk) const;
 
     bool empty() const noexcept { return order.empty(); }
+    /** How many sets it holds. */
+    std::size_t size() const noexcept { return order.size(); }
 
     /** How many notes the searches since the tree was built put to the partner test. */
     std::size_t partnerTests() const noexcept { return testsMade; }

@@ -210,13 +210,16 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
     };
     std::vector<Keyed> keyed;
     keyed.reserve ((size_t) n);
+    work->spend ((size_t) n / 16);
     for (int i = 0; i < n; ++i)
         if (const auto& note = notes[(size_t) i]; usable (note) && overlaps (note, fromBeat - stackSlack, toBeat + stackSlack))
         {
+            work->spend (noteFilingSteps);
             const bool number = ! std::isnan (note.microPitch);
             keyed.push_back ({ note.startBeat, note.lengthBeats, note.noteNumber, number, number ? note.microPitch : 0.0, curveHash (note), i });
         }
     const auto fieldsOf = [] (const Keyed& k) { return std::tie (k.start, k.length, k.key, k.microIsNumber, k.micro, k.hash); };
+    work->spend (keyed.size() * noteFilingSteps);
     std::sort (keyed.begin(), keyed.end(), [&] (const Keyed& x, const Keyed& y) {
         if (fieldsOf (x) != fieldsOf (y))
             return fieldsOf (x) < fieldsOf (y);
@@ -234,6 +237,7 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
             size_t t = firstSet;
             for (; t < twins.size(); ++t)
             {
+                work->spend();
                 const auto& rep = notes[(size_t) twins[t].members.front()];
                 if (! lessSounding (rep, note) && ! lessSounding (note, rep))
                     break;
@@ -282,12 +286,14 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
                 placeRanks.assign ((size_t) sets, 0);
             }
             twins[(size_t) t].sharesPlace = true;
+            work->spend (stackPitchReadings * pitchReadingSteps);
             signatures[(size_t) t] = StackPitchSignature::ofPartner (*reps[(size_t) t]);
         }
     if (! signatures.empty())
         rankByReadings (signatures, samePlace, placeRanks);
     std::vector<int> lowBin ((size_t) sets, 0), highBin ((size_t) sets, -1);
     int firstBin = std::numeric_limits<int>::max(), lastBin = std::numeric_limits<int>::min();
+    work->spend ((size_t) sets * noteFilingSteps);
     for (int t = 0; t < sets; ++t)
     {
         const auto& b = *reps[(size_t) t];
@@ -313,15 +319,21 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
     }
     trees.resize (filed.size());
     for (size_t b = 0; b < filed.size(); ++b)
+    {
+        work->spend (filed[b].size() * noteFilingSteps);
         trees[b].build (std::move (filed[b]), reps, spans, signatures, placeRanks);
+    }
 
     for (int t = 0; t < sets; ++t)
     {
         auto& set = twins[(size_t) t];
         set.bin = -1;
         set.partnered = false;
+        if ((t & 4095) == 0)
+            work->reached (0.5 * t / sets);
         if (! set.asked)
             continue;
+        work->spend (pitchReadingSteps);
         const auto& a = *reps[(size_t) t];
         const double heard = a.noteNumber + a.microPitch + a.pitchAt (a.startBeat);
         // A pitch that is not finite matches none (the partner test compares it first).
@@ -330,7 +342,7 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
         if (const double bin = std::floor (heard); binCount > 0 && bin >= firstBin && bin <= lastBin)
             set.bin = 1 + (int) bin - firstBin;
         const auto signature = set.sharesPlace ? signatures[(size_t) t].asProbe (a) : StackPitchSignature {};
-        const StackStartTree::Probe probe { &a, t, heard, partnerTolerance, &signature, &signatures };
+        const StackStartTree::Probe probe { &a, t, heard, partnerTolerance, &signature, &signatures, work };
         for (const int b : { 0, set.bin })
             if (b >= 0 && ! set.partnered)
             {
@@ -350,6 +362,7 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
     lastOther.assign (sets, -1);
     for (size_t t = 0; t < sets; ++t)
     {
+        work->spend (twins[t].members.size());
         reps[t] = &notes[(size_t) twins[t].members.front()];
         for (const int i : twins[t].members)
         {
@@ -359,20 +372,26 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
         }
     }
     for (auto& tree : trees)
+    {
+        work->spend (1 + tree.size());
         tree.mark (lastChosen, lastOther);
+    }
 
     using Mark = StackStartTree::Mark;
     for (size_t t = 0; t < sets; ++t)
     {
         const auto& set = twins[t];
+        if ((t & 4095) == 0)
+            work->reached (0.5 + 0.5 * (double) t / (double) sets);
         if (! set.asked)
             continue;
         const auto& a = *reps[t];
         if (! set.partnered && set.members.size() < 2)
             continue;
+        work->spend (pitchReadingSteps);
         const auto signature = set.sharesPlace ? signatures[t].asProbe (a) : StackPitchSignature {};
         const StackStartTree::Probe probe { &a, (int) t, set.partnered ? a.noteNumber + a.microPitch + a.pitchAt (a.startBeat) : 0.0,
-                                            partnerTolerance, &signature, &signatures };
+                                            partnerTolerance, &signature, &signatures, work };
         // The trees the set looks in, each with where the partners of each kind lie (none when
         // it has only identical notes for partners).
         struct Look
@@ -435,13 +454,18 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
     }
 }
 
-void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
-                                 double fromBeat, double toBeat)
+namespace
+{
+std::uint64_t chosenKeyOf (const NoteIdSet& selection, int primaryId) noexcept
 {
     std::uint64_t chosenKey = 0;
     for (int id : selection)
         chosenKey = (chosenKey ^ (std::uint64_t) (std::int64_t) (id + 7)) * fnvPrime;
-    chosenKey ^= (std::uint64_t) (std::int64_t) (primaryId + 3) << 40;
+    return chosenKey ^ (std::uint64_t) (std::int64_t) (primaryId + 3) << 40;
+}
+
+std::uint64_t keyOf (std::uint64_t version, std::uint64_t chosenKey, double fromBeat, double toBeat) noexcept
+{
     std::uint64_t k = (version * fnvPrime) ^ chosenKey;
     for (const double beat : { fromBeat, toBeat })
     {
@@ -449,10 +473,38 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         std::memcpy (&bits, &beat, sizeof bits);
         k = (k ^ bits) * fnvPrime;
     }
+    return k;
+}
+} // namespace
+
+std::uint64_t StackedDuplicates::askKey (std::uint64_t version, const NoteIdSet& selection, int primaryId, double fromBeat,
+                                         double toBeat) noexcept
+{
+    return keyOf (version, chosenKeyOf (selection, primaryId), fromBeat, toBeat);
+}
+
+void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
+                                 double fromBeat, double toBeat)
+{
+    StackSearchWork whole;
+    refresh (notes, version, selection, primaryId, fromBeat, toBeat, whole);
+}
+
+void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
+                                 double fromBeat, double toBeat, StackSearchWork& given)
+{
+    const std::uint64_t chosenKey = chosenKeyOf (selection, primaryId);
+    const std::uint64_t k = keyOf (version, chosenKey, fromBeat, toBeat);
     if (k == key)
         return;
+    // The steps below count against the caller's work until the refresh ends, whole or not.
+    struct Working
+    {
+        StackSearchWork*& at;
+        ~Working() { at = nullptr; }
+    } working { work = &given };
     // Until the refresh has finished, the cache answers for no key, no span and no notes: a
-    // refresh cut short (memory ran out half-way) is done again by the next call instead of
+    // refresh cut short (memory or its work ran out half-way) is done again by the next call instead of
     // leaving half-found partners standing for the notes.
     key = ~std::uint64_t { 0 };
     if (notes.size() < 2)
@@ -545,12 +597,19 @@ bool StackedDuplicates::partnersHoldFor (const RollNotes& notes) const
 }
 bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) noexcept
 {
+    int readings = 0;
+    return soundsAlikeThroughout (a, b, readings);
+}
+
+bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b, int& readings) noexcept
+{
     const double aBase = a.noteNumber + a.microPitch;
     const double bBase = b.noteNumber + b.microPitch;
     for (int k = 0; k < stackPitchReadings; ++k)
     {
         const double t = stackReadingBeat (a, k);
         const double tb = juce::jlimit (b.startBeat, b.startBeat + b.lengthBeats, t);
+        readings += 2;
         // Written so that a pitch that is not a number never matches.
         if (! (std::abs ((aBase + a.pitchAt (t)) - (bBase + b.pitchAt (tb))) <= 0.35))
             return false;

@@ -3,6 +3,7 @@
 #include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/NoteIdSet.h"
 #include "pianoroll/engines/StackPitchSignature.h"
+#include "pianoroll/engines/StackSearchWork.h"
 #include "pianoroll/engines/StackStartTree.h"
 
 #include <cstddef>
@@ -25,6 +26,8 @@ class RollNotes;
     start to its end, b's pitch read at the nearest beat of its own. The stacked-duplicate finder
     and the removal of duplicates share it. */
 bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) noexcept;
+/** The same, counting the readings of the two curves it took into `readings`. */
+bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b, int& readings) noexcept;
 
 /** Notes lying on top of each other with the same sounding pitch: which one of each stacked pair
     is the extra copy (the one to remove) and which have a partner but are kept. Cached on the
@@ -48,6 +51,15 @@ public:
     void refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
                   double fromBeat = -std::numeric_limits<double>::infinity(),
                   double toBeat = std::numeric_limits<double>::infinity());
+
+    /** The same within `work`: throws StackSearchStopped when the search needs more (or its job
+        was cancelled), leaving the finder to answer for nothing until a refresh ends whole. */
+    void refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId, double fromBeat,
+                  double toBeat, StackSearchWork& work);
+
+    /** What a refresh answers for: two asks with the same key get the same answer from the same
+        notes. */
+    static std::uint64_t askKey (std::uint64_t version, const NoteIdSet& selection, int primaryId, double fromBeat, double toBeat) noexcept;
 
     const NoteIdSet& duplicates() const noexcept { return extra; }
     const NoteIdSet& kept() const noexcept { return keep; }
@@ -82,6 +94,8 @@ private:
     void settle (const RollNotes& notes, const NoteIdSet& selection, int primaryId);
 
     std::uint64_t notesVersion = ~std::uint64_t { 0 }, key = ~std::uint64_t { 0 };
+    /** The work of the refresh under way (null outside one). */
+    StackSearchWork* work = nullptr;
     /** The beats whose notes' partners were looked for (none yet: an empty span). */
     double searchedFrom = 1.0, searchedTo = 0.0;
     /** The choice (selection and primary note) the notes were last told for since they were

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/engines/StackedDuplicates.h"
+#include "pianoroll/engines/BackgroundStackedDuplicates.h"
 #include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/paint/ChannelOutlines.h"
 #include "pianoroll/paint/ChopSliceCache.h"
@@ -93,8 +93,9 @@ struct RollPaintMemory
     /** While the notes pass draws the selected notes: where notes of each pitch start and end. */
     const SamePitchSpans* joins = nullptr;
 
-    /** Notes stacked on a partner of the same sounding pitch (cached on the notes and selection). */
-    StackedDuplicates stacked;
+    /** Notes stacked on a partner of the same sounding pitch (cached on the notes and selection;
+        a search too big for a frame goes on in a job, and the roll repaints when it ends). */
+    BackgroundStackedDuplicates stacked;
 
     /** The notes by time, and the ones overlapping the visible beats in this paint. */
     NoteTimeIndex timeIndex;

@@ -89,7 +89,8 @@ TEST (StackedDuplicatesRemoval, TheStackedNotesAskedForFollowEachEditAndSelectio
     bench.addNote (64, 8.0, 1.0);
     bench.tick();
     const auto& context = bench.roll().context();
-    const auto stacked = [&] { return pr::notecommands::stackedDuplicateIds (context); };
+    // The roll's bench runs the search's jobs at once: the answer is always known.
+    const auto stacked = [&] { return pr::notecommands::stackedDuplicateIds (context).value_or (pr::NoteIdSet { -1 }); };
     EXPECT_EQ (stacked(), (pr::NoteIdSet { a, b }));
     EXPECT_EQ (stacked(), (pr::NoteIdSet { a, b })) << "a second ask with nothing changed";
 

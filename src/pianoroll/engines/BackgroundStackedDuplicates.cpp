@@ -1,0 +1,189 @@
+#include "pianoroll/engines/BackgroundStackedDuplicates.h"
+
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/engines/StackSearchWork.h"
+#include "pianoroll/engines/StackedDuplicates.h"
+#include "platform/JobProgress.h"
+#include "platform/JobRegistry.h"
+
+#include <new>
+#include <utility>
+
+namespace glimmerkey::pianoroll
+{
+/** One search handed to a job: what it was asked and, once the job ends, whether it found the
+    answer (the finder then holds it). Written by the job, read on the message thread only after
+    the job's completion is delivered there. */
+struct BackgroundStackedDuplicates::Search
+{
+    std::uint64_t key = noKey;
+    /** The ask without its span: a search of the same notes and choice whose answer a scroll
+        may still use. */
+    std::uint64_t notesAndChoice = noKey;
+    RollNotes::SharedCells cells;
+    std::uint64_t version = 0;
+    NoteIdSet selection;
+    int primaryId = -1;
+    double fromBeat = 0.0, toBeat = 0.0;
+    std::shared_ptr<StackedDuplicates> finder;
+    bool found = false;
+
+    /** Job thread: the whole search over the cells, stopping when the job is cancelled. */
+    void run (platform::JobProgress* progress) noexcept
+    {
+        try
+        {
+            RollNotes notes;
+            notes.assign (cells);
+            StackSearchWork whole (StackSearchWork::unlimited, progress);
+            finder->refresh (notes, version, selection, primaryId, fromBeat, toBeat, whole);
+            found = true;
+        }
+        catch (const StackSearchStopped&)
+        {
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Out of memory on the job's thread the marks are left out; an exception leaving
+            // the job would end the app.
+        }
+    }
+};
+
+// Some 40 ms of the costliest start of a search measured (notes bent each their own way, where
+// reading their curves is most of the work), 10 to 25 ms of the others (Release, one core).
+const std::size_t BackgroundStackedDuplicates::frameWork = std::size_t { 1 } << 21;
+
+BackgroundStackedDuplicates::BackgroundStackedDuplicates()
+    : finder (std::make_shared<StackedDuplicates>()), alive (std::make_shared<BackgroundStackedDuplicates*> (this))
+{
+}
+
+BackgroundStackedDuplicates::~BackgroundStackedDuplicates()
+{
+    cancelSearch();
+}
+
+void BackgroundStackedDuplicates::runWith (platform::JobRegistry* registry, std::function<void()> answered)
+{
+    jobs = registry;
+    onAnswer = std::move (answered);
+}
+
+const NoteIdSet& BackgroundStackedDuplicates::duplicates() const noexcept
+{
+    return answeredKey != noKey && finder != nullptr ? finder->duplicates() : none;
+}
+
+const NoteIdSet& BackgroundStackedDuplicates::kept() const noexcept
+{
+    return answeredKey != noKey && finder != nullptr ? finder->kept() : none;
+}
+
+void BackgroundStackedDuplicates::cancelSearch()
+{
+    if (searchingKey == noKey)
+        return;
+    if (searchJob != nullptr)
+        searchJob->cancel();
+    searchJob.reset();
+    searchingKey = noKey;
+    ++cancelled;
+}
+
+bool BackgroundStackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
+                                           double fromBeat, double toBeat, std::size_t work)
+{
+    const auto key = StackedDuplicates::askKey (version, selection, primaryId, fromBeat, toBeat);
+    if (key == answeredKey)
+        return true;
+    if (key == searchingKey || key == failedKey)
+        return false;
+    // A scroll while the notes and the choice stay waits for the search under way: its finder
+    // keeps what it filed around the span it was asked, so the scroll is answered from there.
+    const auto notesAndChoice = StackedDuplicates::askKey (version, selection, primaryId, 0.0, 0.0);
+    if (searching() && notesAndChoice == searchingNotesAndChoice)
+    {
+        answeredKey = noKey;
+        return false;
+    }
+    cancelSearch();
+    answeredKey = noKey;
+    if (finder == nullptr)
+        finder = std::make_shared<StackedDuplicates>();
+
+    StackSearchWork here (work);
+    try
+    {
+        finder->refresh (notes, version, selection, primaryId, fromBeat, toBeat, here);
+        stepsHere += here.spent();
+        answeredKey = key;
+        return true;
+    }
+    catch (const StackSearchStopped&)
+    {
+        stepsHere += here.spent();
+    }
+
+    // The finder goes with the search (what it filed so far is filed again there); the next ask
+    // before the answer arrives makes a new one.
+    auto search = std::make_shared<Search>();
+    search->key = key;
+    search->notesAndChoice = notesAndChoice;
+    search->cells = notes.sharedCells();
+    search->version = version;
+    search->selection = selection;
+    search->primaryId = primaryId;
+    search->fromBeat = fromBeat;
+    search->toBeat = toBeat;
+    search->finder = std::move (finder);
+    searchingKey = key;
+    searchingNotesAndChoice = notesAndChoice;
+    ++started;
+    // A search that ends within this call (no registry, or one that runs its jobs at once) asks
+    // for no repaint of the frame asking.
+    struct Asking
+    {
+        bool& flag;
+        ~Asking() { flag = false; }
+    } asked { asking = true };
+    if (jobs == nullptr)
+    {
+        search->run (nullptr);
+        take (*search);
+        return answeredKey == key;
+    }
+    const std::weak_ptr<BackgroundStackedDuplicates*> weak = alive;
+    auto handle = jobs->startTracked (
+        "Stacked copies", [search] (platform::JobProgress& progress) {
+            search->run (&progress);
+            return juce::var();
+        },
+        [weak, search] (const juce::var&) {
+            if (const auto self = weak.lock())
+                (*self)->take (*search);
+        });
+    if (searchingKey == key)
+        searchJob = std::move (handle);
+    return answeredKey == key;
+}
+
+void BackgroundStackedDuplicates::take (const Search& search)
+{
+    // A search superseded by a newer ask was cancelled: its end (whole or not) is dropped.
+    if (search.key != searchingKey)
+        return;
+    searchingKey = noKey;
+    searchingNotesAndChoice = noKey;
+    searchJob.reset();
+    if (search.found)
+    {
+        finder = search.finder;
+        answeredKey = search.key;
+    }
+    else
+        failedKey = search.key; // out of memory there: not searched again until the ask changes
+    if (onAnswer && ! asking)
+        onAnswer();
+}
+} // namespace glimmerkey::pianoroll
