@@ -107,9 +107,10 @@ void NoteSequence::endTransaction (bool keep, bool failed)
         keep = false;
     if (! keep)
     {
-        // After a refusal the notes are put back unasked: asking would freeze a list of the
-        // edited notes, with memory that is not there.
-        const bool notesChanged = ! unplayable && (outOfMemory || ! sameCells (before.notes, store.cells()));
+        // After a refusal, or an edit that an exception ended half-way, the notes are put back
+        // unasked: asking would freeze a list of the edited notes, with memory that may not be
+        // there, and a put-back that throws while the exception unwinds would end the app.
+        const bool notesChanged = ! unplayable && (outOfMemory || failed || ! sameCells (before.notes, store.cells()));
         const bool lanesChanged = lanePublisher.version() != lanesVersionBefore;
         if (notesChanged)
             store.restore (before.notes);

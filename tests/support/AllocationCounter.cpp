@@ -20,6 +20,8 @@ thread_local int64_t allocations = 0;
 thread_local std::size_t failingFrom = 0; ///< allocations of at least this many bytes fail (0: none)
 thread_local int64_t allocationsBeforeFailing = -1; ///< counts down to the one that fails (-1: none)
 thread_local bool failedCountedAllocation = false;
+thread_local int64_t allocationsBeforeRunningOut = -1; ///< counts down to the first of those that fail (-1: none)
+thread_local bool ranOut = false;
 thread_local bool watchingLargest = false;
 thread_local std::size_t largestAllocated = 0;
 
@@ -88,6 +90,15 @@ void* countedAllocate (std::size_t size)
     {
         failedCountedAllocation = true;
         throw std::bad_alloc();
+    }
+    if (allocationsBeforeRunningOut >= 0)
+    {
+        if (allocationsBeforeRunningOut == 0)
+        {
+            ranOut = true;
+            throw std::bad_alloc();
+        }
+        --allocationsBeforeRunningOut;
     }
     if (counting && ! countedByMallocHook)
         ++allocations;
@@ -166,6 +177,22 @@ FailingAllocationAt::~FailingAllocationAt()
 bool FailingAllocationAt::failed() const noexcept
 {
     return failedCountedAllocation;
+}
+
+FailingAllocationsFrom::FailingAllocationsFrom (int64_t skipped) noexcept : wasLeft (allocationsBeforeRunningOut)
+{
+    allocationsBeforeRunningOut = skipped;
+    ranOut = false;
+}
+
+FailingAllocationsFrom::~FailingAllocationsFrom()
+{
+    allocationsBeforeRunningOut = wasLeft;
+}
+
+bool FailingAllocationsFrom::failed() const noexcept
+{
+    return ranOut;
 }
 
 LargestAllocation::LargestAllocation() noexcept : wasWatching (watchingLargest), wasLargest (largestAllocated)

@@ -58,6 +58,24 @@ private:
     int64_t wasLeft;
 };
 
+/** While in scope, every operator new on the calling thread from the one that comes `skipped`
+    allocations after the scope opened throws std::bad_alloc, as on a machine whose memory has run
+    out for good: the paths that put things back after a first refusal find none either. */
+class FailingAllocationsFrom
+{
+public:
+    explicit FailingAllocationsFrom (int64_t skipped) noexcept;
+    ~FailingAllocationsFrom();
+    /** Whether any allocation was refused. */
+    bool failed() const noexcept;
+
+    FailingAllocationsFrom (const FailingAllocationsFrom&) = delete;
+    FailingAllocationsFrom& operator= (const FailingAllocationsFrom&) = delete;
+
+private:
+    int64_t wasLeft;
+};
+
 /** While in scope, the largest single allocation made on the calling thread: through operator new,
     and under the address sanitizer through malloc as well (JUCE's HeapBlock, where the software
     renderer's edge tables live). `seesMalloc()` tells whether this build sees the latter. */
