@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace glimmerkey::model;
@@ -248,6 +250,44 @@ TEST (EditTransaction, AStepWithoutTheMemoryToRecordItPutsTheEditBackWhole)
         seq.undo();
         EXPECT_EQ (seq.findNote (ids[0])->velocity, 100);
         EXPECT_EQ (seq.findNote (ids[1])->velocity, 100);
+    }
+}
+
+// An edit that an exception ends half-way (the memory ran out in the middle of it) is cancelled
+// while that exception unwinds, in the transaction's destructor, where a second exception ends
+// the app. With no memory left at all from there on, the cancel still puts every note back, throws
+// nothing and leaves no half transaction open, whether the edit wrote many notes or one.
+TEST (EditTransaction, AnEditCutShortWithNoMemoryLeftIsPutBackWithoutEndingTheApp)
+{
+    for (const int edited : { 1, 2000 })
+    {
+        SCOPED_TRACE (std::to_string (edited) + " notes edited");
+        NoteSequence seq;
+        const auto ids = createNotesInOneBatch (seq, 2000);
+        seq.clearHistory();
+        const auto before = seq.copyNotes();
+        bool cutShort = false;
+        try
+        {
+            // Made before the edit, so its destructor meets no memory either.
+            std::optional<glimmerkey::testsupport::FailingAllocationsFrom> failing;
+            EditTransaction edit (seq);
+            for (int i = 0; i < edited; ++i)
+                seq.moveNote (ids[(std::size_t) i], 70, 2.0);
+            failing.emplace (0);
+            throw std::bad_alloc();
+        }
+        catch (const std::bad_alloc&)
+        {
+            cutShort = true;
+        }
+        EXPECT_TRUE (cutShort);
+        EXPECT_TRUE (seq.copyNotes() == before);
+        EXPECT_EQ (seq.undoDepth(), 0);
+
+        const auto version = seq.version();
+        seq.setNoteVelocity (ids[1], 7);
+        EXPECT_GT (seq.version(), version) << "a half transaction stayed open";
     }
 }
 

@@ -148,7 +148,9 @@ void RollSessions::apply (Session& session, const EditSession::Compute& compute,
         catch (const std::bad_alloc&)
         {
             // Every preview back, this one's too, before the batch publishes: the session stays.
-            stepBack (sequence, nullptr);
+            // The memory the step lacked may be lacking for that too: the refusal goes out as it
+            // is, and a session whose preview found no room stays on its notes as opened.
+            stepBackAfterRefusal (sequence);
             throw;
         }
         stepBack (sequence, &session);
@@ -220,6 +222,22 @@ void RollSessions::stepBack (model::NoteSequence& sequence, const Session* excep
             if (s->side.putBack)
                 s->side.putBack();
         }
+}
+
+void RollSessions::stepBackAfterRefusal (model::NoteSequence& sequence) noexcept
+{
+    // Each session on its own: one that cannot show its preview again leaves the others theirs.
+    for (const auto& s : sessions)
+        if (&s->edit.sequence() == &sequence)
+            try
+            {
+                s->edit.reapplyPreview();
+                if (s->side.putBack)
+                    s->side.putBack();
+            }
+            catch (const std::bad_alloc&)
+            {
+            }
 }
 
 void RollSessions::close (Session& session, bool deleteDialogNow)

@@ -107,7 +107,8 @@ public:
 
     /** Keeps the session's result as one undo step (before: the notes at opening), with whatever
         `alsoInStep` changes, and closes the session. Without the memory for it, throws
-        std::bad_alloc with nothing kept: every preview is back and the session stays open. */
+        std::bad_alloc with nothing kept: every preview is back (one that finds no room either
+        leaves its session on the notes as opened) and the session stays open. */
     void apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep = {});
 
     /** Puts the session's notes and side changes back and closes it: no undo step. */
@@ -132,6 +133,9 @@ private:
     void syncAndRepaint();
     void stepAside (model::NoteSequence& sequence, const Session* except);
     void stepBack (model::NoteSequence& sequence, const Session* except);
+    /** stepBack() of every session after a refused Apply, throwing nothing: a session whose
+        preview finds no room to be written again stays on its notes as opened. */
+    void stepBackAfterRefusal (model::NoteSequence& sequence) noexcept;
 
     const RollContext& context;
     juce::Component& roll;

@@ -1,0 +1,164 @@
+// Q with the quantize dialog open applies it, from the roll's keys. Near the memory limit that
+// Apply must be refused with the roll's warning, never end the app: every allocation of it is
+// failed in turn, once (a moment without room) and from there on (the room gone for good, so the
+// paths that cancel the step and put the previews back find none either). A refused Apply leaves
+// both undo stacks as they were (and, failing once, the sketch on its preview with the dialog
+// open); one that runs through keeps the quantized notes as exactly one undo step.
+#include "dialogs/tidy/QuantizeDialog.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+#include "pianoroll/support/RollBench.h"
+#include "pianoroll/tidy/QuantizeSession.h"
+#include "support/AllocationCounter.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+using namespace glimmerkey;
+using glimmerkey::test::RollBench;
+namespace qs = glimmerkey::pianoroll::quantizeSession;
+
+namespace
+{
+using NoteList = std::vector<model::NoteData>;
+
+/** Curved notes off the grid, every one selected, the quantize dialog open on them and its
+    preview shown. */
+struct QuantizeApplyOutOfMemory : ::testing::Test
+{
+    RollBench bench;
+    model::NoteSequence& sequence = bench.sequence();
+    pianoroll::RollSessions& sessions = bench.roll().editSessions();
+    NoteList opened, firstPreview;
+
+    QuantizeApplyOutOfMemory()
+    {
+        NoteList notes;
+        for (int i = 0; i < 24; ++i)
+            notes.push_back (test::sessions::curvedNote (60 + i % 7, 0.13 + i * 0.61));
+        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        sequence.clearHistory();
+        bench.tick();
+        opened = sequence.copyNotes();
+    }
+
+    /** Selects every note and opens the dialog by its key; its first preview moves them. */
+    void openDialog()
+    {
+        for (const auto& n : sequence.copyNotes())
+            bench.state().selection.notes.insert (n.id);
+        bench.tick();
+        ASSERT_TRUE (bench.typeKey ("Shift+Q"));
+        ASSERT_NE (qs::openDialog (sessions), nullptr) << "Shift+Q opened no quantize dialog";
+        ASSERT_NE (sequence.copyNotes(), opened) << "the quantize previewed nothing";
+        firstPreview = sequence.copyNotes();
+    }
+
+    /** Types Q under `Failing` (a FailingAllocationAt or FailingAllocationsFrom) set at each
+        allocation in turn until the Apply runs through; nothing may leave the key, and each
+        refusal must keep the stacks and the dialog (and, with `keepsPreview`, the sketch as
+        previewed). Returns how many allocations were refused. */
+    template <typename Failing>
+    int walkTheApply (bool keepsPreview)
+    {
+        for (int skipped = 0; skipped < 200000; ++skipped)
+        {
+            SCOPED_TRACE ("allocation " + std::to_string (skipped));
+            // A dialog left without its whole preview (no room to show it again) starts afresh
+            // on the notes as first opened.
+            if (auto* open = qs::openDialog (sessions); open != nullptr && sequence.copyNotes() != firstPreview)
+            {
+                open->onCancel();
+                test::runPostedMessages();
+                sequence.replaceNotes (opened);
+                sequence.clearHistory();
+                bench.tick();
+            }
+            if (qs::openDialog (sessions) == nullptr)
+                openDialog();
+            if (HasFatalFailure())
+                return skipped;
+            const auto previewed = sequence.copyNotes();
+            const int undo = sequence.undoDepth(), redo = sequence.redoDepth();
+            // As the window's peer hands the roll a typed q.
+            const juce::KeyPress q ('q', {}, 'q');
+            bool failed = false;
+            {
+                Failing failing (skipped);
+                try
+                {
+                    bench.roll().keyPressed (q);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    ADD_FAILURE() << "std::bad_alloc left the Q key";
+                    return skipped;
+                }
+                failed = failing.failed();
+            }
+            test::runPostedMessages();
+            bench.tick();
+            if (qs::openDialog (sessions) != nullptr)
+            {
+                // Refused: nothing recorded, the sketch as it was; with the memory gone for good
+                // the preview may find no room to be shown again, and the notes are as the
+                // dialog opened on them (as its Cancel would leave them).
+                EXPECT_TRUE (failed) << "the dialog stayed after an Apply that had all its memory";
+                const auto now = sequence.copyNotes();
+                // With the memory gone for good only the stacks are held here: where the put-back
+                // of the previews finds no room, what the notes hold is not yet settled.
+                if (keepsPreview)
+                    EXPECT_EQ (now, previewed) << "a refused Apply changed the sketch";
+                EXPECT_EQ (sequence.undoDepth(), undo);
+                EXPECT_EQ (sequence.redoDepth(), redo);
+                if (HasFailure())
+                    return skipped;
+                continue;
+            }
+            // Closed with the memory gone for good after the step was refused: nothing recorded.
+            if (! keepsPreview && sequence.undoDepth() == undo)
+            {
+                EXPECT_EQ (sequence.redoDepth(), redo);
+                if (HasFailure())
+                    return skipped;
+                continue;
+            }
+            // Applied (an allocation that failed after the step was kept changes nothing of it):
+            // one undo step holding the quantized notes, which undo takes back to the opening.
+            if (keepsPreview)
+                EXPECT_EQ (sequence.copyNotes(), previewed);
+            EXPECT_EQ (sequence.undoDepth(), undo + 1);
+            sequence.undo();
+            bench.tick();
+            if (keepsPreview)
+                EXPECT_EQ (sequence.copyNotes(), opened);
+            if (HasFailure() || ! failed)
+                return skipped;
+        }
+        ADD_FAILURE() << "the Apply never ran through";
+        return 0;
+    }
+};
+} // namespace
+
+TEST_F (QuantizeApplyOutOfMemory, QWithTheDialogOpenIsRefusedAtEveryAllocationThatFailsOnce)
+{
+    openDialog();
+    ASSERT_FALSE (HasFatalFailure());
+    EXPECT_GT (walkTheApply<testsupport::FailingAllocationAt> (true), 0);
+}
+
+// The walk with the memory gone for good restarts the dialog at each of its thousands of
+// allocations and runs for over ten minutes under the sanitizers: it is run by hand
+// (--gtest_also_run_disabled_tests) until it is made shorter.
+TEST_F (QuantizeApplyOutOfMemory, DISABLED_QWithTheDialogOpenIsRefusedWhenTheMemoryRunsOutForGood)
+{
+    openDialog();
+    ASSERT_FALSE (HasFatalFailure());
+    EXPECT_GT (walkTheApply<testsupport::FailingAllocationsFrom> (false), 0);
+}
