@@ -22,6 +22,8 @@ using pianoroll::RollNotes;
 
 namespace
 {
+namespace backgroundsearch
+{
 constexpr double everything = std::numeric_limits<double>::infinity();
 
 RollNotes rollNotesOf (const std::vector<model::NoteData>& list)
@@ -214,4 +216,5 @@ TEST_F (BackgroundStackedDuplicatesTest, AnAnswerArrivingAfterTheFinderIsGoneDoe
     jobs.runAndDeliver();
     EXPECT_EQ (answers, 0);
 }
+} // namespace backgroundsearch
 } // namespace
