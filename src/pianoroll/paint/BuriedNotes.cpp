@@ -18,8 +18,6 @@ constexpr float edgeMarginPx = 64.0f;
     reaches is reached by them, so coarser columns bury fewer notes but let a buried one reach
     further past them. */
 constexpr float columnPx = 4.0f;
-/** Rows counted at most in one paint; notes on further rows are drawn whole. */
-constexpr std::size_t maxRows = 4096;
 
 /** Equal for copies of a note (and for some others: a set's notes are compared whole). */
 std::uint64_t copyHash (const model::NoteData& n, bool selected) noexcept
@@ -37,24 +35,9 @@ std::uint64_t copyHash (const model::NoteData& n, bool selected) noexcept
 
 void BuriedNotes::clear() noexcept
 {
-    rowIndex.clear();
+    cover.forgetRows();
     buried.clear();
     shown.clear();
-}
-
-std::uint8_t* BuriedNotes::coverOfRow (int rowKey)
-{
-    const auto found = rowIndex.find (rowKey);
-    if (found != rowIndex.end())
-        return cover.data() + found->second * (std::size_t) columns;
-    if (rowIndex.size() >= maxRows)
-        return nullptr;
-    const std::size_t index = rowIndex.size();
-    if (cover.size() < (index + 1) * (std::size_t) columns)
-        cover.resize ((index + 1) * (std::size_t) columns);
-    std::fill_n (cover.data() + index * (std::size_t) columns, columns, (std::uint8_t) 0);
-    rowIndex.emplace (rowKey, index);
-    return cover.data() + index * (std::size_t) columns;
 }
 
 void BuriedNotes::look (const model::NoteData* note, int keptId)
@@ -66,22 +49,15 @@ void BuriedNotes::look (const model::NoteData* note, int keptId)
     const float row = std::floor (geometry->pitchToY (note->effectivePitch()));
     if (! std::isfinite (x0) || ! std::isfinite (row) || std::abs (row) > 1.0e6f)
         return;
-    // The columns whose middle the note reaches (at least the one of its own middle) are the ones
-    // it covers: a staircase's ends, a hair apart, fall on the same columns instead of each
-    // showing from under the ones above it. A note left out reaches past the notes over it by half
-    // a column (2 px) at most at either end.
-    const float a = (x0 - left) / columnPx, b = (x0 + w - left) / columnPx;
-    int from = juce::jlimit (0, columns, (int) std::floor (a + 0.5f));
-    int to = juce::jlimit (0, columns, (int) std::floor (b + 0.5f));
-    if (from >= to)
-    {
-        const float middle = 0.5f * (a + b);
-        if (! (middle >= 0.0f && middle < (float) columns))
-            return;
-        from = (int) middle;
-        to = from + 1;
-    }
-    auto* counts = coverOfRow ((int) row);
+    // The columns whose middle the note reaches are the ones it covers: a staircase's ends, a hair
+    // apart, fall on the same columns instead of each showing from under the ones above it. A
+    // note left out reaches past the notes over it by half a column (2 px) at most at either end.
+    const auto reached = cover.reached (x0, x0 + w);
+    if (reached.isEmpty())
+        return;
+    const int from = reached.getStart(), to = reached.getEnd();
+    // Rows are told apart by their pixel row (a whole number of at most a million).
+    auto* counts = cover.row ((std::uint64_t) (std::int64_t) row);
     if (counts == nullptr)
         return;
     const bool under = std::all_of (counts + from, counts + to, [] (std::uint8_t n) { return n >= keptOnTop; });
@@ -99,6 +75,7 @@ void BuriedNotes::look (const model::NoteData* note, int keptId)
         --lastShown;
     if (firstShown > from || lastShown < to - 1)
     {
+        const float left = cover.left();
         const float shownLeft = firstShown > from ? left + (float) firstShown * columnPx : juce::jmin (x0, left + (float) from * columnPx);
         const float shownRight = lastShown < to - 1 ? left + (float) (lastShown + 1) * columnPx
                                                     : juce::jmax (x0 + w, left + (float) to * columnPx);
@@ -115,8 +92,7 @@ void BuriedNotes::find (const RollGeometry& geo, juce::Rectangle<float> grid, fl
     clear();
     geometry = &geo;
     narrow = narrowWidth;
-    left = grid.getX() - edgeMarginPx;
-    columns = juce::jmax (1, (int) std::ceil ((grid.getWidth() + 2.0f * edgeMarginPx) / columnPx));
+    cover.reset (grid.getX() - edgeMarginPx, grid.getWidth() + 2.0f * edgeMarginPx, columnPx);
     // From the top down: the last notes drawn over a column are the ones it shows.
     for (auto it = upper.rbegin(); it != upper.rend(); ++it)
         look (*it, keptId);

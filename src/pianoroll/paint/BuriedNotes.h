@@ -1,13 +1,13 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/paint/ColumnCounts.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -56,19 +56,15 @@ public:
 
 private:
     void look (const model::NoteData* note, int keptId);
-    /** How many notes drawn so far lie over each column of a row: `columnPx` wide columns across
-        the grid and its margins, counted up to keptOnTop. */
-    std::uint8_t* coverOfRow (int rowKey);
     /** Buries the notes of candidates[from, to) (one hash, the topmost first) under
         keptOnTop copies of themselves. */
     void buryCopiesAmong (std::size_t from, std::size_t to);
 
     const RollGeometry* geometry = nullptr;
-    float left = 0.0f, narrow = 0.0f;
-    int columns = 0;
-    // Kept between paints so a frame allocates nothing once they have grown.
-    std::unordered_map<int, std::size_t> rowIndex;
-    std::vector<std::uint8_t> cover;
+    float narrow = 0.0f;
+    /** How many notes drawn so far lie over each column of a row, across the grid and its
+        margins, counted up to keptOnTop. */
+    ColumnCounts cover;
     std::vector<const model::NoteData*> buried;
     struct ShownPart
     {

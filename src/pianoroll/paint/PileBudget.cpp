@@ -15,8 +15,6 @@ constexpr float spanColumnPx = 4.0f;
 /** The side of a point mark's place: a mark is left out when a few marks of its look lie within
     this of it, which its own edge would move by no more. */
 constexpr float markCellPx = 2.0f;
-/** Rows and bands of stacked-copy marks counted in one paint; marks on further ones are drawn. */
-constexpr std::size_t maxSpanRows = 4096;
 /** The largest area whose marks are counted (a roll at 4K and twice the UI scale fits). */
 constexpr std::int64_t maxMarkPixels = 16 * 1024 * 1024;
 } // namespace
@@ -27,9 +25,7 @@ void PileBudget::beginFrame (juce::Rectangle<float> area)
     const auto box = (area / markCellPx).getSmallestIntegerContainer();
     markArea = (std::int64_t) box.getWidth() * box.getHeight() <= maxMarkPixels ? box : juce::Rectangle<int>();
     marksCleared = false;
-    left = area.getX();
-    columns = juce::jmax (1, (int) std::ceil (area.getWidth() / spanColumnPx));
-    spanRows.clear();
+    spans.reset (area.getX(), area.getWidth(), spanColumnPx);
 }
 
 bool PileBudget::takeMark (float x, float y, int look)
@@ -56,21 +52,6 @@ bool PileBudget::takeMark (float x, float y, int look)
     return true;
 }
 
-std::uint8_t* PileBudget::countsOfSpanRow (std::uint64_t key)
-{
-    const auto found = spanRows.find (key);
-    if (found != spanRows.end())
-        return spanCounts.data() + found->second * (std::size_t) columns;
-    if (spanRows.size() >= maxSpanRows)
-        return nullptr;
-    const std::size_t index = spanRows.size();
-    if (spanCounts.size() < (index + 1) * (std::size_t) columns)
-        spanCounts.resize ((index + 1) * (std::size_t) columns);
-    std::fill_n (spanCounts.data() + index * (std::size_t) columns, columns, (std::uint8_t) 0);
-    spanRows.emplace (key, index);
-    return spanCounts.data() + index * (std::size_t) columns;
-}
-
 bool PileBudget::takeSpan (float rowTop, juce::Range<int> keysReached, float x0, float x1, bool outline)
 {
     if (! std::isfinite (rowTop) || ! std::isfinite (x0) || ! std::isfinite (x1) || std::abs (rowTop) > 1.0e6f)
@@ -81,21 +62,13 @@ bool PileBudget::takeSpan (float rowTop, juce::Range<int> keysReached, float x0,
     h.mix ((double) keysReached.getStart());
     h.mix ((double) keysReached.getEnd());
     h.mix (outline ? 1.0 : 0.0);
-    // The columns whose middle it reaches are the ones it covers (at least the one of its own
-    // middle): ends a hair apart, as a staircase's, fall on the same columns, and a mark left out
-    // differs from the ones over it by half a column at most at either end.
-    const float a = (x0 - left) / spanColumnPx, b = (x1 - left) / spanColumnPx;
-    int from = juce::jlimit (0, columns, (int) std::floor (a + 0.5f));
-    int to = juce::jlimit (0, columns, (int) std::floor (b + 0.5f));
-    if (from >= to)
-    {
-        const float middle = 0.5f * (a + b);
-        if (! (middle >= 0.0f && middle < (float) columns))
-            return true;
-        from = (int) middle;
-        to = from + 1;
-    }
-    auto* counts = countsOfSpanRow (h.value());
+    // The columns whose middle it reaches are the ones it covers: a mark left out differs from
+    // the ones over it by half a column at most at either end.
+    const auto reached = spans.reached (x0, x1);
+    if (reached.isEmpty())
+        return true;
+    const int from = reached.getStart(), to = reached.getEnd();
+    auto* counts = spans.row (h.value());
     if (counts == nullptr)
         return true;
     if (std::all_of (counts + from, counts + to, [] (std::uint8_t n) { return n >= perPlace; }))

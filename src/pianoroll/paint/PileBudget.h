@@ -1,10 +1,11 @@
 #pragma once
 
+#include "pianoroll/paint/ColumnCounts.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -54,17 +55,13 @@ public:
     std::size_t refusedSpans() const noexcept { return refusedSpanCount; }
 
 private:
-    std::uint8_t* countsOfSpanRow (std::uint64_t key);
-
     /** The squares of the area, in units of a mark's square. */
     juce::Rectangle<int> markArea;
-    float left = 0.0f;
-    int columns = 0;
     // Four bits a look for each pixel of the area, cleared on the first mark of a paint.
     std::vector<std::uint16_t> marks;
     bool marksCleared = false;
-    std::unordered_map<std::uint64_t, std::size_t> spanRows;
-    std::vector<std::uint8_t> spanCounts;
+    /** The stacked-copy marks laid over each column of a row and band of keys. */
+    ColumnCounts spans;
     std::size_t refusedMarkCount = 0, refusedSpanCount = 0;
 };
 } // namespace glimmerkey::pianoroll
