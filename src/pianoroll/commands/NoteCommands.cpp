@@ -19,8 +19,6 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/engines/BackgroundStackedDuplicates.h"
-#include "pianoroll/engines/StackSearchWork.h"
-#include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollKeysState.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
@@ -507,16 +505,6 @@ bool duplicateNotes (const RollContext& context, const std::vector<int>& ids, bo
     });
     selectOnly (context, copies);
     return true;
-}
-
-int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit)
-{
-    const auto& notes = context.model.notes();
-    const auto& selection = context.state.selection;
-    StackedDuplicates finder;
-    finder.refresh (notes, context.model.copiedVersion(), selection.notes, selection.primaryId);
-    StackSearchWork whole;
-    return stackedcopies::removeNotes (context, stackedcopies::copiesToRemove (notes, finder.duplicates(), limit, whole));
 }
 
 bool convertToStandardMidi (const RollContext& context, const std::vector<int>& ids)

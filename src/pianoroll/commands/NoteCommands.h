@@ -38,9 +38,6 @@ void toggleSolo (const RollContext& context, int noteId);
 /** Copies the notes after themselves (or to the ruler's range); linked copies share a group
     with their sources. Nothing (no undo step) when the notes span no time. */
 bool duplicateNotes (const RollContext& context, const std::vector<int>& ids, bool linked);
-/** Removes the extra copies of stacked notes, among `limit` when it is not empty, searching here
-    however long it takes; the count. The note menu's item runs stackedcopies::removeDuplicates. */
-int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit);
 /** Replaces every bent note of `ids` by plain notes, one per held semitone. */
 bool convertToStandardMidi (const RollContext& context, const std::vector<int>& ids);
 

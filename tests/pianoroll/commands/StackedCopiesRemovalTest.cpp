@@ -1,8 +1,11 @@
 // Removing stacked duplicates: only a close match goes (start and length each within 1/32 beat,
 // the same sounding pitch along the note), a ghosted copy goes before a real note, and a set of
-// several identical notes keeps one.
+// several identical notes keeps one. The searches here fit in a frame's work, so the removal the
+// note menu runs ends before it returns.
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/commands/StackedCopiesRemoval.h"
 #include "pianoroll/core/NoteIdSet.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
@@ -14,6 +17,25 @@ namespace pr = glimmerkey::pianoroll;
 
 namespace stackedremoval
 {
+/** Runs Remove duplicates and gives how many notes went, checking that the toast says so: over
+    every note through the note menu's item, among `limit` as the item does for a selection. */
+int removeDuplicates (RollBench& bench, const pr::NoteIdSet& limit)
+{
+    const int before = bench.sequence().noteCount();
+    if (limit.empty())
+    {
+        pr::NoteMenuContext menu;
+        menu.noteId = bench.sequence().copyNotes().front().id;
+        pr::notecommands::run (bench.roll().context(), menu, pr::notemenu::removeDuplicates);
+    }
+    else
+        pr::stackedcopies::removeDuplicates (bench.roll().context(), limit);
+    const int removed = before - bench.sequence().noteCount();
+    EXPECT_EQ (bench.toast(), removed == 0 ? juce::String ("No duplicates to remove")
+                                           : "Removed " + juce::String (removed) + (removed == 1 ? " duplicate note" : " duplicate notes"));
+    return removed;
+}
+
 struct Placed
 {
     double start, length;
@@ -59,7 +81,7 @@ TEST (StackedDuplicatesRemoval, OnlyACloseMatchGoesAndAGhostedCopyGoesFirst)
             bench.sequence().replaceNote (id, note);
         }
         bench.tick();
-        EXPECT_EQ (pr::notecommands::removeStackedDuplicates (bench.roll().context(), {}), c.removed);
+        EXPECT_EQ (removeDuplicates (bench, {}), c.removed);
         const auto left = bench.sequence().copyNotes();
         EXPECT_EQ ((int) left.size(), (int) c.notes.size() - c.removed);
         EXPECT_EQ ((int) std::count_if (left.begin(), left.end(), [] (const auto& n) { return ! n.ghosted; }), c.keptReal);
@@ -74,9 +96,9 @@ TEST (StackedDuplicatesRemoval, ALimitToTheKeptNoteOfAPairRemovesNothing)
     const int b = bench.addNote (60, 1.0, 1.0);
     bench.tick();
     // Of two identical unselected notes the earlier in the list is the one lying underneath.
-    EXPECT_EQ (pr::notecommands::removeStackedDuplicates (bench.roll().context(), pr::NoteIdSet { b }), 0);
+    EXPECT_EQ (removeDuplicates (bench, pr::NoteIdSet { b }), 0);
     EXPECT_EQ (bench.sequence().noteCount(), 2);
-    EXPECT_EQ (pr::notecommands::removeStackedDuplicates (bench.roll().context(), pr::NoteIdSet { a }), 1);
+    EXPECT_EQ (removeDuplicates (bench, pr::NoteIdSet { a }), 1);
     EXPECT_TRUE (bench.note (b).has_value());
 }
 // The roll keeps its search of the stacked notes between asks (the note menu asks twice as it
@@ -108,11 +130,11 @@ TEST (StackedDuplicatesRemoval, TheStackedNotesAskedForFollowEachEditAndSelectio
     // A chosen note is kept: with the earlier one selected, the later is the copy that goes.
     bench.state().selection.notes = pr::NoteIdSet { a };
     bench.state().selection.primaryId = a;
-    EXPECT_EQ (pr::notecommands::removeStackedDuplicates (context, {}), 1);
+    EXPECT_EQ (removeDuplicates (bench, {}), 1);
     EXPECT_TRUE (bench.note (a).has_value());
     EXPECT_FALSE (bench.note (b).has_value());
     bench.tick();
     EXPECT_TRUE (stacked().empty()) << "after the removal";
-    EXPECT_EQ (pr::notecommands::removeStackedDuplicates (context, {}), 0);
+    EXPECT_EQ (removeDuplicates (bench, {}), 0);
 }
 } // namespace stackedremoval
