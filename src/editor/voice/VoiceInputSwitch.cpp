@@ -196,7 +196,11 @@ void VoiceInputSwitch::applyTuneBind()
     }
     else if (state.tuneBindSource >= 1 && state.tuneBindSource <= 3)
     {
-        const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
+        // The buttons and keys as the window's events left them: the realtime answer asks the
+        // display server on every tick, and on X the next pointer event then takes its buttons
+        // from the server instead of from itself, so a drag step queued when the user let go
+        // turned into the release.
+        const auto mods = juce::ModifierKeys::getCurrentModifiers();
         const bool down = state.tuneBindSource == 1 ? mods.isMiddleButtonDown()
                           : state.tuneBindSource == 2 ? mods.isCtrlDown()
                                                       : mods.isAltDown();

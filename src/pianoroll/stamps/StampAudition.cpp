@@ -46,6 +46,14 @@ StampAuditionState& auditionOf (const RollContext& context)
     return context.registries.folderStates.get<StampAuditionState>();
 }
 
+/** Whether a mouse button holds the preview, as the window's events left the buttons: the
+    framework's realtime answer asks the display server mid-gesture, and on X the next pointer
+    event then takes its buttons from the server instead of from itself. */
+bool mouseButtonHeld (const RollContext& context)
+{
+    return context.host.currentModifiers().isAnyMouseButtonDown();
+}
+
 /** The processor's own playback of the song; a preview of the roll or the editor does not count. */
 bool stampAuditionOwnPlaybackRuns (processor::WindowFacingProcessor& p)
 {
@@ -133,7 +141,7 @@ void releaseLater (later::RollRef roll, int generation, int delayMs)
         const auto* context = roll.get();
         if (context == nullptr || auditionOf (*context).generation != generation)
             return;
-        if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+        if (mouseButtonHeld (*context))
             return releaseLater (roll, generation, 100);
         sendHeldNoteOffs (*context);
         auto& a = auditionOf (*context);
@@ -252,7 +260,7 @@ bool startChordPreview (const RollContext& context, bool byKey, bool force)
     sendHeldNoteOffs (context);
     auto& a = auditionOf (context);
     a.localHeld = false;
-    const bool mouseDown = ! byKey && juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
+    const bool mouseDown = ! byKey && mouseButtonHeld (context);
     a.mouseHeld = mouseDown;
     model::NoteSequence::NoteList list (notes.begin(), notes.end());
     if (! processor::transportFacet (processor)->startPreview (list, start, std::max (length, 0.25), byKey || mouseDown, previewOwner))
@@ -323,7 +331,7 @@ bool revoicePreviewInPlace (const RollContext& context)
     auto& a = auditionOf (context);
     auto* processor = context.services.processor;
     if (! a.previewActive || ! a.mouseHeld || processor == nullptr || ! previewPlaying (*processor)
-        || ! juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+        || ! mouseButtonHeld (context))
         return false;
     std::vector<model::NoteData> notes;
     double start = 0.0, length = 0.0;
@@ -409,7 +417,7 @@ void updateChordAudition (const RollContext& context)
         showSoundingKeys (context, a);
         return;
     }
-    if (a.mouseHeld && ! juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+    if (a.mouseHeld && ! mouseButtonHeld (context))
         a.mouseHeld = false;
     if (! a.mouseHeld && context.nowMs() - a.startMs >= 600u)
         return stopChordAudition (context);

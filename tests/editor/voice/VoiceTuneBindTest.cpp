@@ -4,6 +4,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/voice/VoiceInputSwitch.h"
 #include "processor/TuneKeyFollower.h"
+#include "support/HostXErrorHandler.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceProfileStore.h"
@@ -199,4 +200,45 @@ TEST (VoiceTuneScale, ADefaultPresetWithItsOwnKeyKeepsItAndOneOnRollFollows)
     EXPECT_EQ (bench->processor().voiceEngine().settings.tuneScaleMask.load(), cMajorMask);
     views::VoiceSettingsComponent panel (bench->parts().voiceSwitch.panelContext());
     EXPECT_EQ (panel.tune.key.getText(), "Roll");
+}
+
+// A bind on the middle button (held or flipped) and on Ctrl follows the buttons and keys as the
+// window's events left them, tick by tick; asking the display server instead saw none of them here,
+// and on X made the next pointer event take its buttons from the server mid-gesture.
+TEST (VoiceTuneBind, AButtonOrModifierBindFollowsWhatTheWindowsEventsLeft)
+{
+    struct RestoredModifiers
+    {
+        const juce::ModifierKeys before = juce::ModifierKeys::currentModifiers;
+        ~RestoredModifiers() { juce::ModifierKeys::currentModifiers = before; }
+    } restore;
+    // With a window of its own on the display the framework's realtime answer asks the server.
+    juce::Component window;
+    window.setSize (20, 20);
+    glimmerkey::test::installHostXErrorHandler(); // a bare X server has no window manager
+    window.addToDesktop (0);
+    test::EditorBench bench;
+    auto& gate = bench.processor().voiceEngine().settings.tuneGate;
+    views::VoiceSettingsComponent panel (bench.parts().voiceSwitch.panelContext());
+    panel.selectTab (views::VoiceSettingsComponent::tabTune);
+    const auto hold = [&] (int flags) {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (flags);
+        bench.tick();
+        return gate.load();
+    };
+
+    panel.tune.bind.setSelectedId (4, juce::sendNotificationSync); // "Middle mouse - hold"
+    EXPECT_FALSE (hold (0));
+    EXPECT_TRUE (hold (juce::ModifierKeys::middleButtonModifier));
+    EXPECT_FALSE (hold (0));
+
+    panel.tune.bind.setSelectedId (5, juce::sendNotificationSync); // "Middle mouse - toggle"
+    const bool was = hold (0);
+    EXPECT_EQ (hold (juce::ModifierKeys::middleButtonModifier), ! was) << "a press flips it";
+    EXPECT_EQ (hold (0), ! was) << "and the release keeps it";
+    EXPECT_EQ (hold (juce::ModifierKeys::middleButtonModifier), was);
+
+    panel.tune.bind.setSelectedId (6, juce::sendNotificationSync); // "Ctrl"
+    EXPECT_TRUE (hold (juce::ModifierKeys::ctrlModifier));
+    EXPECT_FALSE (hold (0));
 }

@@ -6,6 +6,7 @@
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/HostXErrorHandler.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 
@@ -107,4 +108,33 @@ TEST (ChordAudition, TheHeldKeySoundsOverTheSongOnlyWhereAuditionsWhilePlayingAr
             EXPECT_EQ (roll.directNoteOns(), 0);
         roll.bench.roll().keyStateChanged (false);
     }
+}
+
+// A preview started with a button down lasts while the button is held, as the window's events left
+// the buttons; asking the display server instead (which on X also makes the next pointer event
+// take its buttons from the server) saw no button here and ended the preview mid-gesture.
+TEST (ChordAudition, APreviewStartedWithAButtonDownLastsUntilTheWindowsEventsLetItGo)
+{
+    ChordAuditionRoll roll;
+    struct HeldButtons
+    {
+        const juce::ModifierKeys before = juce::ModifierKeys::currentModifiers;
+        ~HeldButtons() { juce::ModifierKeys::currentModifiers = before; }
+    } restore;
+    // With a window of its own on the display the framework's realtime answer asks the server.
+    juce::Component window;
+    window.setSize (20, 20);
+    glimmerkey::test::installHostXErrorHandler(); // a bare X server has no window manager
+    window.addToDesktop (0);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    roll.stepChord();
+    ASSERT_TRUE (roll.audition().previewActive);
+    EXPECT_TRUE (roll.audition().mouseHeld);
+    roll.bench.clock().ms += 1000;
+    roll.bench.tick();
+    EXPECT_TRUE (roll.audition().previewActive) << "the button still holds the preview past its own 600 ms";
+
+    juce::ModifierKeys::currentModifiers = {}; // the release has been handled
+    roll.bench.tick();
+    EXPECT_FALSE (roll.audition().previewActive);
 }
