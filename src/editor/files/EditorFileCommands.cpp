@@ -128,6 +128,15 @@ void EditorFileCommands::showJobProgress (const juce::String& text, std::shared_
         progress.outcome = {};
 }
 
+void EditorFileCommands::showRollJob (const juce::String& text, std::shared_ptr<platform::JobProgress> job)
+{
+    // A save or an open started while the roll's job ran took the line over: the roll's job
+    // ending must not clear what they show.
+    if (text.isEmpty() && job != nullptr && ctx.state.progress.job != job)
+        return;
+    showJobProgress (text, std::move (job));
+}
+
 void EditorFileCommands::showJobCancelled (const juce::String& text)
 {
     auto& progress = ctx.state.progress;

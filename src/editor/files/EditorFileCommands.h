@@ -51,8 +51,9 @@ public:
     bool cancelRunningJob();
 
     /** The roll's own long commands show their jobs in the same status line (and Esc cancels
-        them the same way). */
-    void showRollJob (const juce::String& text, std::shared_ptr<platform::JobProgress> job) { showJobProgress (text, std::move (job)); }
+        them the same way). An empty text with the job that ended clears the line only while it
+        still shows that job. */
+    void showRollJob (const juce::String& text, std::shared_ptr<platform::JobProgress> job);
     void showRollJobCancelled (const juce::String& text) { showJobCancelled (text); }
 
     /** Adds the timer step; called once from the window's registration. */

@@ -116,7 +116,10 @@ void finishRun (const RollContext& context, const std::shared_ptr<RemovalRun>& r
     if (underWay.latest != run)
         return;
     underWay = {};
-    showJob (context, {}, nullptr);
+    // Only the job's own text goes: a save started meanwhile keeps its line. A job that ended
+    // at once was never shown (its handle is not back yet).
+    if (job != nullptr)
+        showJob (context, {}, job);
     if (job != nullptr && job->isCancelled())
     {
         if (const auto& status = context.registries.folderStates.get<WindowJobStatus>(); status.showCancelled)

@@ -16,7 +16,8 @@ namespace glimmerkey::pianoroll
 struct WindowJobStatus
 {
     /** Shows `text` with the job's percentage and the way to cancel it; an empty text: the job
-        ended. */
+        ended, which clears the line only while it still shows that job (other work may have
+        taken the line over meanwhile). */
     std::function<void (const juce::String& text, std::shared_ptr<platform::JobProgress> job)> showJob;
     /** Tells for a moment what a cancel left ("... cancelled · the sketch is unchanged"). */
     std::function<void (const juce::String& text)> showCancelled;

@@ -8,9 +8,13 @@
 #include "editor/core/EditorParts.h"
 #include "editor/files/EditorFileCommands.h"
 #include "editor/header/StatusBar.h"
+#include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/commands/NoteMenu.h"
 #include "support/BentSketch.h"
 #include "support/HeldJobs.h"
+#include "support/PileWithCopies.h"
 #include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
@@ -155,4 +159,50 @@ TEST (SketchJobsInWindow, EscWhileAnOpenReadsKeepsTheOpenSketch)
         EXPECT_EQ (files.sketches.boundSketchPath(), bound);
         EXPECT_EQ (w.statusText(), "Open cancelled  " + windowDot + "  the open sketch is unchanged");
     }
+}
+
+// The roll's Remove duplicates over a pile runs as a job in the same status line; a save started
+// while it searches takes the line over, and the removal ending leaves the save's line alone.
+TEST (SketchJobsInWindow, ARemovalEndingWhileASaveRunsLeavesTheSavesLine)
+{
+    BigSketchWindow w;
+    const auto file = w.bench.folder().getChildFile ("Big tune.gk");
+    w.bench.choosers().answer = file;
+    w.bench.parts().files.sketches.saveSketchAs();
+    ASSERT_TRUE (file.existsAsFile());
+    const auto pile = testsupport::pileWithCopies (6000);
+    w.bench.processor().getMainSequence().replaceAllNotesWithNewIds (model::NoteSequence::NoteList (pile.begin(), pile.end()));
+    w.bench.tick (2);
+
+    w.jobs.holding = true;
+    pianoroll::NoteMenuContext menu;
+    menu.noteId = w.bench.processor().getMainSequence().copyNotes().front().id;
+    pianoroll::notecommands::run (w.roll.context(), menu, pianoroll::notemenu::removeDuplicates);
+    const auto heldJob = [&w] (const char* name) -> test::HeldJobs::Held* {
+        for (auto& h : w.jobs.held)
+            if (h.name == name && ! h.ran)
+                return &h;
+        return nullptr;
+    };
+    ASSERT_NE (heldJob ("Remove duplicates"), nullptr) << "the pile's search fitted in a frame";
+    w.bench.tick (5);
+    EXPECT_TRUE (w.statusText().startsWith ("Removing duplicate notes")) << w.statusText();
+
+    w.ctrl ('s');
+    ASSERT_NE (heldJob ("save sketch"), nullptr);
+    w.bench.tick (5);
+    const auto saving = "Saving Big tune.gk" + windowEllipsis + " 0 %  " + windowDot + "  Esc to cancel";
+    EXPECT_EQ (w.statusText(), saving);
+
+    auto* removal = heldJob ("Remove duplicates");
+    removal->result = removal->job();
+    removal->ran = true;
+    w.jobs.deliver();
+    w.bench.tick();
+    EXPECT_LT (w.bench.processor().getMainSequence().noteCount(), (int) pile.size()) << "the removal took its copies away";
+    EXPECT_EQ (w.statusText(), saving) << "the removal's end cleared the save's line";
+
+    w.jobs.runAndDeliver();
+    w.bench.tick();
+    EXPECT_FALSE (w.statusText().contains ("Saving")) << w.statusText();
 }
