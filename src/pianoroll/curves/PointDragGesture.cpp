@@ -50,7 +50,7 @@ void reanchor (const RollContext& context, int noteId)
 } // namespace
 
 PointDragGesture::PointDragGesture (const RollContext& context, const Press& p, const RollPress& press)
-    : EditingGesture (context), pressed (p), downX (press.x), anchorY (press.y), group (p.timingOnlyNotes)
+    : EditingGesture (context), pressed (p), pressPoint (press.point()), downX (press.x), anchorY (press.y), group (p.timingOnlyNotes)
 {
     auto& drag = context.state.curveEdit.pointDrag;
     drag.active = true;
@@ -79,6 +79,11 @@ bool PointDragGesture::endsOpenLfoSpan (const RollContext& context) const
 
 bool PointDragGesture::step (const RollContext& context, const RollPress& press)
 {
+    // The point waits until the pointer has clearly left the press: a press on the first point
+    // that wobbles a pixel or two (or a drag event of no distance) would otherwise snap the
+    // note's start to the grid, for a click.
+    if (! moved && ! (press.point().getDistanceFrom (pressPoint) >= (float) dragThreshold::pointClick + 0.5f))
+        return false;
     auto* seq = sequence();
     const auto found = curveGeometry::noteWithPoint (seq, pressed.noteId, pressed.index, press);
     if (! found)

@@ -62,6 +62,7 @@ private:
     tuningactions::EditedPoints editedPoints() const;
 
     Press pressed;
+    juce::Point<float> pressPoint;
     float downX, anchorY;
     bool moved = false; ///< a step placed the point: a press without travel is no drag to snap
     /** The selected points moved together, from the notes as they were when the group first moved. */

@@ -167,6 +167,46 @@ TEST (CurveDrags, FirstPointLeftMovesTheStartEarlier)
     EXPECT_NEAR (n.startBeat + n.pitchPoints[1].time * n.lengthBeats, 5.0, 1e-9);
 }
 
+TEST (CurveDrags, APressOnAPointThatNeverLeavesAClicksSlopChangesNothing)
+{
+    // A note off the grid: a first or last point placed on the grid at a drag event would move
+    // the note's start or end, a middle point would move along its curve.
+    struct Case
+    {
+        const char* name;
+        int point;
+        std::vector<juce::Point<int>> wobble;
+    };
+    const Case cases[] = {
+        { "first point, no drag event", 0, {} },
+        { "first point, drag events of no distance", 0, { { 0, 0 }, { 0, 0 } } },
+        { "first point, a wobble of four pixels", 0, { { 2, 0 }, { 4, 0 }, { -3, 1 }, { 0, -4 }, { 0, 0 } } },
+        { "middle point, drag events of no distance", 1, { { 0, 0 }, { 1, 1 } } },
+        { "last point, a wobble of two pixels", 2, { { 2, 0 }, { -2, 0 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CurvedNote roll;
+        roll.bench.sequence().setNoteTiming (roll.id, 4.07, 1.13);
+        roll.bench.sequence().clearHistory();
+        roll.bench.tick();
+        const auto before = roll.note();
+        const auto at = roll.pointOnScreen (c.point);
+        roll.bench.pressAt (at);
+        ASSERT_NE (roll.bench.roll().context().gestures.activeKind(), nullptr);
+        EXPECT_STREQ (roll.bench.roll().context().gestures.activeKind()->name, "pitchPointDrag");
+        for (const auto offset : c.wobble)
+            roll.bench.dragToPoint (at + offset, left, 1);
+        roll.bench.release();
+        const auto after = roll.note();
+        EXPECT_EQ (after.startBeat, before.startBeat);
+        EXPECT_EQ (after.lengthBeats, before.lengthBeats);
+        EXPECT_TRUE (after.pitchPoints == before.pitchPoints) << "a click moved no point";
+        EXPECT_EQ (roll.bench.undoDepth(), 0);
+    }
+}
+
 TEST (CurveDrags, TheBendRangeAndTheMidiRangeHoldThePointAndTheHintSaysWhy)
 {
     {
