@@ -201,6 +201,8 @@ TEST (SketchJobsInWindow, ARemovalEndingWhileASaveRunsLeavesTheSavesLine)
     w.bench.tick();
     EXPECT_LT (w.bench.processor().getMainSequence().noteCount(), (int) pile.size()) << "the removal took its copies away";
     EXPECT_EQ (w.statusText(), saving) << "the removal's end cleared the save's line";
+    EXPECT_TRUE (w.bench.views().statusBar.isVisible());
+    test::writeReviewPicture (w.bench.render(), "removal-ended-save-line-kept.png");
 
     w.jobs.runAndDeliver();
     w.bench.tick();
