@@ -79,9 +79,9 @@ bool PointDragGesture::endsOpenLfoSpan (const RollContext& context) const
 
 bool PointDragGesture::step (const RollContext& context, const RollPress& press)
 {
-    // The point waits until the pointer has clearly left the press: a press on the first point
-    // that wobbles a pixel or two (or a drag event of no distance) would otherwise snap the
-    // note's start to the grid, for a click.
+    // The point waits until the pointer has gone more than four pixels (rounded) from the press,
+    // as a note's edges do: a press on the first point that wobbles a pixel or two (or a drag
+    // event of no distance) would otherwise snap the note's start to the grid, for a click.
     if (! moved && ! (press.point().getDistanceFrom (pressPoint) >= (float) dragThreshold::pointClick + 0.5f))
         return false;
     auto* seq = sequence();
