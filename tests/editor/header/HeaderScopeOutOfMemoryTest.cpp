@@ -16,6 +16,7 @@
 #include "pianoroll/visualizers/RollVisualizers.h"
 #include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
+#include "support/ReviewPicture.h"
 #include "support/SequenceRefusalWalk.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,8 @@ TEST_F (HeaderScopeOutOfMemory, ATickThatRunsOutOfMemoryIsRefusedWithTheWarningA
             roll.state.transport.playing = false;
             if (! failed)
                 break;
-            ++refused;
+            if (++refused == 1 && ! c.playing)
+                test::writeReviewPicture (bench.render(), "header-scope-tick-refused-for-memory.png");
             EXPECT_EQ (warningShown(), pianoroll::fixedwarnings::outOfMemory.title) << "allocation " << skipped;
             EXPECT_TRUE (testsupport::SequenceSides::of (sequence) == before) << "allocation " << skipped << " changed the sketch";
             if (HasFailure())
