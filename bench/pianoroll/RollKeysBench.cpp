@@ -1,6 +1,7 @@
 #include "RollInputBench.h"
 
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
 #include "pianoroll/visualizers/RollVisualizers.h"
 
 #include <benchmark/benchmark.h>
@@ -81,6 +82,31 @@ void BM_RollIdleTickWithEveryNoteSelected (benchmark::State& state)
     }
 }
 BENCHMARK (BM_RollIdleTickWithEveryNoteSelected)->Arg (20000)->Arg (200000)->Unit (benchmark::kMicrosecond);
+
+// What the header's scope asks on the first tick after a selection of `state.range (0)` notes
+// changed (one note out of every note, or back in): the selected notes' lowest pitches found again.
+void BM_RollScopeAskAfterTheSelectionChanged (benchmark::State& state)
+{
+    benchinput::RollInputScene scene ((int) state.range (0));
+    auto& roll = *scene.roll;
+    roll.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+    roll.visualizers().playheadPitches();
+    auto& selection = roll.context().state.selection.notes;
+    const int id = roll.notes()[0].id;
+    bool dropIt = true;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (dropIt)
+            selection.erase (id);
+        else
+            selection.insert (id);
+        dropIt = ! dropIt;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize (roll.visualizers().playheadPitches());
+    }
+}
+BENCHMARK (BM_RollScopeAskAfterTheSelectionChanged)->Arg (20000)->Arg (200000)->Unit (benchmark::kMicrosecond);
 } // namespace
 
 #include "pianoroll/core/ChordReadouts.h"

@@ -57,20 +57,26 @@ void HeaderScope::startDisplay (int intervalMs)
 
 void HeaderScope::tick()
 {
-    if (inputs == nullptr)
-        return;
-    inputs->setFeedEnabled (true);
-    HeaderScopeInputs in;
-    in.feed = &inputs->feed();
-    in.frequencies = inputs->pitches();
-    in.sampleRate = inputs->sampleRate();
-    in.nowMs = nowMs ? nowMs() : juce::Time::getMillisecondCounterHiRes();
-    if (soundingPitches)
-        in.soundingPitches = soundingPitches();
-    const auto repaintWanted = track.tick (in, HeaderScopeSettings::from (preferences));
-    if (repaintWanted == HeaderScopeTracker::Repaint::now
-        || (repaintWanted == HeaderScopeTracker::Repaint::ifHovered && isMouseOver()))
-        repaint();
+    // The timer runs it from the message loop, outside any input's refusal: a tick that runs out
+    // of memory (what sounds under the play head read again after an edit of a big sketch) is
+    // refused by the window, with its warning, instead of ending the app; the next tick tries
+    // again.
+    outOfMemory::refusing (*this, [this] {
+        if (inputs == nullptr)
+            return;
+        inputs->setFeedEnabled (true);
+        HeaderScopeInputs in;
+        in.feed = &inputs->feed();
+        in.frequencies = inputs->pitches();
+        in.sampleRate = inputs->sampleRate();
+        in.nowMs = nowMs ? nowMs() : juce::Time::getMillisecondCounterHiRes();
+        if (soundingPitches)
+            in.soundingPitches = soundingPitches();
+        const auto repaintWanted = track.tick (in, HeaderScopeSettings::from (preferences));
+        if (repaintWanted == HeaderScopeTracker::Repaint::now
+            || (repaintWanted == HeaderScopeTracker::Repaint::ifHovered && isMouseOver()))
+            repaint();
+    });
 }
 
 void HeaderScope::mouseDown (const juce::MouseEvent& e)

@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollNotes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -56,27 +57,47 @@ const std::vector<SoundingPitch>& SoundingNotes::selectedLowest (const RollNotes
         && selection.changeStamp() == selectionStamp && primaryId == selectedPrimary)
         return selected;
 
-    // The chosen notes in the model's order, so that equal pitches keep the order they had.
-    std::vector<std::pair<int, const model::NoteData*>> chosen;
-    const auto choose = [&notes, &chosen] (int id) {
-        if (const int index = notes.indexOf (id); index >= 0)
-            chosen.emplace_back (index, &notes[(std::size_t) index]);
+    // The scope asks from its tick, right after an edit or a new selection of a whole big sketch,
+    // when memory may be nearly gone: the selection is walked once, keeping only the lowest few in
+    // a list of fixed size, so the ask needs no memory that grows with it. Equal pitches keep the
+    // model's order.
+    struct Candidate
+    {
+        double pitch;
+        int index;
+        const model::NoteData* note;
+    };
+    const auto before = [] (const Candidate& a, const Candidate& b) { return a.pitch < b.pitch || (a.pitch == b.pitch && a.index < b.index); };
+    std::array<Candidate, mostPitches> lowest {};
+    std::size_t kept = 0;
+    const auto consider = [&] (int id) {
+        const int index = notes.indexOf (id);
+        if (index < 0)
+            return;
+        const auto& n = notes[(std::size_t) index];
+        const Candidate c { n.noteNumber + n.microPitch + n.pitchAt (n.startBeat), index, &n };
+        if (! std::isfinite (c.pitch) || (kept == mostPitches && ! before (c, lowest[kept - 1])))
+            return;
+        auto at = kept < mostPitches ? kept++ : mostPitches - 1;
+        for (; at > 0 && before (c, lowest[at - 1]); --at)
+            lowest[at] = lowest[at - 1];
+        lowest[at] = c;
     };
     if (selection.empty())
-        choose (primaryId);
+        consider (primaryId);
     else
-    {
-        chosen.reserve (selection.size());
         for (const int id : selection)
-            choose (id);
-        std::sort (chosen.begin(), chosen.end());
-    }
+            consider (id);
+
+    // Forgotten first: an answer that finds no room for its list is worked out again next time.
+    selectedKnown = false;
+    selected.reserve (mostPitches);
     selected.clear();
-    selected.reserve (chosen.size());
-    for (const auto& [index, n] : chosen)
-        selected.push_back ({ n->noteNumber + n->microPitch + n->pitchAt (n->startBeat), n->id, n->startBeat + n->lengthBeats, true });
-    keepLowest (selected);
-    selected.shrink_to_fit();
+    for (std::size_t i = 0; i < kept; ++i)
+    {
+        const auto& n = *lowest[i].note;
+        selected.push_back ({ lowest[i].pitch, n.id, n.startBeat + n.lengthBeats, true });
+    }
 
     selectedFrom = notes.sharedCells();
     selectedFromSize = notes.size();

@@ -4,6 +4,7 @@
 
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/OpenStamps.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
@@ -154,6 +155,7 @@ void RollVisualizers::installSources (windows::Oscilloscope& panel)
     panel.chordPitches = [this] { return chordPitches(); };
     panel.grooveHitsBetween = [this] (double from, double to) { return grooveHits (from, to); };
     panel.noteName = [this] (int number) { return spellNoteName (ctx.spelling.current(), number, 0); };
+    panel.refuseForLackOfMemory = [this] { outOfMemory::refuse (ctx); };
     const std::weak_ptr<int> token = alive;
     auto* target = &panel;
     panel.onClose = [this, token, target] {

@@ -5,6 +5,7 @@
 #include "uikit/MenuPlacement.h"
 
 #include <cmath>
+#include <new>
 
 namespace glimmerkey::windows
 {
@@ -162,6 +163,23 @@ void Oscilloscope::updateTraceColour()
         traceColour = WaveView::levelColour (wave.levelRms, themeAccent);
     else
         traceColour = themeAccent;
+}
+
+void Oscilloscope::timerCallback()
+{
+    // The timer runs from the message loop, outside any input's refusal: a refresh that runs out
+    // of memory (the roll's notes by time indexed again after an edit of a big sketch) is refused
+    // instead of ending the app, and the next one tries again.
+    try
+    {
+        refresh();
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (! refuseForLackOfMemory)
+            throw;
+        refuseForLackOfMemory();
+    }
 }
 
 void Oscilloscope::refresh()

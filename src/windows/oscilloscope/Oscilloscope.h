@@ -49,6 +49,9 @@ public:
     std::function<std::pair<int, int>()> focusedNote;
     /** The name of a note number in the roll's key spelling (the LEARN button's lock). */
     std::function<juce::String (int noteNumber)> noteName;
+    /** Refuses a timer's refresh that ran out of memory, with the warning of the window the panel
+        sits in; empty: the exception goes on. */
+    std::function<void()> refuseForLackOfMemory;
 
     /** The UI scale, the theme's accent, the millisecond clock and whether the panel is on screen:
         the given stores' and the real ones unless a test sets its own. */
@@ -110,7 +113,7 @@ public:
     void applyViewMenu (int result);
 
 private:
-    void timerCallback() override { refresh(); }
+    void timerCallback() override;
     void updateLock();
     void updateTraceColour();
     ChordView::Clock chordClock() const;

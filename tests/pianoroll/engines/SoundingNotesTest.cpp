@@ -154,4 +154,37 @@ TEST (SoundingNotes, AStoppedTickWithTwoHundredThousandNotesSelectedAllocatesAsO
     EXPECT_EQ (many, few);
     EXPECT_LE (many, 1);
 }
+TEST (SoundingNotes, TheFirstAskAfterTwoHundredThousandNotesWereSelectedNeedsNoMemoryThatGrowsWithThem)
+{
+    // The scope asks from its tick right after a Ctrl+A, when memory may be all but gone: the
+    // largest block the ask takes is the same for 200,000 selected notes as for eight, and the
+    // eight lowest come out as before (equal pitches in the model's order).
+    const auto firstAsk = [] (int selectedCount, std::size_t& largest) {
+        std::vector<model::NoteData> list;
+        list.reserve ((std::size_t) selectedCount);
+        NoteIdSet selection;
+        for (int i = 0; i < selectedCount; ++i)
+        {
+            list.push_back (note (i + 1, 40 + (i * 7) % 60, i * 0.25, 1.0, 0.25));
+            selection.insert (i + 1);
+        }
+        const auto notes = rollNotesOf (std::move (list));
+        SoundingNotes sounding;
+        NoteTimeIndex byTime;
+        testsupport::LargestAllocation watch;
+        const auto answer = sounding.atPlayhead (notes, 1, byTime, false, 0.0, {}, selection, -1);
+        largest = watch.bytes();
+        std::vector<int> ids;
+        for (const auto& s : answer)
+            ids.push_back (s.noteId);
+        return std::make_pair (pitchesOf (answer), ids);
+    };
+    std::size_t few = 0, many = 0;
+    const auto [fewPitches, fewIds] = firstAsk (8, few);
+    const auto [manyPitches, manyIds] = firstAsk (200000, many);
+    EXPECT_EQ (fewPitches, (std::vector<double> { 40.25, 47.25, 54.25, 61.25, 68.25, 75.25, 82.25, 89.25 }));
+    EXPECT_EQ (manyPitches, (std::vector<double> { 40.25, 40.25, 40.25, 40.25, 40.25, 40.25, 40.25, 40.25 }));
+    EXPECT_EQ (manyIds, (std::vector<int> { 1, 61, 121, 181, 241, 301, 361, 421 })) << "equal pitches in the model's order";
+    EXPECT_EQ (many, few) << "the largest block of the ask grew with the selection";
+}
 } // namespace soundingnotes

@@ -5,10 +5,16 @@
 #include "windows/oscilloscope/Oscilloscope.h"
 #include "processor/ProcessorSettings.h"
 
+#include "pianoroll/core/FixedWarnings.h"
+#include "support/AllocationCounter.h"
+#include "support/BentSketch.h"
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
+#include "support/SequenceRefusalWalk.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 namespace
 {
@@ -203,4 +209,69 @@ TEST (RollVisualizers, TheVisualizerKeyOpensOneMore)
     auto& roll = v.bench.roll();
     EXPECT_TRUE (roll.registries().commands.dispatch (roll.context(), juce::KeyPress ('o', {}, 'o')));
     EXPECT_EQ (roll.visualizers().count(), 1);
+}
+
+TEST (RollVisualizers, ARefreshOfItsTimerThatRunsOutOfMemoryIsRefusedWithTheWarningAndKeepsTheSketch)
+{
+    // A panel's timer refreshes it from the message loop, outside any input's refusal. Playing
+    // just after an edit, the chord view and the groove clock read the notes by time indexed
+    // again; each allocation of that refresh is failed in turn: none may leave the timer (in the
+    // app it ends the process), the roll warns for lack of memory and the sketch stays as it was.
+    VisualizerBench v;
+    auto& seq = v.bench.sequence();
+    glimmerkey::model::NoteSequence::NoteList notes;
+    for (int i = 0; i < 400; ++i)
+        notes.push_back (glimmerkey::benchsupport::bentNote (i));
+    seq.setNotesWithNewIds (notes);
+    seq.clearHistory();
+    v.bench.tick();
+    for (const auto& n : seq.copyNotes())
+        v.bench.state().selection.notes.insert (n.id);
+    v.bench.roll().visualizers().addVisualizer();
+    auto& panel = *v.visualizers().panel (0);
+    panel.onScreen = [] { return true; }; // as in a shown window
+    auto& timer = static_cast<juce::Timer&> (panel);
+    v.bench.roll().setPlayheadBeat (2.0);
+    v.bench.roll().setPlaying (true);
+    using View = glimmerkey::windows::Oscilloscope::View;
+    for (const auto view : { View::chord, View::groove })
+    {
+        SCOPED_TRACE (view == View::chord ? "the chord view" : "the groove clock");
+        panel.view = view;
+        int refused = 0;
+        for (int skipped = 0; skipped < 100000; ++skipped)
+        {
+            ASSERT_TRUE (v.bench.typeKey ("Right")) << "every note nudged: the notes by time are stale";
+            v.bench.tick();
+            v.bench.roll().setPlayheadBeat (2.0 + 0.01 * skipped); // the groove clock looks at what came since
+            v.bench.state().panels.warning = {};
+            const auto before = glimmerkey::testsupport::SequenceSides::of (seq);
+            bool failed = false;
+            {
+                glimmerkey::testsupport::FailingAllocationAt failing (skipped);
+                try
+                {
+                    timer.timerCallback();
+                }
+                catch (const std::bad_alloc&)
+                {
+                    ADD_FAILURE() << "std::bad_alloc left the panel's timer at allocation " << skipped;
+                }
+                failed = failing.failed();
+            }
+            if (! failed)
+                break;
+            ++refused;
+            EXPECT_EQ (v.bench.state().panels.warning.title, glimmerkey::pianoroll::fixedwarnings::outOfMemory.title) << "allocation " << skipped;
+            EXPECT_TRUE (glimmerkey::testsupport::SequenceSides::of (seq) == before) << "allocation " << skipped << " changed the sketch";
+            if (::testing::Test::HasFailure())
+                return;
+        }
+        EXPECT_GT (refused, 0) << "the refresh asked for no memory: the walk shows nothing";
+    }
+    // With memory there again the chord view shows the notes under the play head.
+    panel.view = View::chord;
+    v.bench.roll().setPlayheadBeat (seq.copyNotes().front().startBeat + 0.1);
+    timer.timerCallback();
+    EXPECT_FALSE (panel.chord.pitches.empty());
 }
