@@ -109,3 +109,30 @@ void BM_QuantizeDialogApplyRefused (benchmark::State& state)
 }
 BENCHMARK (BM_QuantizeDialogApplyRefused)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
 } // namespace
+
+namespace
+{
+/** The dialog's Apply with the settings its preview shows: every preview steps aside, the result
+    is kept as one undo step, and the dialog closes (a new sketch and dialog per run, untimed). */
+void BM_QuantizeDialogApply (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto sketch = std::make_unique<QuantizingBentSketch> ((int) state.range (0));
+        auto* dialog = pianoroll::quantizeSession::openDialog (sketch->roll->editSessions());
+        if (dialog == nullptr || ! dialog->onApply)
+        {
+            state.SkipWithError ("no dialog");
+            return;
+        }
+        state.ResumeTiming();
+        dialog->onApply();
+        state.PauseTiming();
+        sketch->session = nullptr; // closed by its Apply
+        sketch.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_QuantizeDialogApply)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
