@@ -1,7 +1,8 @@
 // An open quantize dialog over every note of a big bent sketch steps aside and back around a
-// change of the whole sequence: an undo beside it (Ctrl+Z with the dialog open), and an Apply
-// (Q again) whose step finds no memory, so the dialog stays on its preview. Each writes the
-// snapshot back over what the preview wrote and the preview again after, in one publish.
+// change of the whole sequence: an undo beside it (Ctrl+Z with the dialog open), an Apply (Q
+// again) whose step finds no memory, so the dialog stays on its preview, and an Apply that keeps
+// its result. Each puts the notes as opened back over what the preview wrote and the preview
+// again after (or the result in its place), in one publish.
 #include "dialogs/tidy/QuantizeDialog.h"
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
