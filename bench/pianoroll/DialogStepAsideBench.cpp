@@ -1,7 +1,8 @@
 // An open quantize dialog over every note of a big bent sketch steps aside and back around a
-// change of the whole sequence: an undo beside it (Ctrl+Z with the dialog open), and an Apply
-// (Q again) whose step finds no memory, so the dialog stays on its preview. Each writes the
-// snapshot back over what the preview wrote and the preview again after, in one publish.
+// change of the whole sequence: an undo beside it (Ctrl+Z with the dialog open), an Apply (Q
+// again) whose step finds no memory, so the dialog stays on its preview, and an Apply that keeps
+// its result. Each puts the notes as opened back over what the preview wrote and the preview
+// again after (or the result in its place), in one publish.
 #include "dialogs/tidy/QuantizeDialog.h"
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
@@ -108,4 +109,31 @@ void BM_QuantizeDialogApplyRefused (benchmark::State& state)
     }
 }
 BENCHMARK (BM_QuantizeDialogApplyRefused)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
+
+namespace
+{
+/** The dialog's Apply with the settings its preview shows: every preview steps aside, the result
+    is kept as one undo step, and the dialog closes (a new sketch and dialog per run, untimed). */
+void BM_QuantizeDialogApply (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto sketch = std::make_unique<QuantizingBentSketch> ((int) state.range (0));
+        auto* dialog = pianoroll::quantizeSession::openDialog (sketch->roll->editSessions());
+        if (dialog == nullptr || ! dialog->onApply)
+        {
+            state.SkipWithError ("no dialog");
+            return;
+        }
+        state.ResumeTiming();
+        dialog->onApply();
+        state.PauseTiming();
+        sketch->session = nullptr; // closed by its Apply
+        sketch.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_QuantizeDialogApply)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
 } // namespace

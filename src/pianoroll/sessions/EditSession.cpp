@@ -2,6 +2,7 @@
 
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
+#include "model/sequence/LateRelease.h"
 
 #include <algorithm>
 #include <new>
@@ -33,12 +34,14 @@ enum class Standing
 };
 
 /** `current`: the model's note now with the original's id; `wrote`: what the last preview wrote
-    of it (either may be null). */
-Standing standingOf (const model::NoteData& original, const model::NoteData* current, const model::NoteData* wrote)
+    of it; `opening`: the cell that held it as opened (any may be null). */
+Standing standingOf (const model::NoteData& original, const model::NoteData* current, const model::NoteData* wrote,
+                     const model::NoteData* opening)
 {
     if (current == nullptr)
         return Standing::gone;
-    if (*current == original)
+    // The very cell that held it at opening holds it still, without comparing every curve.
+    if (current == opening || *current == original)
         return Standing::asOpened;
     // The very cell the preview wrote is what it wrote, without comparing every curve.
     return wrote != nullptr && (wrote == current || *current == *wrote) ? Standing::asPreviewed : Standing::editedBeside;
@@ -68,6 +71,26 @@ EditSession::EditSession (model::NoteSequence& sequence, NoteList snapshot)
 {
 }
 
+EditSession::~EditSession()
+{
+    struct HeldNotes
+    {
+        std::shared_ptr<NoteList> snapshot;
+        std::vector<model::NoteCellList::Cell> openingCells;
+        NoteList lastPreview, workspace;
+        std::shared_ptr<const model::NoteCellList> writtenCells;
+    };
+    try
+    {
+        model::LateRelease::shared().release (HeldNotes { std::move (held), std::move (openingCells), std::move (lastPreview),
+                                                          std::move (workspace), std::move (writtenCells) });
+    }
+    catch (const std::bad_alloc&)
+    {
+        // No room to hand them over: they are freed here, as the members go.
+    }
+}
+
 void EditSession::amendSnapshot (const std::function<void (NoteList&)>& edit)
 {
     if (edit)
@@ -77,6 +100,8 @@ void EditSession::amendSnapshot (const std::function<void (NoteList&)>& edit)
         if (held.use_count() > 1)
             held = std::make_shared<NoteList> (std::as_const (*held));
         edit (*held);
+        // The cells that held the notes as opened hold them no longer.
+        openingCells.clear();
     }
     followsEdits = true;
 }
@@ -139,7 +164,11 @@ std::unordered_set<int> EditSession::notesLeftAloneByCopy() const
     for (std::size_t slot = 0; slot < held->size(); ++slot)
     {
         const auto& original = (*held)[slot];
-        const auto standing = standingOf (original, currentOfSnapshot (slot), writtenOfSnapshot (slot));
+        const auto place = placeOfSnapshot (slot);
+        const auto* current = place != NotePlaces::none ? (*now)[place].get() : nullptr;
+        const auto standing = standingOf (original, current, writtenOfSnapshot (slot), openingCellOf (slot));
+        if (standing == Standing::asOpened)
+            rememberOpeningCell (slot, place);
         if (standing == Standing::gone || standing == Standing::editedBeside)
             left.insert (original.id);
     }
@@ -327,10 +356,41 @@ void EditSession::lookAt (const model::NoteCellList& now) const
     lookAtWritten();
 }
 
-const model::NoteData* EditSession::currentOfSnapshot (std::size_t slot) const
+std::size_t EditSession::placeOfSnapshot (std::size_t slot) const
 {
-    const auto place = snapshotInSequence.find (slot, (*held)[slot].id);
-    return place != NotePlaces::none ? (*lookingAt)[place].get() : nullptr;
+    return snapshotInSequence.find (slot, (*held)[slot].id);
+}
+
+void EditSession::rememberOpeningCell (std::size_t slot, std::size_t place) const
+{
+    if (openingCells.size() != held->size())
+        openingCells.resize (held->size());
+    if (const auto& cell = (*lookingAt)[place]; openingCells[slot] != cell)
+        openingCells[slot] = cell;
+}
+
+const model::NoteData* EditSession::openingCellOf (std::size_t slot) const noexcept
+{
+    return slot < openingCells.size() ? openingCells[slot].get() : nullptr;
+}
+
+const model::NoteCellList::Cell* EditSession::writtenCellAt (std::size_t k) const
+{
+    if (! previewHeldInCells())
+        return nullptr;
+    const auto place = writtenInCells.find (k, writtenIds[k]);
+    return place != NotePlaces::none ? &(*writtenCells)[place] : nullptr;
+}
+
+void EditSession::writeBack (const NoteList& copies, std::vector<std::size_t>& places, std::vector<model::NoteCellList::Cell>& cells)
+{
+    model::NoteSequence::BatchScope batch (*target);
+    // The copies first: writing them reads the sequence's own list of notes, which would first
+    // copy in every note that the cells below hand over.
+    target->replaceNotes (copies);
+    if (! cells.empty())
+        target->shareCellsAt (places, cells);
+    batch.end();
 }
 
 const model::NoteData* EditSession::writtenOfSnapshot (std::size_t slot) const
@@ -363,13 +423,24 @@ void EditSession::stepAside()
     // back, and builds no index of them.
     const auto now = target->shareNoteCells();
     lookAt (*now);
-    std::vector<std::size_t> back;
+    // A note whose cell at opening is known gets that cell back; only the others are copied.
+    std::vector<std::size_t> back, places;
+    std::vector<model::NoteCellList::Cell> cells;
     bool anyLeftAlone = false;
     for (std::size_t slot = 0; slot < held->size(); ++slot)
     {
         const auto& original = (*held)[slot];
-        const auto standing = standingOf (original, currentOfSnapshot (slot), writtenOfSnapshot (slot));
-        if (standing == Standing::asPreviewed)
+        const auto place = placeOfSnapshot (slot);
+        const auto* current = place != NotePlaces::none ? (*now)[place].get() : nullptr;
+        const auto standing = standingOf (original, current, writtenOfSnapshot (slot), openingCellOf (slot));
+        if (standing == Standing::asOpened)
+            rememberOpeningCell (slot, place);
+        else if (standing == Standing::asPreviewed && openingCellOf (slot) != nullptr)
+        {
+            places.push_back (place);
+            cells.push_back (openingCells[slot]);
+        }
+        else if (standing == Standing::asPreviewed)
             back.push_back (slot);
         else
             anyLeftAlone = anyLeftAlone || standing == Standing::editedBeside;
@@ -377,7 +448,7 @@ void EditSession::stepAside()
     lookingAt = nullptr;
     // Written over a note that holds it already or that is gone, the snapshot changes nothing:
     // with no note edited beside, the whole snapshot goes back without a copy of it.
-    if (! anyLeftAlone)
+    if (! anyLeftAlone && cells.empty())
     {
         if (! back.empty())
             target->replaceNotes (*held);
@@ -387,7 +458,7 @@ void EditSession::stepAside()
     notes.reserve (back.size());
     for (const auto slot : back)
         notes.push_back ((*held)[slot]);
-    target->replaceNotes (notes);
+    writeBack (notes, places, cells);
 }
 
 void EditSession::reapplyPreview()
@@ -397,7 +468,7 @@ void EditSession::reapplyPreview()
         return;
     const auto now = target->shareNoteCells();
     lookAt (*now);
-    std::vector<std::size_t> again;
+    std::vector<std::size_t> again, againAt;
     bool anyLeftAlone = false;
     for (std::size_t k = 0; k < writtenCount(); ++k)
     {
@@ -411,10 +482,13 @@ void EditSession::reapplyPreview()
             continue; // gone: written, it would be skipped
         const auto slot = writtenInSnapshot.find (k, result.id);
         const auto* original = slot != NotePlaces::none ? &(*held)[slot] : nullptr;
-        if (original != nullptr && ! (*current == *original))
+        if (original != nullptr && current != openingCellOf (slot) && ! (*current == *original))
             anyLeftAlone = true; // the change in between gave it other content: it keeps it
-        else if (! (*current == result))
+        else if (current != written && ! (*current == result))
+        {
             again.push_back (k);
+            againAt.push_back (place);
+        }
     }
     lookingAt = nullptr;
     if (again.empty())
@@ -425,11 +499,21 @@ void EditSession::reapplyPreview()
         target->replaceNotes (lastPreview);
         return;
     }
+    // What the preview wrote into the sequence's cells goes back as those very cells.
     NoteList notes;
-    notes.reserve (again.size());
-    for (const auto k : again)
-        notes.push_back (*writtenAt (k));
-    target->replaceNotes (notes);
+    std::vector<std::size_t> places;
+    std::vector<model::NoteCellList::Cell> cells;
+    for (std::size_t i = 0; i < again.size(); ++i)
+    {
+        if (const auto* cell = writtenCellAt (again[i]))
+        {
+            places.push_back (againAt[i]);
+            cells.push_back (*cell);
+        }
+        else
+            notes.push_back (*writtenAt (again[i]));
+    }
+    writeBack (notes, places, cells);
 }
 
 void EditSession::apply (const Compute& compute, const std::function<void()>& alsoInStep)
@@ -443,12 +527,63 @@ void EditSession::apply (const Compute& compute, const std::function<void()>& al
 void EditSession::commitResult (const Compute& compute, const std::function<void()>& alsoInStep)
 {
     writtenKnown = false; // written beside the preview steps
-    const auto result = compute != nullptr ? compute (*held) : *held;
-    model::NoteSequence::BatchScope batch (*target);
-    model::EditTransaction step (*target);
-    target->replaceNotes (result);
-    if (alsoInStep)
-        alsoInStep();
-    step.commit();
+    auto result = compute != nullptr ? compute (*held) : *held;
+    {
+        model::NoteSequence::BatchScope batch (*target);
+        model::EditTransaction step (*target);
+        writeResult (result);
+        if (alsoInStep)
+            alsoInStep();
+        step.commit();
+    }
+    // Its notes are in the sequence now (or its cells were shared): freeing a copy of a whole
+    // big selection is left to the release thread.
+    try
+    {
+        model::LateRelease::shared().release (std::move (result));
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+}
+
+void EditSession::writeResult (const NoteList& result)
+{
+    if (followsEdits || ! previewHeldInCells())
+    {
+        target->replaceNotes (result);
+        return;
+    }
+    // Apply with the settings the dialog shows keeps what its last preview wrote: each note of
+    // the result that preview wrote as well takes the cell it made, instead of a copy of the note
+    // and a new cell. The result comes in the order the preview's did.
+    const auto now = target->shareNoteCells();
+    lookAt (*now);
+    std::vector<std::size_t> copied, places;
+    std::vector<model::NoteCellList::Cell> cells;
+    for (std::size_t k = 0; k < result.size(); ++k)
+    {
+        const auto& note = result[k];
+        const auto* cell = k < writtenIds.size() && writtenIds[k] == note.id ? writtenCellAt (k) : nullptr;
+        const auto place = cell != nullptr ? writtenInSequence.find (k, note.id) : NotePlaces::none;
+        if (place == NotePlaces::none || ! (**cell == note))
+            copied.push_back (k);
+        else if ((*now)[place] != *cell)
+        {
+            places.push_back (place);
+            cells.push_back (*cell);
+        }
+    }
+    lookingAt = nullptr;
+    if (cells.empty() && copied.size() == result.size())
+    {
+        target->replaceNotes (result);
+        return;
+    }
+    NoteList notes;
+    notes.reserve (copied.size());
+    for (const auto k : copied)
+        notes.push_back (result[k]);
+    writeBack (notes, places, cells);
 }
 } // namespace glimmerkey::pianoroll

@@ -37,6 +37,11 @@ public:
     using ComputeInto = std::function<void (const NoteList& snapshot, NoteList& result)>;
 
     EditSession (model::NoteSequence& sequence, NoteList snapshot);
+    /** The notes it holds (a whole big selection, several times over) are freed on the release
+        thread: a dialog closing over 200,000 notes would otherwise wait for every block. */
+    ~EditSession();
+    EditSession (const EditSession&) = delete;
+    EditSession& operator= (const EditSession&) = delete;
 
     model::NoteSequence& sequence() const noexcept { return *target; }
     const NoteList& snapshot() const noexcept { return *held; }
@@ -101,6 +106,8 @@ private:
     /** notesLeftAlone() by the old walk over a copy of every note of the sequence. */
     std::unordered_set<int> notesLeftAloneByCopy() const;
     void writeOver (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result);
+    /** commitResult()'s write of the result over the snapshot's notes. */
+    void writeResult (const NoteList& result);
     /** `resultIds`: the result's ids, sorted (none needed when the snapshot was written first). */
     void rememberWrite (const std::unordered_set<int>& leftAlone, bool restoreFirst, const std::vector<int>& resultIds, bool published);
     /** A previewInto() step that writes every note of its result: the result is swapped into the
@@ -120,14 +127,31 @@ private:
     void lookAt (const model::NoteCellList& now) const;
     /** What the last preview wrote is looked at alone (the sequence is not read). */
     void lookAtWritten() const;
-    /** The note of the sequence now with the id of the snapshot's `slot`-th note, or null. */
-    const model::NoteData* currentOfSnapshot (std::size_t slot) const;
+    /** The place in the sequence's cells now of the note with the id of the snapshot's
+        `slot`-th note, or NotePlaces::none. */
+    std::size_t placeOfSnapshot (std::size_t slot) const;
+    /** The cell the last preview wrote the k-th of its notes into, or null (a note held only
+        in a list, not in the sequence's cells). */
+    const model::NoteCellList::Cell* writtenCellAt (std::size_t k) const;
+    /** The cell at `place` of the look under way holds the snapshot's `slot`-th note as opened:
+        it is kept as that note's opening cell. */
+    void rememberOpeningCell (std::size_t slot, std::size_t place) const;
+    /** The opening cell of the snapshot's `slot`-th note, or null. */
+    const model::NoteData* openingCellOf (std::size_t slot) const noexcept;
+    /** Writes the notes in one publish: each (place, cell) pair takes the cell, uncopied, and
+        `copies` are written by id. */
+    void writeBack (const NoteList& copies, std::vector<std::size_t>& places, std::vector<model::NoteCellList::Cell>& cells);
     /** What the last preview wrote of the snapshot's `slot`-th note, or null. */
     const model::NoteData* writtenOfSnapshot (std::size_t slot) const;
 
     model::NoteSequence* target;
     /** The snapshot, which sharedSnapshot() hands out read-only. */
     std::shared_ptr<NoteList> held;
+    /** Parallel to the snapshot: the sequence's cell of each of its notes as opened, where it
+        was seen holding exactly that (null elsewhere). A step aside puts these back instead of
+        copying every note into the sequence and making new cells of them; they are the cells
+        the sequence held, so keeping them costs nothing while the undo history holds them too. */
+    mutable std::vector<model::NoteCellList::Cell> openingCells;
     /** What the last preview wrote; while `writtenCells` is set, made from them when first read. */
     mutable NoteList lastPreview;
     /** The sequence's cells just after a step swapped its result in (null otherwise), and the

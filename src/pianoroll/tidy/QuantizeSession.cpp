@@ -134,6 +134,9 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
         tidy.hasLastQuantize = true;
     };
     kind.alsoInApplyStep = [c, sequence, all = &sessions] (const QuantizeSettings& settings) {
+        // The lane points need the result's start shifts: without them nothing is quantized again.
+        if (! carriesLanePoints (*c))
+            return;
         if (auto* s = all->find (noteEditSessions::quantizeKind))
             carryLockedLanePoints (*c, *sequence, s->edit.snapshot(), quantizeForSession (*c, s->edit.snapshot(), settings));
     };
