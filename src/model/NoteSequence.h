@@ -358,6 +358,15 @@ public:
     /** Replaces a chopped note by its head, sounding slices and tail; returns the new ids
         (empty when nothing was baked). */
     std::set<int> bakeChoppedNote (int id);
+    /** The plain notes the note `ids[k]` holds now bakes into (ids left 0), or nothing to leave
+        it as it is. Called under the sequence's lock: it must not call back into the sequence. */
+    using BakedPartsOf = std::function<std::optional<NoteList> (std::size_t k, const NoteData& note)>;
+    /** bakeChoppedNote() for every note of `ids` at once, with the parts `partsOf` gives: one
+        walk over the notes, one removal and one publish, so a bake of a whole big sketch costs
+        what a pass over it costs. The baked notes go, and their parts follow the other notes in
+        the order of `ids`, each with a new id; the new ids, ascending. Throws std::bad_alloc
+        without the memory, before anything changed. */
+    std::vector<int> bakeChoppedNotes (const std::vector<int>& ids, const BakedPartsOf& partsOf);
     void clearChop (int id);
 
     struct SplitResult

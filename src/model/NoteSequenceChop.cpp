@@ -4,6 +4,9 @@
 #include "model/NoteSplit.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace glimmerkey::model
 {
@@ -30,6 +33,59 @@ std::set<int> NoteSequence::bakeChoppedNote (int id)
         store.append (std::move (part));
     publishNotes();
     return ids;
+}
+
+std::vector<int> NoteSequence::bakeChoppedNotes (const std::vector<int>& ids, const BakedPartsOf& partsOf)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    const auto& notes = store.notes();
+    // The ids sorted with their places in `ids`: each note of the walk is matched by a binary
+    // search, with no index of the whole sequence built (or rebuilt after each removal) for it.
+    // An id asked for twice is baked once, at its first place.
+    std::vector<std::pair<int, std::size_t>> wanted;
+    wanted.reserve (ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        wanted.emplace_back (ids[k], k);
+    std::sort (wanted.begin(), wanted.end());
+    wanted.erase (std::unique (wanted.begin(), wanted.end(), [] (const auto& a, const auto& b) { return a.first == b.first; }),
+                  wanted.end());
+
+    std::vector<std::optional<NoteList>> parts (ids.size());
+    std::vector<char> seen (ids.size(), 0);
+    std::size_t partCount = 0;
+    for (const auto& note : notes)
+    {
+        const auto at = std::lower_bound (wanted.begin(), wanted.end(), std::pair<int, std::size_t> (note.id, 0));
+        if (at == wanted.end() || at->first != note.id || seen[at->second] != 0)
+            continue; // not asked for, or a later note with an id already baked
+        seen[at->second] = 1;
+        parts[at->second] = partsOf (at->second, note);
+        if (parts[at->second].has_value())
+            partCount += parts[at->second]->size();
+    }
+
+    std::vector<int> baked; // sorted, for the removal's look-ups
+    for (const auto& [id, k] : wanted)
+        if (parts[k].has_value())
+            baked.push_back (id);
+    if (baked.empty())
+        return {};
+    // Room for every part first: from here on nothing asks for memory but the store's own
+    // bookkeeping, which keeps its room for a put-back.
+    store.reserve (store.size() - std::min (store.size(), baked.size()) + partCount);
+    std::vector<int> made;
+    made.reserve (partCount);
+    store.removeIf ([&baked] (const NoteData& n) { return std::binary_search (baked.begin(), baked.end(), n.id); });
+    for (auto& list : parts)
+        if (list.has_value())
+            for (auto& part : *list)
+            {
+                part.id = store.takeNoteId();
+                made.push_back (part.id); // ids count up: `made` stays sorted
+                store.append (std::move (part));
+            }
+    publishNotes();
+    return made;
 }
 
 void NoteSequence::clearChop (int id)

@@ -1,7 +1,13 @@
+#include "model/ChopBake.h"
 #include "model/NoteSequence.h"
 #include "support/CurvePoints.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <vector>
 
 using namespace glimmerkey::model;
 
@@ -175,4 +181,77 @@ TEST_F (ChopBake, PiecesKeepTheColoursButNotTheFade)
         EXPECT_FLOAT_EQ (n.lineWidth, 3.0f);
         EXPECT_FLOAT_EQ (n.opacity, NoteData {}.opacity);
     }
+}
+
+namespace
+{
+/** A sequence of plain and chopped notes (every third plain, one chopped into nothing at all),
+    with the same ids in both of two sequences made from it. */
+std::vector<NoteData> mixedChoppedNotes (int count)
+{
+    std::vector<NoteData> notes;
+    for (int i = 0; i < count; ++i)
+    {
+        NoteData n;
+        n.noteNumber = 40 + i % 30;
+        n.startBeat = i * 0.5;
+        n.lengthBeats = 1.0 + 0.25 * (i % 4);
+        n.pitchPoints = { { 0.0, 0.0 }, { 0.5, 0.3 * (i % 5) }, { 1.0, -0.2 } };
+        n.chopOn = i % 3 != 0;
+        n.chop.sliceTimes = i % 7 == 4 ? std::vector<double> { 0.0 } : std::vector<double> { 0.0, 0.3, 1.0 };
+        n.chop.rangeStart = i % 5 == 1 ? 0.2 : 0.0;
+        notes.push_back (n);
+    }
+    return notes;
+}
+} // namespace
+
+TEST (ChopBakeMany, BakesAsNoteByNoteBakingDoesInOnePublish)
+{
+    // A whole sketch's bake once went note by note: each removal had the next look-up index every
+    // note again, and each bake published. Baked at once, the sketch comes out the same: the
+    // other notes in their order, then each baked note's parts in the order asked for, with the
+    // same new ids.
+    const auto notes = mixedChoppedNotes (60);
+    NoteSequence oneByOne, atOnce;
+    oneByOne.setNotesWithNewIds (notes);
+    atOnce.setNotesWithNewIds (notes);
+    std::vector<int> ids;
+    for (const auto& n : atOnce.copyNotes())
+        ids.push_back (n.id);
+    std::reverse (ids.begin(), ids.end()); // the order asked for, not the sequence's
+    ids.push_back (ids.front());            // an id asked for twice is baked once
+    ids.push_back (100000);                 // one no note has
+
+    std::set<int> madeOneByOne;
+    for (const int id : ids)
+        for (const int made : oneByOne.bakeChoppedNote (id))
+            madeOneByOne.insert (made);
+    const auto versionBefore = atOnce.version();
+    std::vector<std::size_t> asked;
+    const auto made = atOnce.bakeChoppedNotes (ids, [&] (std::size_t k, const NoteData& note) {
+        asked.push_back (k);
+        return bakeChopParts (note);
+    });
+
+    EXPECT_EQ (atOnce.copyNotes(), oneByOne.copyNotes());
+    EXPECT_EQ (std::set<int> (made.begin(), made.end()), madeOneByOne);
+    EXPECT_TRUE (std::is_sorted (made.begin(), made.end()));
+    EXPECT_EQ (asked.size(), notes.size()) << "each note is asked for once";
+    EXPECT_EQ (atOnce.version(), versionBefore + 1) << "one publish";
+}
+
+TEST (ChopBakeMany, NothingBakedChangesNothing)
+{
+    NoteSequence sequence;
+    sequence.setNotesWithNewIds (mixedChoppedNotes (9));
+    const auto before = sequence.copyNotes();
+    const auto version = sequence.version();
+    std::vector<int> ids;
+    for (const auto& n : before)
+        ids.push_back (n.id);
+    const auto made = sequence.bakeChoppedNotes (ids, [] (std::size_t, const NoteData&) { return std::optional<std::vector<NoteData>>(); });
+    EXPECT_TRUE (made.empty());
+    EXPECT_EQ (sequence.copyNotes(), before);
+    EXPECT_EQ (sequence.version(), version) << "nothing published";
 }

@@ -6,6 +6,7 @@
 #include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/BlockRun.h"
+#include "pianoroll/chopgen/ChopBake.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/OutOfMemoryRefusal.h"
@@ -55,13 +56,16 @@ std::vector<model::PitchPoint> toCanvas (const std::vector<model::AutomationPoin
     return out;
 }
 
-/** One chop of the session's notes made away from the message thread, for a preview or for
-    Save: what it was asked for, how far it got, whether it still matters, and the notes it made
-    (written by the job before its completion is posted). */
+/** One chop of the session's notes made away from the message thread, for a preview, for Save
+    or for Bake: what it was asked for, how far it got, whether it still matters, and the notes it
+    made (written by the job before its completion is posted). */
 struct ChopRun
 {
     NoteData::ChopSettings block;
     bool keepExisting = false;
+    /** For Bake: the job bakes the chopped notes too, into `baked`. */
+    bool bake = false;
+    std::shared_ptr<chopBake::BakedAhead> baked;
     std::atomic<bool> cancelled { false };
     std::shared_ptr<std::atomic<float>> progress = std::make_shared<std::atomic<float>> (0.0f);
     NoteList result;
@@ -93,9 +97,11 @@ struct Live
         chopping again on the message thread. */
     NoteList ready;
     bool hasReady = false;
+    /** What a finished Bake's job baked, taken by the bake it finished for. */
+    std::shared_ptr<chopBake::BakedAhead> bakedAhead;
     /** The launcher's first preview keeps the chops the notes had; the user's changes do not. */
     bool firstPreview = false;
-    /** Save was pressed: its chop runs, and the settings no longer change the preview. */
+    /** Save or Bake was pressed: its chop runs, and the settings no longer change the preview. */
     bool saving = false;
 
     void stop()
@@ -306,17 +312,37 @@ void releaseAway (const RollContext& context, NoteList&& notes) noexcept
     NoteList().swap (notes);
 }
 
+/** The same for the parts a Bake's job made but no bake took (a refused or superseded one). */
+void releaseAway (const RollContext& context, std::shared_ptr<chopBake::BakedAhead>&& baked) noexcept
+{
+    if (baked == nullptr)
+        return;
+    try
+    {
+        context.services.jobs->start ("Chop notes released", [held = baked] {
+            held->parts.clear();
+            held->parts.shrink_to_fit();
+            return juce::var();
+        }, {});
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    baked.reset();
+}
+
 /** Starts a chop of the session's notes with these settings as a job (superseding the one
     running), shown with its progress in the dialog; once it has finished, and only while it is
     still the session's latest, its notes are ready and `whenDone` takes them on the message
     thread. */
 void startRun (const RollContext& context, const std::shared_ptr<Live>& live, NoteData::ChopSettings block, const juce::String& what,
-               std::function<void()> whenDone)
+               std::function<void()> whenDone, bool bake = false)
 {
     live->stop();
     auto run = std::make_shared<ChopRun>();
     run->block = std::move (block);
     run->keepExisting = live->keepExisting;
+    run->bake = bake;
     live->run = run;
     if (live->dialog != nullptr)
         live->dialog->showWork (what, run->progress);
@@ -328,17 +354,28 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
             // memory there is is dropped, and the message thread says so.
             try
             {
-                if (notes != nullptr && ! run->cancelled.load())
-                    run->finished = chopInto (*notes, sources, run->block, run->keepExisting, run->result, [run] (float done) {
-                        run->progress->store (done, std::memory_order_relaxed);
+                // A bake's chop is the first part of its work: its parts take longer to make.
+                const float chopShare = run->bake ? 0.3f : 1.0f;
+                const auto carryOn = [run] (float from, float share) {
+                    return [run, from, share] (float done) {
+                        run->progress->store (from + share * done, std::memory_order_relaxed);
                         return ! run->cancelled.load (std::memory_order_relaxed);
-                    });
+                    };
+                };
+                if (notes != nullptr && ! run->cancelled.load())
+                    run->finished = chopInto (*notes, sources, run->block, run->keepExisting, run->result, carryOn (0.0f, chopShare));
+                if (run->finished && run->bake)
+                {
+                    run->baked = std::make_shared<chopBake::BakedAhead>();
+                    run->finished = chopBake::bakeAhead (*notes, run->result, *run->baked, carryOn (chopShare, 1.0f - chopShare));
+                }
             }
             catch (const std::bad_alloc&)
             {
                 run->finished = false;
                 run->outOfMemory = true;
                 NoteList().swap (run->result);
+                run->baked.reset();
             }
             return juce::var();
         },
@@ -362,6 +399,7 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
                 live->run.reset();
                 live->ready = std::move (run->result);
                 live->hasReady = true;
+                live->bakedAhead = std::move (run->baked);
                 if (live->dialog != nullptr)
                     live->dialog->endWork();
                 whenDone();
@@ -378,6 +416,8 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
                 releaseAway (*c, std::move (live->ready));
                 live->ready.clear();
             }
+            releaseAway (*c, std::move (live->bakedAhead));
+            releaseAway (*c, std::move (run->baked));
         });
 }
 
@@ -394,56 +434,21 @@ void remember (const RollContext& context, const dialogs::ChopDialog& dialog)
     generator.hasLastChop = true;
 }
 
-/** Bakes each chopped note of these into plain notes and thins their dense curves; the new ids. */
-std::set<int> bakeAll (model::NoteSequence& sequence, const std::vector<int>& ids)
+/** Bakes the notes of the session, as the sequence holds them now, into plain notes: each takes
+    the parts the Bake's job made for it when it is the note the job baked (the chop's own notes
+    are always what the chop made of them, as the chop is kept before the bake), else it is baked
+    here. The new ids. */
+std::vector<int> bakeAll (model::NoteSequence& sequence, const Live& live)
 {
-    std::set<int> made;
-    for (const int source : ids)
-        for (const int id : sequence.bakeChoppedNote (source))
-            made.insert (id);
-    const auto keptOf = [] (const auto& points, auto valueOf, double tolerance) {
-        std::vector<std::pair<double, double>> pairs;
-        pairs.reserve (points.size());
-        for (const auto& p : points)
-            pairs.emplace_back (p.time, valueOf (p));
-        const auto keep = thinCurvePoints (pairs, tolerance);
-        std::decay_t<decltype (points)> kept;
-        for (size_t i = 0; i < points.size(); ++i)
-            if (keep[i])
-                kept.push_back (points[i]);
-        return kept;
-    };
-    for (const int id : made)
-    {
-        auto note = sequence.findNote (id);
-        if (! note)
-            continue;
-        if (note->pitchPoints.size() > 12)
-        {
-            auto kept = keptOf (note->pitchPoints, [] (const model::PitchPoint& p) { return p.pitch; }, 0.02);
-            if (kept.size() < note->pitchPoints.size())
-            {
-                auto thinned = *note;
-                thinned.pitchPoints = std::move (kept);
-                std::stable_sort (thinned.pitchPoints.begin(), thinned.pitchPoints.end(),
-                                  [] (const auto& a, const auto& b) { return a.time < b.time; });
-                thinned.reanchorLfos();
-                thinned.followLfoAnchors();
-                sequence.replaceNote (id, thinned);
-            }
-        }
-        const auto value = [] (const model::AutomationPoint& p) { return p.value; };
-        if (note->pressurePoints.size() > 16)
-            if (auto kept = keptOf (note->pressurePoints, value, 0.01); kept.size() < note->pressurePoints.size())
-                sequence.setPressurePoints (id, kept);
-        if (note->slidePoints.size() > 16)
-            if (auto kept = keptOf (note->slidePoints, value, 0.01); kept.size() < note->slidePoints.size())
-                sequence.setSlidePoints (id, kept);
-        if (note->panPoints.size() > 16)
-            if (auto kept = keptOf (note->panPoints, value, 0.01); kept.size() < note->panPoints.size())
-                sequence.setPanPoints (id, kept);
-    }
-    return made;
+    const auto ahead = live.bakedAhead;
+    const auto snapshot = live.notes;
+    const bool usable = ahead != nullptr && snapshot != nullptr && ahead->parts.size() == live.snapshotIds.size()
+                        && snapshot->size() == live.snapshotIds.size();
+    return sequence.bakeChoppedNotes (live.snapshotIds, [&] (std::size_t k, const NoteData& note) -> std::optional<NoteList> {
+        if (usable && (ahead->fromChop[k] != 0 || note == (*snapshot)[k]))
+            return std::move (ahead->parts[k]);
+        return chopBake::thinnedPartsOf (note);
+    });
 }
 } // namespace
 
@@ -565,10 +570,17 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
         chopInto (notes, live->sources, block, live->keepExisting, out);
     };
     // Save keeps what the last preview showed, group members included.
-    chop.compute = [live] (const NoteList& notes, const NoteData::ChopSettings& block) {
+    // Bake writes no chopped notes: its step bakes the notes from what its job made of them.
+    chop.compute = [c, live] (const NoteList& notes, const NoteData::ChopSettings& block) {
         if (live->hasReady)
         {
             live->hasReady = false;
+            if (live->bakedAhead != nullptr)
+            {
+                releaseAway (*c, std::move (live->ready));
+                live->ready.clear();
+                return NoteList {};
+            }
             return std::move (live->ready);
         }
         return chopped (notes, live->sources, block, live->keepExisting);
@@ -698,23 +710,44 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
             });
         };
         // Bake keeps the chop and turns the chopped notes into plain ones in the same step; they
-        // are the selection after.
-        dialog.onBake = [applyWith = controls.applyWith, c, sequence, live, &dialog] {
-            live->stop();
-            live->saving = false;
-            dialog.endWork();
-            // A button's call, outside the roll's input: without the memory it is refused.
-            outOfMemory::refusing (*c, [&] {
-                auto made = std::make_shared<std::set<int>>();
-                applyWith ([sequence, live, made] { *made = bakeAll (*sequence, live->snapshotIds); },
+        // are the selection after. Its job chops and bakes the notes, the dialog showing how far
+        // it got (Escape cancels it with the dialog); taking the parts in is one pass.
+        const auto bakeNow = [applyWith = controls.applyWith, c, sequence, live] {
+            auto made = std::make_shared<std::vector<int>>();
+            try
+            {
+                applyWith ([sequence, live, made] { *made = bakeAll (*sequence, *live); },
                            [c, made] {
                                auto& sel = c->state.selection;
                                sel.clear();
                                for (const int id : *made)
                                    sel.notes.insert (id);
                                if (! made->empty())
-                                   sel.primaryId = *made->begin();
+                                   sel.primaryId = made->front();
                            });
+            }
+            catch (const std::bad_alloc&)
+            {
+                releaseAway (*c, std::move (live->bakedAhead));
+                throw;
+            }
+            releaseAway (*c, std::move (live->bakedAhead));
+        };
+        dialog.onBake = [c, bakeNow, live, &dialog, noteCount] {
+            // A button's call, outside the roll's input: without the memory it is refused.
+            outOfMemory::refusing (*c, [&] {
+                if (live->saving || ! chopFits (*c, *live, blockFrom (dialog, live->range)))
+                    return true;
+                live->saving = true;
+                try
+                {
+                    startRun (*c, live, blockFrom (dialog, live->range), "Baking the chop of " + noteCount + " notes", [bakeNow] { bakeNow(); }, true);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    live->saving = false;
+                    throw;
+                }
                 return true;
             });
         };

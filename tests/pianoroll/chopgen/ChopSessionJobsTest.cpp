@@ -6,6 +6,7 @@
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "platform/AppFolders.h"
 #include "support/AllocationCounter.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -186,10 +188,13 @@ TEST_F (ChopJobsFixture, ClosingTheDialogWhileItsChopIsMadeChangesNothing)
         const char* what;
         bool savePressedFirst;
         bool previewShownFirst;
+        bool bakeInsteadOfSave = false;
     };
     const Row rows[] = { { "cancel during the first preview", false, false },
                          { "cancel during Save's chop", true, true },
-                         { "cancel after Save, before any preview", true, false } };
+                         { "cancel after Save, before any preview", true, false },
+                         { "cancel during Bake's job", true, true, true },
+                         { "cancel after Bake, before any preview", true, false, true } };
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
@@ -205,9 +210,9 @@ TEST_F (ChopJobsFixture, ClosingTheDialogWhileItsChopIsMadeChangesNothing)
             jobs.runAndDeliver();
         if (row.savePressedFirst)
         {
-            d->saveButton.onClick();
-            EXPECT_NE (dialog(), nullptr) << "the dialog stays while Save's chop is made";
-            EXPECT_TRUE (d->workText().startsWith ("Saving")) << d->workText();
+            (row.bakeInsteadOfSave ? d->bakeButton : d->saveButton).onClick();
+            EXPECT_NE (dialog(), nullptr) << "the dialog stays while the chop is made";
+            EXPECT_TRUE (d->workText().startsWith (row.bakeInsteadOfSave ? "Baking" : "Saving")) << d->workText();
         }
         d->cancelButton.onClick();
         test::runPostedMessages();
@@ -358,4 +363,141 @@ TEST_F (ChopJobsFixture, TheFirstPreviewOfEverySelectedNoteHoldsItsPartsWithoutR
     test::runPostedMessages();
     EXPECT_EQ (dialog(), nullptr);
     EXPECT_FALSE (allChoppedInto (3));
+}
+
+namespace
+{
+/** Every note of the sequence, how many of them are still chopped. */
+size_t choppedCount (const model::NoteSequence& sequence)
+{
+    size_t chopped = 0;
+    for (const auto& n : sequence.copyNotes())
+        chopped += n.chopOn ? 1 : 0;
+    return chopped;
+}
+} // namespace
+
+TEST_F (ChopJobsFixture, BakeIsMadeByAJobAndTakingItsPartsInGrowsWithTheNotesNotWithTheirSquare)
+{
+    // Bake once chopped every note again and then baked them one by one on the message thread,
+    // each bake finding its note through an index of every note made again after the last one's
+    // removal: over a whole big sketch the window froze for hours. The job chops and bakes now,
+    // showing how far it got; what the message thread does (the click, taking the parts in)
+    // grows as the notes do.
+    const int counts[] = { 300, 1200 };
+    std::int64_t allocations[2] = {};
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (counts[run]);
+        loadAndSelectAll (counts[run]);
+        const auto before = sequence.copyNotes();
+        const int depth = bench.undoDepth();
+        jobs.held.clear();
+        jobs.holding = true;
+        ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+        auto* d = dialog();
+        ASSERT_NE (d, nullptr);
+        d->slicesSlider.setValue (2, juce::sendNotificationSync);
+        jobs.runAndDeliver();
+        ASSERT_TRUE (allChoppedInto (2));
+        const auto preview = sequence.copyNotes();
+        {
+            const testsupport::AllocationCounter counted;
+            d->bakeButton.onClick();
+            allocations[run] += counted.count();
+        }
+        EXPECT_TRUE (d->isWorking()) << "Bake shows its job in the dialog";
+        EXPECT_TRUE (d->workText().startsWith ("Baking the chop of " + juce::String (counts[run]) + " notes")) << d->workText();
+        EXPECT_EQ (sequence.copyNotes(), preview) << "nothing is baked on the message thread before the job ends";
+        bench.tick (3); // the window goes on while the job runs
+        if (run == 0)
+            test::writeReviewPicture (bench.render(), "chop-dialog-bake-job.png");
+        jobs.runJobs();
+        {
+            const testsupport::AllocationCounter counted;
+            jobs.deliver();
+            allocations[run] += counted.count();
+        }
+        test::runPostedMessages();
+        EXPECT_EQ (dialog(), nullptr) << "Bake closes the dialog once its parts are in";
+        EXPECT_EQ (sequence.noteCount(), 2 * counts[run]) << "every note baked into its two slices";
+        EXPECT_EQ (choppedCount (sequence), 0u);
+        EXPECT_EQ (bench.roll().context().state.selection.notes.size(), (size_t) (2 * counts[run])) << "the parts are selected";
+        EXPECT_EQ (bench.undoDepth(), depth + 1) << "one undo step";
+        bench.typeKey ("Ctrl+Z");
+        EXPECT_EQ (sequence.copyNotes(), before) << "undo takes the whole bake back";
+        jobs.holding = false;
+        jobs.held.clear();
+    }
+    EXPECT_LT (allocations[1], allocations[0] * 6) << "four times the notes: " << allocations[0] << " then " << allocations[1]
+                                                   << " allocations on the message thread";
+}
+
+TEST_F (ChopJobsFixture, ABakeThatRunsOutOfMemoryIsRefusedWithTheSketchAsItPlayedAndBakesOnceThereIsRoom)
+{
+    // Near the memory cap either side of a Bake may find no room: the job (chopping and baking
+    // every note) or the message thread taking the parts in. Each refusal says so and leaves the
+    // sketch on the preview, both stacks as they were and the dialog open to bake again.
+    loadAndSelectAll (30);
+    jobs.held.clear();
+    jobs.holding = true;
+    ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+    ASSERT_NE (dialog(), nullptr);
+    jobs.runAndDeliver();
+    const auto preview = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+    auto& warning = bench.roll().context().state.panels.warning;
+    const auto expectRefused = [&] (const std::string& where) {
+        EXPECT_EQ (sequence.copyNotes(), preview) << where;
+        EXPECT_EQ (bench.undoDepth(), depth) << where;
+        ASSERT_NE (dialog(), nullptr) << where;
+        EXPECT_FALSE (dialog()->isWorking()) << where;
+        EXPECT_TRUE (warning.visible) << where;
+    };
+
+    // The job finds no memory at all.
+    warning.visible = false;
+    dialog()->bakeButton.onClick();
+    ASSERT_EQ (chopJobs().size(), 1u);
+    {
+        auto& job = *chopJobs().front();
+        std::thread worker ([&job] {
+            const testsupport::FailingAllocationsFrom none (0);
+            job.result = job.job();
+        });
+        worker.join();
+        job.ran = true;
+    }
+    jobs.deliver();
+    expectRefused ("the job refused");
+    ASSERT_FALSE (HasFailure());
+
+    // Each allocation of taking the parts in fails in turn.
+    bool baked = false;
+    for (int skipped = 0; ! baked && skipped < 100000; ++skipped)
+    {
+        warning.visible = false;
+        jobs.held.clear();
+        dialog()->bakeButton.onClick();
+        jobs.runJobs();
+        bool failed = false;
+        {
+            const testsupport::FailingAllocationAt failing (skipped);
+            ASSERT_NO_THROW (jobs.deliver()) << "at allocation " << skipped;
+            failed = failing.failed();
+        }
+        test::runPostedMessages();
+        baked = dialog() == nullptr;
+        if (! failed)
+            ASSERT_TRUE (baked) << "ran through at allocation " << skipped;
+        else if (! baked)
+            expectRefused ("at allocation " + std::to_string (skipped));
+        ASSERT_FALSE (HasFailure());
+    }
+    ASSERT_TRUE (baked);
+    EXPECT_EQ (choppedCount (sequence), 0u);
+    EXPECT_EQ (sequence.noteCount(), 4 * 30);
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+    jobs.holding = false;
+    jobs.held.clear();
 }
