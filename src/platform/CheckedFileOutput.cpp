@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -18,6 +19,7 @@ juce::String CheckedFileOutput::Outcome::describe() const
         case EDQUOT: return "the disk quota is used up";
         case EFBIG: return "the file is larger than the system allows";
         case EROFS: return "the disk is read-only";
+        case ENOMEM: return "there was no memory left to write it";
         case EACCES:
         case EPERM: return "the folder may not be written to";
         case sourceUnreadable: return "the file to copy could not be read whole";
@@ -27,8 +29,14 @@ juce::String CheckedFileOutput::Outcome::describe() const
 }
 
 CheckedFileOutput::CheckedFileOutput (const juce::File& file, std::shared_ptr<Outcome> outcome, Mode mode)
-    : shared (outcome != nullptr ? std::move (outcome) : std::make_shared<Outcome>()), buffer (bufferSize), appending (mode == Mode::append)
+    : shared (outcome != nullptr ? std::move (outcome) : std::make_shared<Outcome>()), buffer (newBuffer()), appending (mode == Mode::append)
 {
+    // Without a buffer the stream fails before it opens, so the file that is there stays whole.
+    if (buffer == nullptr)
+    {
+        fail (ENOMEM);
+        return;
+    }
     fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_CLOEXEC | (appending ? O_APPEND : O_TRUNC), 0644);
     if (fd < 0)
     {
@@ -39,6 +47,18 @@ CheckedFileOutput::CheckedFileOutput (const juce::File& file, std::shared_ptr<Ou
     {
         const auto end = ::lseek (fd, 0, SEEK_END);
         position = end > 0 ? (juce::int64) end : 0;
+    }
+}
+
+std::unique_ptr<char[]> CheckedFileOutput::newBuffer() noexcept
+{
+    try
+    {
+        return std::unique_ptr<char[]> (new char[bufferSize]);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return {};
     }
 }
 
@@ -160,16 +180,22 @@ bool CheckedFileOutput::copyFile (const juce::File& source, const juce::File& ta
         CheckedFileOutput out (target, shared);
         if (in.openedOk() && out.openedOk())
         {
-            juce::HeapBlock<char> chunk (bufferSize);
-            juce::int64 copied = 0;
-            for (;;)
+            if (const auto chunk = newBuffer(); chunk == nullptr)
             {
-                const int got = in.read (chunk.get(), (int) bufferSize);
-                if (got <= 0 || ! out.write (chunk.get(), (size_t) got))
-                    break;
-                copied += got;
+                out.fail (ENOMEM);
             }
-            whole = in.getStatus().wasOk() && in.isExhausted() && copied == in.getTotalLength();
+            else
+            {
+                juce::int64 copied = 0;
+                for (;;)
+                {
+                    const int got = in.read (chunk.get(), (int) bufferSize);
+                    if (got <= 0 || ! out.write (chunk.get(), (size_t) got))
+                        break;
+                    copied += got;
+                }
+                whole = in.getStatus().wasOk() && in.isExhausted() && copied == in.getTotalLength();
+            }
         }
         if (! whole && shared->ok)
         {

@@ -74,12 +74,15 @@ private:
 
     int fd = -1;
     std::shared_ptr<Outcome> shared;
-    juce::HeapBlock<char> buffer;
+    // Allocated by new, which throws where a HeapBlock would hand back null to write through.
+    std::unique_ptr<char[]> buffer;
     size_t buffered = 0;
     juce::int64 position = 0;
     bool finished = false;
     bool appending = false;
 
     static constexpr size_t bufferSize = 1 << 16;
+    /** A buffer of bufferSize bytes, or null when there is no memory left for one. */
+    static std::unique_ptr<char[]> newBuffer() noexcept;
 };
 } // namespace glimmerkey::platform

@@ -2,6 +2,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/CheckedFileOutput.h"
 #include "platform/FileReplacement.h"
+#include "support/AllocationCounter.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
@@ -123,5 +124,59 @@ TEST (FileReplacement, AFullDiskFailsEveryWriterAndKeepsTheFileThatWasThere)
         const glimmerkey::test::FileSizeLimit fullDisk (1 << 20);
         EXPECT_TRUE (glimmerkey::platform::CheckedFileOutput::appendText (log, "ok\n"));
         EXPECT_FALSE (glimmerkey::platform::CheckedFileOutput::appendText (log, "no room\n"));
+    }
+}
+
+// Near the end of the address space the stream's own buffer may not be had. Every way of writing
+// through it then fails, says why and leaves the file that was there as it was, instead of
+// writing through a null buffer.
+TEST (FileReplacement, NoMemoryForTheBufferFailsEveryWriterAndKeepsTheFileThatWasThere)
+{
+    using glimmerkey::platform::CheckedFileOutput;
+    glimmerkey::test::TempFolder tmp;
+    const juce::String old ("the file that was there");
+    const auto source = tmp / "source.txt";
+    ASSERT_TRUE (source.replaceWithText ("what a copy carries"));
+
+    struct Writer
+    {
+        const char* name;
+        std::function<bool (const juce::File& target, juce::String& problem)> write;
+        bool saysWhy = true;
+    };
+    const Writer writers[] = {
+        { "a stream", [] (const juce::File& target, juce::String& problem) {
+              CheckedFileOutput out (target);
+              const bool wrote = out.write ("new", 3);
+              const bool finished = out.finish();
+              problem = out.outcome()->describe();
+              return wrote || finished;
+          } },
+        // A log's line answers only whether it was written.
+        { "an appended line", [] (const juce::File& target, juce::String&) { return CheckedFileOutput::appendText (target, "a line\n"); },
+          false },
+        { "a copy", [&source] (const juce::File& target, juce::String& problem) {
+              CheckedFileOutput::Outcome outcome;
+              const auto copy = target.getSiblingFile ("copy.txt");
+              const bool ok = CheckedFileOutput::copyFile (source, copy, &outcome);
+              problem = outcome.describe();
+              return ok || copy.exists();
+          } },
+    };
+    for (const auto& w : writers)
+    {
+        SCOPED_TRACE (w.name);
+        const auto target = tmp / "take.txt";
+        ASSERT_TRUE (target.replaceWithText (old));
+        juce::String problem;
+        bool written = true;
+        {
+            const glimmerkey::testsupport::FailingLargeAllocations noMemory (1 << 16);
+            written = w.write (target, problem);
+        }
+        EXPECT_FALSE (written);
+        if (w.saysWhy)
+            EXPECT_TRUE (problem.contains ("memory")) << problem;
+        EXPECT_EQ (target.loadFileAsString(), old);
     }
 }
