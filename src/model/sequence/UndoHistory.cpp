@@ -87,17 +87,6 @@ void UndoHistory::count (Step& step, const UndoSnapshot& newer)
     heldBytes += step.bytes;
 }
 
-void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
-{
-    if (stack.empty() || state.notes == nullptr)
-        return;
-    // Worked out before the step changes: a change that runs out of memory leaves it as it was.
-    auto notes = rebasedNotesOf (stack.back(), base, state);
-    commitRebase (stack.back(), std::move (notes));
-    heldBytes -= stack.back().bytes;
-    count (stack.back(), state);
-}
-
 void UndoHistory::pushBefore (UndoSnapshot before)
 {
     settle();
@@ -110,9 +99,17 @@ void UndoHistory::pushBefore (UndoSnapshot before)
     step.content = std::move (before);
     undoStack.emplace_back();
 
-    // From here on nothing takes memory. What the step changes or makes go is kept until it
-    // settles: an edit refused before any of it plays takes the step back, and the history is as
-    // it was.
+    // From here on nothing takes memory.
+    keepWithdrawable (std::move (rebased), step.content);
+    base = step.content.notes;
+    count (step, step.content);
+    undoStack.back() = std::move (step);
+}
+
+void UndoHistory::keepWithdrawable (std::optional<NoteListChange> rebased, const UndoSnapshot& newer) noexcept
+{
+    // What the new step changes or makes go is kept until it settles: an edit refused before any
+    // of it plays takes the step back, and the history is as it was.
     withdrawable.open = true;
     withdrawable.lastEdit = lastEdit;
     withdrawable.base = base;
@@ -126,15 +123,12 @@ void UndoHistory::pushBefore (UndoSnapshot before)
         std::swap (newest.notes, *rebased);
         withdrawable.newestNotes = std::move (*rebased);
         heldBytes -= newest.bytes;
-        count (newest, step.content);
+        count (newest, newer);
     }
     std::swap (redoStack, withdrawable.redo);
     for (const auto& redo : withdrawable.redo)
         heldBytes -= redo.bytes;
     lastEdit = ++stepsRecorded;
-    base = step.content.notes;
-    count (step, step.content);
-    undoStack.back() = std::move (step);
 }
 
 void UndoHistory::withdrawBefore() noexcept
@@ -181,19 +175,25 @@ void UndoHistory::settle() noexcept
 void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& after)
 {
     settle();
-    // The new step first: an edit without the memory for it leaves the history as it was.
+    // Everything that takes memory first, while both stacks are as they were: the new step, the
+    // newest step's change from the content it is pushed above, and the room for the new step.
+    // An edit without the memory for them leaves the history as it was, redo steps and all.
     Step step;
     step.notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
                                           before.notes != nullptr ? *before.notes : NoteCellList());
-    lastEdit = ++stepsRecorded;
-    rebaseNewest (undoStack, before);
-    while (! redoStack.empty())
-        drop (redoStack);
     step.content = before;
     step.content.notes.reset();
-    count (step, after);
+    std::optional<NoteListChange> rebased;
+    if (! undoStack.empty() && before.notes != nullptr)
+        rebased = rebasedNotesOf (undoStack.back(), base, before);
+    undoStack.emplace_back();
+
+    // From here on nothing takes memory. Until it settles (its edit plays) the step can still be
+    // withdrawn, as one recorded before its edit can.
+    keepWithdrawable (std::move (rebased), before);
     base = after.notes;
-    pushOnto (undoStack, std::move (step));
+    count (step, after);
+    undoStack.back() = std::move (step);
 }
 
 UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store)
@@ -295,12 +295,6 @@ bool UndoHistory::newestHolds (const UndoSnapshot& content) const noexcept
     return newest.notes != nullptr && newest.notes == content.notes && newest.ccLanes == content.ccLanes
            && sameGroove (newest.groove, content.groove) && newest.states == content.states
            && newest.currentStateId == content.currentStateId && newest.nextStateId == content.nextStateId;
-}
-
-void UndoHistory::pushOnto (Stack& stack, Step step)
-{
-    stack.push_back (std::move (step));
-    trim (stack);
 }
 
 void UndoHistory::trim (Stack& stack)
