@@ -79,8 +79,7 @@ public:
     void shareEqualCellsOf (SharedCells base) noexcept { equalCellsBase = std::move (base); }
 
     /** Cells taken away from notes since the last call, which snapshots may still read; the caller
-        keeps them alive as long as those snapshots live. The room the store keeps for them stays;
-        without the memory to keep it, nothing is taken and std::bad_alloc is thrown. */
+        keeps them alive as long as those snapshots live. */
     void takeDroppedCells (Cells& into);
     /** Dropped cells no snapshot reads any more: the next cells are made by refilling those that
         nobody else holds by then (a drag that rewrites thousands of notes per step then reuses

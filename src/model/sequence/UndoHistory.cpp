@@ -99,17 +99,9 @@ void UndoHistory::pushBefore (UndoSnapshot before)
     step.content = std::move (before);
     undoStack.emplace_back();
 
-    // From here on nothing takes memory.
-    keepWithdrawable (std::move (rebased), step.content);
-    base = step.content.notes;
-    count (step, step.content);
-    undoStack.back() = std::move (step);
-}
-
-void UndoHistory::keepWithdrawable (std::optional<NoteListChange> rebased, const UndoSnapshot& newer) noexcept
-{
-    // What the new step changes or makes go is kept until it settles: an edit refused before any
-    // of it plays takes the step back, and the history is as it was.
+    // From here on nothing takes memory. What the step changes or makes go is kept until it
+    // settles: an edit refused before any of it plays takes the step back, and the history is as
+    // it was.
     withdrawable.open = true;
     withdrawable.lastEdit = lastEdit;
     withdrawable.base = base;
@@ -123,12 +115,15 @@ void UndoHistory::keepWithdrawable (std::optional<NoteListChange> rebased, const
         std::swap (newest.notes, *rebased);
         withdrawable.newestNotes = std::move (*rebased);
         heldBytes -= newest.bytes;
-        count (newest, newer);
+        count (newest, step.content);
     }
     std::swap (redoStack, withdrawable.redo);
     for (const auto& redo : withdrawable.redo)
         heldBytes -= redo.bytes;
     lastEdit = ++stepsRecorded;
+    base = step.content.notes;
+    count (step, step.content);
+    undoStack.back() = std::move (step);
 }
 
 void UndoHistory::withdrawBefore() noexcept
@@ -174,26 +169,21 @@ void UndoHistory::settle() noexcept
 
 void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& after)
 {
-    settle();
-    // Everything that takes memory first, while both stacks are as they were: the new step, the
-    // newest step's change from the content it is pushed above, and the room for the new step.
-    // An edit without the memory for them leaves the history as it was, redo steps and all.
-    Step step;
-    step.notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
+    // Everything that takes memory first: the change that takes the content now back to
+    // `before`, then the step as one recorded before its edit, which without the room for it
+    // leaves the history as it was, redo steps and all.
+    auto notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
                                           before.notes != nullptr ? *before.notes : NoteCellList());
-    step.content = before;
-    step.content.notes.reset();
-    std::optional<NoteListChange> rebased;
-    if (! undoStack.empty() && before.notes != nullptr)
-        rebased = rebasedNotesOf (undoStack.back(), base, before);
-    undoStack.emplace_back();
+    pushBefore (before);
 
-    // From here on nothing takes memory. Until it settles (its edit plays) the step can still be
-    // withdrawn, as one recorded before its edit can.
-    keepWithdrawable (std::move (rebased), before);
-    base = after.notes;
+    // From here on nothing takes memory. The step becomes the change its edit made, as the next
+    // event would make it; until it settles (its edit plays) it can still be withdrawn.
+    auto& step = undoStack.back();
+    step.notes = std::move (notes);
+    step.content.notes.reset();
+    heldBytes -= step.bytes;
     count (step, after);
-    undoStack.back() = std::move (step);
+    base = after.notes;
 }
 
 UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store)

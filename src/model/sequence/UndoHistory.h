@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
 
 namespace glimmerkey::model
 {
@@ -60,8 +59,7 @@ public:
     /** The step pushBefore() recorded stays: what it made go is let go. */
     void settle() noexcept;
     /** A step recorded after its edit: from `before` to `after`, the content now. The redo stack
-        empties; as with pushBefore(), withdrawBefore() can still take the step back (the edit
-        found no memory to play) until settle() or the next event of the history. */
+        empties. */
     void pushEdit (const UndoSnapshot& before, const UndoSnapshot& after);
 
     /** Takes the newest undo step back: the store's notes become the step's, and the rest of its
@@ -105,13 +103,14 @@ private:
     };
     using Stack = std::deque<Step>;
 
+    /** The newest step of `stack` made a change from `state` (the content the step to be pushed
+        above it holds). */
+    void rebaseNewest (Stack& stack, const UndoSnapshot& state);
     /** Takes the newest step of `from` back into the store, leaving what brings the content
         forward again on `to`. */
     UndoSnapshot stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store);
     void count (Step& step, const UndoSnapshot& newer);
-    /** The new step just made room for on the undo stack stays withdrawable: what it makes go (the
-        redo steps, the step beneath as it was before `rebased`, the base) is kept until it settles. */
-    void keepWithdrawable (std::optional<NoteListChange> rebased, const UndoSnapshot& newer) noexcept;
+    void pushOnto (Stack& stack, Step step);
     /** The oldest steps of `stack` go while it holds more than 100, or the history is over its
         budget and `stack` holds more than one. */
     void trim (Stack& stack);
