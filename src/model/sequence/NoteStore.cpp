@@ -205,7 +205,7 @@ void NoteStore::takeDroppedCells (Cells& into)
         return;
     }
     Cells room;
-    room.reserve (std::max (dropped.capacity(), 2 * working.size()));
+    room.reserve (2 * working.size());
     into.swap (dropped);
     dropped.swap (room);
 }
