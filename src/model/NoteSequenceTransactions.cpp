@@ -82,20 +82,29 @@ void NoteSequence::endTransaction (bool keep, bool failed)
     {
         try
         {
-            // The outermost step publishes before it is recorded, inside a batch too: an edit
-            // refused there (too many chopped parts to play) is put back, and then records nothing.
+            // The outermost step is recorded, then published, inside a batch too. Until the
+            // publish settles it the step can be withdrawn: an edit refused there (too many
+            // chopped parts to play, or no memory to publish) is put back and records nothing,
+            // and what plays stays what the sketch goes back to.
+            const auto changed = changedSince();
+            bool recorded = false;
+            if (openTransactions.empty() && (changed.notes || changed.lanes || changed.groove || changed.states))
+            {
+                // A caller that recorded the step itself just before the transaction gets no second one.
+                if (! history.newestHolds (before))
+                {
+                    history.pushEdit (before, makeUndoEntryLocked());
+                    recorded = true;
+                }
+            }
             if (openTransactions.empty() && publishPending)
             {
                 publishPending = false;
                 unplayable = ! publishNowLocked();
             }
-            const auto changed = changedSince();
-            if (! unplayable && openTransactions.empty() && (changed.notes || changed.lanes || changed.groove || changed.states))
-            {
-                // A caller that recorded the step itself just before the transaction gets no second one.
-                if (! history.newestHolds (before))
-                    history.pushEdit (before, makeUndoEntryLocked());
-            }
+            // Nothing to publish (lanes alone, or the notes published already): the step stays.
+            if (recorded && ! unplayable)
+                history.settle();
         }
         catch (const std::bad_alloc&)
         {

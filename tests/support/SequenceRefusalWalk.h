@@ -24,16 +24,18 @@ struct SequenceSides
 };
 
 /** Runs `stepOnce` with the 1st, 2nd, 3rd... allocation failing until it runs through; each
-    refusal must leave the sketch and the stacks as they were before the first. Returns how many
-    were refused. */
-inline int refuseAtEveryAllocation (model::NoteSequence& seq, const std::function<void()>& stepOnce)
+    refusal must leave the sketch and the stacks as they were before the first. `Failing` fails
+    that one allocation (FailingAllocationAt) or every one from it on (FailingAllocationsFrom: the
+    memory stays out while the refusal puts things back). Returns how many were refused. */
+template <typename Failing = FailingAllocationAt>
+int refuseAtEveryAllocation (model::NoteSequence& seq, const std::function<void()>& stepOnce)
 {
     const auto before = SequenceSides::of (seq);
     for (int skipped = 0; skipped < 1000000; ++skipped)
     {
         bool refused = false;
         {
-            FailingAllocationAt failing (skipped);
+            Failing failing (skipped);
             try
             {
                 stepOnce();

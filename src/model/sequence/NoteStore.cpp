@@ -190,22 +190,24 @@ NoteStore::SharedCells NoteStore::cells()
 
 void NoteStore::takeDroppedCells (Cells& into)
 {
-    if (into.empty())
-        into.swap (dropped);
-    else
+    if (dropped.empty())
+        return;
+    // The put-back of an edit refused after this publish (its step finding no memory) drops its
+    // cells into the room `dropped` holds: taking the cells must not take that room with them.
+    // All the room is asked for before anything moves; without it the publish is refused with
+    // the store as it was.
+    if (! into.empty())
+    {
+        if (into.capacity() - into.size() < dropped.size())
+            into.reserve (std::max (2 * into.capacity(), into.size() + dropped.size()));
         std::move (dropped.begin(), dropped.end(), std::back_inserter (into));
-    dropped.clear();
-    try
-    {
-        // The room went with the cells: made again while the edit has memory, for the put-back
-        // of an edit refused after this publish (the step it records finding none).
-        if (dropped.capacity() < 2 * working.size())
-            dropped.reserve (2 * working.size());
+        dropped.clear();
+        return;
     }
-    catch (const std::bad_alloc&)
-    {
-        // The next write makes it, or is refused itself.
-    }
+    Cells room;
+    room.reserve (2 * working.size());
+    into.swap (dropped);
+    dropped.swap (room);
 }
 
 void NoteStore::keepForReuse (Cells&& cells)
@@ -305,9 +307,11 @@ void NoteStore::forgetLaggingCopies() noexcept
 
 void NoteStore::dropCell (std::size_t index)
 {
-    // The room grows, while the edit still has memory, to hold every note's cell once more: an
-    // edit refused for lack of memory is put back (restore) without growing it then.
-    if (dropped.size() == dropped.capacity())
+    // The room grows, while the edit still has memory, to hold every note's cell once more
+    // beyond this one: an edit refused for lack of memory is put back (restore) without growing
+    // it then, and its put-back drops at most a cell per note. Cells dropped by earlier refusals
+    // stay until a publish takes them, so the room is kept, not just made when it runs out.
+    if (dropped.capacity() - dropped.size() <= working.size())
         dropped.reserve (std::max (2 * dropped.capacity(), dropped.size() + 2 * working.size()));
     if (working[index] != nullptr)
         dropped.push_back (std::move (working[index]));

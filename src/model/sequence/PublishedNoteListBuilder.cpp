@@ -61,6 +61,14 @@ void PublishedNoteListBuilder::begin()
 void PublishedNoteListBuilder::finish()
 {
     const bool ranOut = ids.ranOut();
+    // What this pass did not play again may still be read through the lists published before:
+    // it waits among the dropped ones until no list holds it. The room for that comes before
+    // anything of the pass is settled: a pass refused half way through moving them would leave
+    // expansions without their parts for the next pass to look up.
+    const std::size_t mayDrop = expansions.size() + (ranOut ? nextExpansions.size() : 0);
+    if (droppedExpansions.capacity() - droppedExpansions.size() < mayDrop)
+        droppedExpansions.reserve (std::max (2 * droppedExpansions.capacity(), droppedExpansions.size() + mayDrop));
+    reusedExpansions.assign (ranOut ? nextExpansions.size() : 0, 0);
     ids.endPass();
     // The pass listed its expansions in list order (each note once): by source they are looked up
     // and compared.
@@ -68,9 +76,6 @@ void PublishedNoteListBuilder::finish()
         return std::less<const NoteData*>() (a.source, b.source);
     };
     std::sort (nextExpansions.begin(), nextExpansions.end(), bySource);
-    // What this pass did not play again may still be read through the lists published before:
-    // it waits among the dropped ones until no list holds it.
-    reusedExpansions.assign (ranOut ? nextExpansions.size() : 0, 0);
     auto next = nextExpansions.begin();
     for (auto& old : expansions)
     {

@@ -87,17 +87,6 @@ void UndoHistory::count (Step& step, const UndoSnapshot& newer)
     heldBytes += step.bytes;
 }
 
-void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
-{
-    if (stack.empty() || state.notes == nullptr)
-        return;
-    // Worked out before the step changes: a change that runs out of memory leaves it as it was.
-    auto notes = rebasedNotesOf (stack.back(), base, state);
-    commitRebase (stack.back(), std::move (notes));
-    heldBytes -= stack.back().bytes;
-    count (stack.back(), state);
-}
-
 void UndoHistory::pushBefore (UndoSnapshot before)
 {
     settle();
@@ -180,20 +169,21 @@ void UndoHistory::settle() noexcept
 
 void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& after)
 {
-    settle();
-    // The new step first: an edit without the memory for it leaves the history as it was.
-    Step step;
-    step.notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
+    // Everything that takes memory first: the change that takes the content now back to
+    // `before`, then the step as one recorded before its edit, which without the room for it
+    // leaves the history as it was, redo steps and all.
+    auto notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
                                           before.notes != nullptr ? *before.notes : NoteCellList());
-    lastEdit = ++stepsRecorded;
-    rebaseNewest (undoStack, before);
-    while (! redoStack.empty())
-        drop (redoStack);
-    step.content = before;
+    pushBefore (before);
+
+    // From here on nothing takes memory. The step becomes the change its edit made, as the next
+    // event would make it; until it settles (its edit plays) it can still be withdrawn.
+    auto& step = undoStack.back();
+    step.notes = std::move (notes);
     step.content.notes.reset();
+    heldBytes -= step.bytes;
     count (step, after);
     base = after.notes;
-    pushOnto (undoStack, std::move (step));
 }
 
 UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store)
@@ -295,12 +285,6 @@ bool UndoHistory::newestHolds (const UndoSnapshot& content) const noexcept
     return newest.notes != nullptr && newest.notes == content.notes && newest.ccLanes == content.ccLanes
            && sameGroove (newest.groove, content.groove) && newest.states == content.states
            && newest.currentStateId == content.currentStateId && newest.nextStateId == content.nextStateId;
-}
-
-void UndoHistory::pushOnto (Stack& stack, Step step)
-{
-    stack.push_back (std::move (step));
-    trim (stack);
 }
 
 void UndoHistory::trim (Stack& stack)

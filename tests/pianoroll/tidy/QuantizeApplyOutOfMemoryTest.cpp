@@ -110,10 +110,13 @@ struct QuantizeApplyOutOfMemory : ::testing::Test
                 // dialog opened on them (as its Cancel would leave them).
                 EXPECT_TRUE (failed) << "the dialog stayed after an Apply that had all its memory";
                 const auto now = sequence.copyNotes();
-                // With the memory gone for good only the stacks are held here: where the put-back
-                // of the previews finds no room, what the notes hold is not yet settled.
+                // With the memory gone for good the preview may find no room to be shown again:
+                // the notes are then as the dialog opened on them.
                 if (keepsPreview)
                     EXPECT_EQ (now, previewed) << "a refused Apply changed the sketch";
+                else
+                    EXPECT_TRUE (now == previewed || now == opened)
+                        << "a refused Apply left the dialog on notes that are neither its preview nor the notes it opened on";
                 EXPECT_EQ (sequence.undoDepth(), undo);
                 EXPECT_EQ (sequence.redoDepth(), redo);
                 if (HasFailure())
@@ -124,6 +127,7 @@ struct QuantizeApplyOutOfMemory : ::testing::Test
             if (! keepsPreview && sequence.undoDepth() == undo)
             {
                 EXPECT_EQ (sequence.redoDepth(), redo);
+                EXPECT_EQ (sequence.copyNotes(), opened) << "the dialog closed with no step and the notes not as it opened on them";
                 if (HasFailure())
                     return skipped;
                 continue;
@@ -146,10 +150,7 @@ struct QuantizeApplyOutOfMemory : ::testing::Test
 };
 } // namespace
 
-// Disabled until a refused Apply keeps the redo steps: after an undo, one allocation of the
-// Apply fails in a way that loses them (the redo depth goes from 1 to 0). Run it by hand
-// (--gtest_also_run_disabled_tests) with its mend.
-TEST_F (QuantizeApplyOutOfMemory, DISABLED_QWithTheDialogOpenIsRefusedAtEveryAllocationThatFailsOnce)
+TEST_F (QuantizeApplyOutOfMemory, QWithTheDialogOpenIsRefusedAtEveryAllocationThatFailsOnce)
 {
     openDialog();
     ASSERT_FALSE (HasFatalFailure());
