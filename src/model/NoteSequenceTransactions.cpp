@@ -39,7 +39,13 @@ void NoteSequence::beginTransaction()
         // notes it hands back to their cells take it as shared cells do.
         if (openTransactions.empty())
             store.reserveForSharedCells (store.size());
-        openTransactions.push_back ({ makeUndoEntryLocked(), states, lanePublisher.version() });
+        auto before = makeUndoEntryLocked();
+        // Beside open dialogs' previews, what changed since the last look is an edit, carried
+        // before the step starts from the content without them.
+        if (openTransactions.empty())
+            withoutPreviews.follow (before);
+        openTransactions.push_back ({ std::move (before), states, lanePublisher.version(),
+                                      openTransactions.empty() ? withoutPreviews : ContentWithoutPreviews {} });
     }
     catch (const std::bad_alloc&)
     {
@@ -92,9 +98,17 @@ void NoteSequence::endTransaction (bool keep, bool failed)
             const auto changed = changedSince();
             if (! unplayable && openTransactions.empty() && (changed.notes || changed.lanes || changed.groove || changed.states))
             {
+                // Beside open dialogs' previews the step goes from the content without them
+                // before the edit to the same with the edit carried onto it: it holds no preview.
+                const auto& withoutBefore = transaction.withoutPreviewsBefore;
+                const bool besidePreviews = withoutBefore.isFollowing() && withoutPreviews.isFollowing();
+                auto after = makeUndoEntryLocked();
+                if (besidePreviews)
+                    withoutPreviews.follow (after);
+                const auto recordedBefore = besidePreviews ? withoutBefore.recorded (before) : before;
                 // A caller that recorded the step itself just before the transaction gets no second one.
-                if (! history.newestHolds (before))
-                    history.pushEdit (before, makeUndoEntryLocked());
+                if (! history.newestHolds (recordedBefore))
+                    history.pushEdit (recordedBefore, besidePreviews ? withoutPreviews.recorded (after) : after);
             }
         }
         catch (const std::bad_alloc&)
@@ -128,6 +142,10 @@ void NoteSequence::endTransaction (bool keep, bool failed)
         states = transaction.statesBefore;
         if (notesChanged || queueChanged)
             publishPending = true;
+        // The content is back to where the transaction began, and so is what it is without the
+        // previews (an edit carried onto it would otherwise stay there after its refusal).
+        if (openTransactions.empty() && transaction.withoutPreviewsBefore.isFollowing() && withoutPreviews.isFollowing())
+            withoutPreviews = transaction.withoutPreviewsBefore;
         // A step its caller recorded just before a refused edit goes too: nothing of it played.
         if ((outOfMemory || unplayable || failed) && openTransactions.empty())
             history.withdrawBefore();

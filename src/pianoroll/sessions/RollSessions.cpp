@@ -66,6 +66,7 @@ RollSessions::Session* RollSessions::open (const std::string& kind, model::NoteS
     {
         {
             model::NoteSequence::BatchScope batch (old->edit.sequence());
+            model::NoteSequence::PreviewWrite write (old->edit.sequence());
             old->edit.giveBack();
             takeBackSide (*old);
         }
@@ -79,7 +80,20 @@ RollSessions::Session* RollSessions::open (const std::string& kind, model::NoteS
             syncAndRepaint();
         return nullptr;
     }
-    sessions.push_back (std::make_unique<Session> (kind, sequence, std::move (snapshot), makeSide != nullptr ? makeSide() : SideChanges {}));
+    // From the first preview on, an edit made beside the dialog is recorded as made on the notes
+    // without it: no undo step may hold a preview.
+    if (! opensOn (sequence))
+        sequence.beginPreviews();
+    try
+    {
+        sessions.push_back (std::make_unique<Session> (kind, sequence, std::move (snapshot), makeSide != nullptr ? makeSide() : SideChanges {}));
+    }
+    catch (...)
+    {
+        if (! opensOn (sequence))
+            sequence.endPreviews();
+        throw;
+    }
     return sessions.back().get();
 }
 
@@ -108,6 +122,7 @@ void RollSessions::preview (Session& session, const EditSession::Compute& comput
     // it is refused here (the sketch back to what plays, the roll warns) and the dialog stays.
     try
     {
+        model::NoteSequence::PreviewWrite write (session.edit.sequence());
         session.edit.preview (compute, restoreFirst);
     }
     catch (const std::bad_alloc&)
@@ -122,6 +137,7 @@ void RollSessions::previewInto (Session& session, const EditSession::ComputeInto
 {
     try
     {
+        model::NoteSequence::PreviewWrite write (session.edit.sequence());
         session.edit.previewInto (compute, restoreFirst);
     }
     catch (const std::bad_alloc&)
@@ -142,7 +158,8 @@ void RollSessions::apply (Session& session, const EditSession::Compute& compute,
         stepAside (sequence, nullptr);
         try
         {
-            // A step without the memory to be made or recorded leaves the sequence as it was.
+            // A step without the memory to be made or recorded leaves the sequence as it was. It
+            // is an edit beside the other sessions' previews, which step back over it below.
             session.edit.commitResult (compute, alsoInStep);
         }
         catch (const std::bad_alloc&)
@@ -162,6 +179,7 @@ void RollSessions::cancel (Session& session)
 {
     {
         model::NoteSequence::BatchScope batch (session.edit.sequence());
+        model::NoteSequence::PreviewWrite write (session.edit.sequence());
         // A note the user edited beside the dialog keeps the edit; the others get their copy back.
         session.edit.giveBack();
         takeBackSide (session);
@@ -184,6 +202,7 @@ void RollSessions::closeForRoll()
         auto& session = *sessions.back();
         {
             model::NoteSequence::BatchScope batch (session.edit.sequence());
+            model::NoteSequence::PreviewWrite write (session.edit.sequence());
             session.edit.giveBack();
             takeBackSide (session);
         }
@@ -196,8 +215,14 @@ void RollSessions::runBeside (model::NoteSequence& sequence, const std::function
     {
         model::NoteSequence::BatchScope batch (sequence);
         stepAside (sequence, nullptr);
+        // With every preview aside the content holds none: the change is recorded as it is, and
+        // the content it leaves is where the previews start from again.
+        const bool previewed = sequence.showsPreviews();
+        sequence.endPreviews();
         if (change)
             change();
+        if (previewed && opensOn (sequence))
+            sequence.beginPreviews();
         stepBack (sequence, nullptr);
     }
     syncAndRepaint();
@@ -205,6 +230,7 @@ void RollSessions::runBeside (model::NoteSequence& sequence, const std::function
 
 void RollSessions::stepAside (model::NoteSequence& sequence, const Session* except)
 {
+    model::NoteSequence::PreviewWrite write (sequence);
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
         if (it->get() != except && &(*it)->edit.sequence() == &sequence)
         {
@@ -215,6 +241,7 @@ void RollSessions::stepAside (model::NoteSequence& sequence, const Session* exce
 
 void RollSessions::stepBack (model::NoteSequence& sequence, const Session* except)
 {
+    model::NoteSequence::PreviewWrite write (sequence);
     for (const auto& s : sessions)
         if (s.get() != except && &s->edit.sequence() == &sequence)
         {
@@ -226,6 +253,7 @@ void RollSessions::stepBack (model::NoteSequence& sequence, const Session* excep
 
 void RollSessions::stepBackAfterRefusal (model::NoteSequence& sequence) noexcept
 {
+    model::NoteSequence::PreviewWrite write (sequence);
     // Each session on its own: one that cannot show its preview again leaves the others theirs.
     for (const auto& s : sessions)
         if (&s->edit.sequence() == &sequence)
@@ -244,8 +272,12 @@ void RollSessions::close (Session& session, bool deleteDialogNow)
 {
     auto dialog = std::move (session.dialog);
     auto closed = std::move (session.side.closed);
+    auto& sequence = session.edit.sequence();
     sessions.erase (std::remove_if (sessions.begin(), sessions.end(), [&session] (const auto& s) { return s.get() == &session; }),
                     sessions.end());
+    // The last preview on the sequence has gone with its session.
+    if (! opensOn (sequence))
+        sequence.endPreviews();
     if (deleteDialogNow)
     {
         if (dialog != nullptr)
@@ -260,6 +292,11 @@ void RollSessions::close (Session& session, bool deleteDialogNow)
         closed();
     if (! deleteDialogNow)
         syncAndRepaint();
+}
+
+bool RollSessions::opensOn (const model::NoteSequence& sequence) const noexcept
+{
+    return std::any_of (sessions.begin(), sessions.end(), [&sequence] (const auto& s) { return &s->edit.sequence() == &sequence; });
 }
 
 void RollSessions::syncAndRepaint()
