@@ -1,6 +1,7 @@
 #include "model/NoteSequence.h"
 
 #include <new>
+#include <utility>
 
 namespace glimmerkey::model
 {
@@ -145,7 +146,7 @@ void NoteSequence::endTransaction (bool keep, bool failed)
         // The content is back to where the transaction began, and so is what it is without the
         // previews (an edit carried onto it would otherwise stay there after its refusal).
         if (openTransactions.empty() && transaction.withoutPreviewsBefore.isFollowing() && withoutPreviews.isFollowing())
-            withoutPreviews = transaction.withoutPreviewsBefore;
+            withoutPreviews = std::move (transaction.withoutPreviewsBefore);
         // A step its caller recorded just before a refused edit goes too: nothing of it played.
         if ((outOfMemory || unplayable || failed) && openTransactions.empty())
             history.withdrawBefore();

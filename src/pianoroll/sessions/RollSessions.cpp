@@ -19,6 +19,17 @@ void takeBackSide (const RollSessions::Session& session)
     if (session.side.takeBack)
         session.side.takeBack();
 }
+
+/** Every session of the sequence has stepped aside, so its content holds no preview: the previews
+    start from it when they come back (one written behind the sessions' backs, a kind's own first
+    preview, would otherwise stay taken for an edit). */
+void restartPreviewsFromHere (model::NoteSequence& sequence)
+{
+    if (! sequence.showsPreviews())
+        return;
+    sequence.endPreviews();
+    sequence.beginPreviews();
+}
 } // namespace
 
 RollSessions::RollSessions (const RollContext& rollContext, juce::Component& rollComponent, std::function<void()> syncModelSnapshot)
@@ -158,6 +169,9 @@ void RollSessions::apply (Session& session, const EditSession::Compute& compute,
         stepAside (sequence, nullptr);
         try
         {
+            // With every preview aside the content holds none: the step starts from it as it is
+            // (a preview written behind the sessions' backs would otherwise be taken for an edit).
+            restartPreviewsFromHere (sequence);
             // A step without the memory to be made or recorded leaves the sequence as it was. It
             // is an edit beside the other sessions' previews, which step back over it below.
             session.edit.commitResult (compute, alsoInStep);
@@ -219,10 +233,21 @@ void RollSessions::runBeside (model::NoteSequence& sequence, const std::function
         // the content it leaves is where the previews start from again.
         const bool previewed = sequence.showsPreviews();
         sequence.endPreviews();
-        if (change)
-            change();
-        if (previewed && opensOn (sequence))
-            sequence.beginPreviews();
+        const auto previewAgain = [&] {
+            if (previewed && opensOn (sequence))
+                sequence.beginPreviews();
+        };
+        try
+        {
+            if (change)
+                change();
+        }
+        catch (...)
+        {
+            previewAgain();
+            throw;
+        }
+        previewAgain();
         stepBack (sequence, nullptr);
     }
     syncAndRepaint();
