@@ -1,15 +1,18 @@
 // One note nudged with Right beside an open quantize dialog whose preview moves the notes of a
 // whole sketch of 200,000 bent notes (Ctrl+A, Shift+Q to whole beats, then one note selected),
-// beside the same nudge with no dialog open. The nudge's undo step must cost what the nudge changed: a step that
+// beside the same nudge with no dialog open. Between two presses the dialog shows a new preview
+// (its strength changed), as a musician tries its settings. The nudge's undo step must cost what the nudge changed: a step that
 // took the preview for an edit of its own rebased against the whole sketch at each press.
 #include "WindowBenchSteps.h"
 
+#include "dialogs/tidy/QuantizeDialog.h"
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/tidy/QuantizeSession.h"
 #include "pianoroll/tidy/TidyState.h"
 #include "support/BentSketch.h"
 
@@ -37,6 +40,9 @@ void editorNudgesOneNoteBesideAQuantizeDialog (benchmark::State& state)
         tidy.lastQuantize.startGrid = 1;
         tidy.lastQuantize.startGridAuto = false;
         tidy.hasLastQuantize = true;
+        // An edit before the dialog opens: the history's newest step.
+        bench.input().pressKey (juce::KeyPress (juce::KeyPress::rightKey, {}, 0), &roll);
+        bench.tick();
         bench.input().pressKey (juce::KeyPress ('Q', juce::ModifierKeys::shiftModifier, 0), &roll);
         bench.tick (2);
     }
@@ -53,8 +59,22 @@ void editorNudgesOneNoteBesideAQuantizeDialog (benchmark::State& state)
 
     const auto right = juce::KeyPress (juce::KeyPress::rightKey, {}, 0);
     double totalMs = 0, slowestMs = 0;
+    float strength = 0.8f;
     for (auto _ : state)
     {
+        // A new preview between two presses, as a musician tries the dialog's settings: the
+        // history has not seen the notes it wrote.
+        state.PauseTiming();
+        if (auto* dialog = glimmerkey::pianoroll::quantizeSession::openDialog (roll.editSessions()))
+        {
+            strength = strength > 0.7f ? 0.6f : 0.8f;
+            auto settings = dialog->settings;
+            settings.startStrength = strength;
+            dialog->settings = settings;
+            dialog->onChange (settings);
+            bench.tick();
+        }
+        state.ResumeTiming();
         const double ms = glimmerkey::benchsupport::keyAndTickMs (bench, right);
         totalMs += ms;
         slowestMs = std::max (slowestMs, ms);
