@@ -8,6 +8,7 @@
 #include "model/sequence/CCLanePublisher.h"
 #include "model/sequence/CCLaneSnapshotReader.h"
 #include "model/sequence/CCLaneStore.h"
+#include "model/sequence/ContentWithoutPreviews.h"
 #include "model/sequence/NotePublisher.h"
 #include "model/sequence/NoteSnapshotReader.h"
 #include "model/sequence/NoteStore.h"
@@ -414,6 +415,33 @@ public:
     std::uint64_t undoStepsDroppedForMemory() const;
 
     //==============================================================================
+    // Previews of open dialogs, kept out of the undo history
+
+    /** Open dialogs are about to show previews on the content, which shows none now. Until
+        endPreviews(), every edit is recorded as made on the content without them (see
+        ContentWithoutPreviews): its step holds no preview, and an undo of it after the dialogs
+        have gone takes back only the edit. Each write of a preview goes inside a PreviewWrite. */
+    void beginPreviews();
+    /** No preview is shown any more: the content holds none again. */
+    void endPreviews() noexcept;
+    bool showsPreviews() const;
+
+    /** A preview's write (or its taking back): what changed before it is carried as an edit, the
+        write itself is not. Without the memory to carry the edits, the previews are no longer
+        told apart from them (the history records what it sees). */
+    class PreviewWrite
+    {
+    public:
+        explicit PreviewWrite (NoteSequence& sequence) noexcept;
+        ~PreviewWrite();
+        PreviewWrite (const PreviewWrite&) = delete;
+        PreviewWrite& operator= (const PreviewWrite&) = delete;
+
+    private:
+        NoteSequence& sequence;
+    };
+
+    //==============================================================================
     // Sequence states
 
     SharedStates getStates() const;
@@ -530,6 +558,8 @@ private:
         UndoSnapshot before;
         SequenceStates statesBefore;
         uint64_t lanesVersionBefore = 0;
+        /** The content without the previews as the transaction began (while they are shown). */
+        ContentWithoutPreviews withoutPreviewsBefore {};
     };
 
     void beginTransaction();
@@ -600,6 +630,7 @@ private:
     std::uint64_t memoryRefusals = 0;
     SequenceGroove grooveValues;
     std::vector<OpenTransaction> openTransactions;
+    ContentWithoutPreviews withoutPreviews;
     /** The lanes as the newest undo entry holds them, shared while they stay unchanged. */
     SharedLaneCells laneCopy;
     uint64_t laneCopyVersion = 0;

@@ -68,7 +68,11 @@ void NoteSequence::pushUndoStateLocked()
     // An open transaction records one step for everything done inside it, when it commits.
     if (! openTransactions.empty())
         return;
-    history.pushBefore (makeUndoEntryLocked());
+    // Beside open dialogs' previews the step holds the content without them; the edits that
+    // follow it are carried onto that content at the next look.
+    const auto now = makeUndoEntryLocked();
+    withoutPreviews.follow (now);
+    history.pushBefore (withoutPreviews.recorded (now));
 }
 
 void NoteSequence::undo()

@@ -1,6 +1,7 @@
 #include "model/NoteSequence.h"
 
 #include <new>
+#include <utility>
 
 namespace glimmerkey::model
 {
@@ -39,7 +40,13 @@ void NoteSequence::beginTransaction()
         // notes it hands back to their cells take it as shared cells do.
         if (openTransactions.empty())
             store.reserveForSharedCells (store.size());
-        openTransactions.push_back ({ makeUndoEntryLocked(), states, lanePublisher.version() });
+        auto before = makeUndoEntryLocked();
+        // Beside open dialogs' previews, what changed since the last look is an edit, carried
+        // before the step starts from the content without them.
+        if (openTransactions.empty())
+            withoutPreviews.follow (before);
+        openTransactions.push_back ({ std::move (before), states, lanePublisher.version(),
+                                      openTransactions.empty() ? withoutPreviews : ContentWithoutPreviews {} });
     }
     catch (const std::bad_alloc&)
     {
@@ -90,10 +97,19 @@ void NoteSequence::endTransaction (bool keep, bool failed)
             bool recorded = false;
             if (openTransactions.empty() && (changed.notes || changed.lanes || changed.groove || changed.states))
             {
+                // Beside open dialogs' previews the step goes from the content without them
+                // before the edit to the same with the edit carried onto it: it holds no preview.
+                // A refusal below puts that content back with the notes.
+                const auto& withoutBefore = transaction.withoutPreviewsBefore;
+                const bool besidePreviews = withoutBefore.isFollowing() && withoutPreviews.isFollowing();
+                auto after = makeUndoEntryLocked();
+                if (besidePreviews)
+                    withoutPreviews.follow (after);
+                const auto recordedBefore = besidePreviews ? withoutBefore.recorded (before) : before;
                 // A caller that recorded the step itself just before the transaction gets no second one.
-                if (! history.newestHolds (before))
+                if (! history.newestHolds (recordedBefore))
                 {
-                    history.pushEdit (before, makeUndoEntryLocked());
+                    history.pushEdit (recordedBefore, besidePreviews ? withoutPreviews.recorded (after) : after);
                     recorded = true;
                 }
             }
@@ -137,6 +153,10 @@ void NoteSequence::endTransaction (bool keep, bool failed)
         states = transaction.statesBefore;
         if (notesChanged || queueChanged)
             publishPending = true;
+        // The content is back to where the transaction began, and so is what it is without the
+        // previews (an edit carried onto it would otherwise stay there after its refusal).
+        if (openTransactions.empty() && transaction.withoutPreviewsBefore.isFollowing() && withoutPreviews.isFollowing())
+            withoutPreviews = std::move (transaction.withoutPreviewsBefore);
         // A step its caller recorded just before a refused edit goes too: nothing of it played.
         if ((outOfMemory || unplayable || failed) && openTransactions.empty())
             history.withdrawBefore();

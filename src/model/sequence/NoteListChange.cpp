@@ -208,4 +208,47 @@ NoteListChange::SharedCells NoteListChange::applyTo (const NoteCellList& from) c
     return std::make_shared<const NoteCellList> (cells, from, nullptr);
 }
 
+NoteListChange::SharedCells NoteListChange::carryOnto (const NoteCellList& other, const NoteCellList& to) const
+{
+    if (other.size() != fromSize())
+        return nullptr;
+    NoteCellList::Cells cells;
+    cells.reserve (to.size());
+    std::size_t i = 0, j = 0;
+    for (const auto op : ops)
+    {
+        const std::size_t n = countOf (op);
+        switch (opOf (op))
+        {
+            case Op::keep:
+                // A run's ends tell a list of other notes; looking at every note would read each
+                // cell of a big sketch for an edit of a few.
+                if (n > 0 && (other[i]->id != to[j]->id || other[i + n - 1]->id != to[j + n - 1]->id))
+                    return nullptr;
+                for (std::size_t k = 0; k < n; ++k)
+                    cells.push_back (other[i++]);
+                j += n;
+                break;
+            case Op::drop:
+                i += n;
+                break;
+            case Op::put:
+                for (std::size_t k = 0; k < n; ++k)
+                    cells.push_back (to[j++]);
+                break;
+            case Op::change:
+                for (std::size_t k = 0; k < n; ++k, ++i, ++j)
+                {
+                    if (other[i]->id != to[j]->id)
+                        return nullptr;
+                    cells.push_back (to[j]);
+                }
+                break;
+        }
+    }
+    if (j != to.size())
+        return nullptr;
+    return std::make_shared<const NoteCellList> (cells, other, nullptr);
+}
+
 } // namespace glimmerkey::model

@@ -42,6 +42,14 @@ public:
         are shared with `from`, which stays as it is. */
     SharedCells applyTo (const NoteCellList& from) const;
 
+    /** The same change carried onto `other`, a version of the list it was made from (`from`)
+        whose notes differ in content only (the same ids at the same places): each note the change
+        leaves alone keeps `other`'s cell, and each note it changes or puts in is `to`'s cell
+        whole, `to` being the list it was made into. An edit made over notes an open dialog
+        previews on is so carried onto those notes as they are without the preview. Null when
+        `other` does not hold the notes it was made from. */
+    SharedCells carryOnto (const NoteCellList& other, const NoteCellList& to) const;
+
     enum class Op : std::uint32_t
     {
         keep,

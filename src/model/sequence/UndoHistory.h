@@ -103,14 +103,10 @@ private:
     };
     using Stack = std::deque<Step>;
 
-    /** The newest step of `stack` made a change from `state` (the content the step to be pushed
-        above it holds). */
-    void rebaseNewest (Stack& stack, const UndoSnapshot& state);
     /** Takes the newest step of `from` back into the store, leaving what brings the content
         forward again on `to`. */
     UndoSnapshot stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store);
     void count (Step& step, const UndoSnapshot& newer);
-    void pushOnto (Stack& stack, Step step);
     /** The oldest steps of `stack` go while it holds more than 100, or the history is over its
         budget and `stack` holds more than one. */
     void trim (Stack& stack);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/OutOfMemoryRefusal.h"
@@ -234,11 +235,17 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
             return;
         if (keepsLastPreviewed)
             *lastPreviewed = settings;
-        if (kind->beforePreview)
-            kind->beforePreview (settings);
+        {
+            // A kind that writes its preview itself (curves, lanes) writes it as a preview too, so
+            // that an edit made beside the dialog is recorded without it.
+            model::NoteSequence::PreviewWrite write (s->edit.sequence());
+            if (kind->beforePreview)
+                kind->beforePreview (settings);
+            if (kind->showPreview)
+                kind->showPreview (*dialog, settings);
+        }
         if (kind->showPreview)
         {
-            kind->showPreview (*dialog, settings);
             dialogSessionDetail::refreshRoll (*all);
             return;
         }

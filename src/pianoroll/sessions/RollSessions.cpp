@@ -19,6 +19,17 @@ void takeBackSide (const RollSessions::Session& session)
     if (session.side.takeBack)
         session.side.takeBack();
 }
+
+/** Every session of the sequence has stepped aside, so its content holds no preview: the previews
+    start from it when they come back (one written behind the sessions' backs, a kind's own first
+    preview, would otherwise stay taken for an edit). */
+void restartPreviewsFromHere (model::NoteSequence& sequence)
+{
+    if (! sequence.showsPreviews())
+        return;
+    sequence.endPreviews();
+    sequence.beginPreviews();
+}
 } // namespace
 
 RollSessions::RollSessions (const RollContext& rollContext, juce::Component& rollComponent, std::function<void()> syncModelSnapshot)
@@ -66,6 +77,7 @@ RollSessions::Session* RollSessions::open (const std::string& kind, model::NoteS
     {
         {
             model::NoteSequence::BatchScope batch (old->edit.sequence());
+            model::NoteSequence::PreviewWrite write (old->edit.sequence());
             old->edit.giveBack();
             takeBackSide (*old);
         }
@@ -79,7 +91,20 @@ RollSessions::Session* RollSessions::open (const std::string& kind, model::NoteS
             syncAndRepaint();
         return nullptr;
     }
-    sessions.push_back (std::make_unique<Session> (kind, sequence, std::move (snapshot), makeSide != nullptr ? makeSide() : SideChanges {}));
+    // From the first preview on, an edit made beside the dialog is recorded as made on the notes
+    // without it: no undo step may hold a preview.
+    if (! opensOn (sequence))
+        sequence.beginPreviews();
+    try
+    {
+        sessions.push_back (std::make_unique<Session> (kind, sequence, std::move (snapshot), makeSide != nullptr ? makeSide() : SideChanges {}));
+    }
+    catch (...)
+    {
+        if (! opensOn (sequence))
+            sequence.endPreviews();
+        throw;
+    }
     return sessions.back().get();
 }
 
@@ -108,6 +133,7 @@ void RollSessions::preview (Session& session, const EditSession::Compute& comput
     // it is refused here (the sketch back to what plays, the roll warns) and the dialog stays.
     try
     {
+        model::NoteSequence::PreviewWrite write (session.edit.sequence());
         session.edit.preview (compute, restoreFirst);
     }
     catch (const std::bad_alloc&)
@@ -122,6 +148,7 @@ void RollSessions::previewInto (Session& session, const EditSession::ComputeInto
 {
     try
     {
+        model::NoteSequence::PreviewWrite write (session.edit.sequence());
         session.edit.previewInto (compute, restoreFirst);
     }
     catch (const std::bad_alloc&)
@@ -142,7 +169,11 @@ void RollSessions::apply (Session& session, const EditSession::Compute& compute,
         stepAside (sequence, nullptr);
         try
         {
-            // A step without the memory to be made or recorded leaves the sequence as it was.
+            // With every preview aside the content holds none: the step starts from it as it is
+            // (a preview written behind the sessions' backs would otherwise be taken for an edit).
+            restartPreviewsFromHere (sequence);
+            // A step without the memory to be made or recorded leaves the sequence as it was. It
+            // is an edit beside the other sessions' previews, which step back over it below.
             session.edit.commitResult (compute, alsoInStep);
         }
         catch (const std::bad_alloc&)
@@ -162,6 +193,7 @@ void RollSessions::cancel (Session& session)
 {
     {
         model::NoteSequence::BatchScope batch (session.edit.sequence());
+        model::NoteSequence::PreviewWrite write (session.edit.sequence());
         // A note the user edited beside the dialog keeps the edit; the others get their copy back.
         session.edit.giveBack();
         takeBackSide (session);
@@ -184,6 +216,7 @@ void RollSessions::closeForRoll()
         auto& session = *sessions.back();
         {
             model::NoteSequence::BatchScope batch (session.edit.sequence());
+            model::NoteSequence::PreviewWrite write (session.edit.sequence());
             session.edit.giveBack();
             takeBackSide (session);
         }
@@ -196,8 +229,25 @@ void RollSessions::runBeside (model::NoteSequence& sequence, const std::function
     {
         model::NoteSequence::BatchScope batch (sequence);
         stepAside (sequence, nullptr);
-        if (change)
-            change();
+        // With every preview aside the content holds none: the change is recorded as it is, and
+        // the content it leaves is where the previews start from again.
+        const bool previewed = sequence.showsPreviews();
+        sequence.endPreviews();
+        const auto previewAgain = [&] {
+            if (previewed && opensOn (sequence))
+                sequence.beginPreviews();
+        };
+        try
+        {
+            if (change)
+                change();
+        }
+        catch (...)
+        {
+            previewAgain();
+            throw;
+        }
+        previewAgain();
         stepBack (sequence, nullptr);
     }
     syncAndRepaint();
@@ -205,6 +255,7 @@ void RollSessions::runBeside (model::NoteSequence& sequence, const std::function
 
 void RollSessions::stepAside (model::NoteSequence& sequence, const Session* except)
 {
+    model::NoteSequence::PreviewWrite write (sequence);
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
         if (it->get() != except && &(*it)->edit.sequence() == &sequence)
         {
@@ -215,6 +266,7 @@ void RollSessions::stepAside (model::NoteSequence& sequence, const Session* exce
 
 void RollSessions::stepBack (model::NoteSequence& sequence, const Session* except)
 {
+    model::NoteSequence::PreviewWrite write (sequence);
     for (const auto& s : sessions)
         if (s.get() != except && &s->edit.sequence() == &sequence)
         {
@@ -226,6 +278,7 @@ void RollSessions::stepBack (model::NoteSequence& sequence, const Session* excep
 
 void RollSessions::stepBackAfterRefusal (model::NoteSequence& sequence) noexcept
 {
+    model::NoteSequence::PreviewWrite write (sequence);
     // Each session on its own: one that cannot show its preview again leaves the others theirs.
     for (const auto& s : sessions)
         if (&s->edit.sequence() == &sequence)
@@ -244,8 +297,12 @@ void RollSessions::close (Session& session, bool deleteDialogNow)
 {
     auto dialog = std::move (session.dialog);
     auto closed = std::move (session.side.closed);
+    auto& sequence = session.edit.sequence();
     sessions.erase (std::remove_if (sessions.begin(), sessions.end(), [&session] (const auto& s) { return s.get() == &session; }),
                     sessions.end());
+    // The last preview on the sequence has gone with its session.
+    if (! opensOn (sequence))
+        sequence.endPreviews();
     if (deleteDialogNow)
     {
         if (dialog != nullptr)
@@ -260,6 +317,11 @@ void RollSessions::close (Session& session, bool deleteDialogNow)
         closed();
     if (! deleteDialogNow)
         syncAndRepaint();
+}
+
+bool RollSessions::opensOn (const model::NoteSequence& sequence) const noexcept
+{
+    return std::any_of (sessions.begin(), sessions.end(), [&sequence] (const auto& s) { return &s->edit.sequence() == &sequence; });
 }
 
 void RollSessions::syncAndRepaint()

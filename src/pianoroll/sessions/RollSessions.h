@@ -23,6 +23,10 @@ struct RollContext;
     redo from outside runs with the sessions stepped aside (runBeside), so no preview is ever
     recorded in the history.
 
+    While a session is open on a sequence, the sequence records every edit made beside its
+    dialog as made on the notes without the previews (NoteSequence::beginPreviews): each write of
+    a preview goes through here, inside a PreviewWrite, so the edits are told apart from it.
+
     A session's undo step is recorded only at Apply, with every other open session of the
     sequence stepped aside, so the step holds no preview and a session cancelled later cannot come
     back through undo. Message thread only. */
@@ -131,6 +135,8 @@ private:
     /** Removes the session and its dialog (deleted on a posted message, or at once). */
     void close (Session& session, bool deleteDialogNow);
     void syncAndRepaint();
+    /** Whether a session is open on the sequence. */
+    bool opensOn (const model::NoteSequence& sequence) const noexcept;
     void stepAside (model::NoteSequence& sequence, const Session* except);
     void stepBack (model::NoteSequence& sequence, const Session* except);
     /** stepBack() of every session after a refused Apply, throwing nothing: a session whose
