@@ -13,43 +13,43 @@ namespace
 {
 using namespace xml;
 
-const XmlName idA ("id"), ccA ("cc"), chA ("ch"), nameA ("name"), colorA ("color"), defValA ("defVal"), ai0A ("ai0"), ai1A ("ai1"),
-    t0A ("t0"), t1A ("t1"), v0A ("v0"), v1A ("v1");
-const XmlName lanesTag ("CCLanes"), laneTag ("CCLane"), pointTag ("CCP"), lfoTag ("CCLFO"), shapeTag ("CSP"), depthTag ("CDP"),
+const XmlName idA ("id"), ccA ("cc"), chA ("ch"), nameA ("name"), colorA ("color"), defValA ("defVal"), laneAi0A ("ai0"), laneAi1A ("ai1"),
+    laneT0A ("t0"), laneT1A ("t1"), laneV0A ("v0"), laneV1A ("v1");
+const XmlName lanesTag ("CCLanes"), laneTag ("CCLane"), pointTag ("CCP"), laneLfoTag ("CCLFO"), shapeTag ("CSP"), depthTag ("CDP"),
     speedTag ("CEP"), generatedTag ("CGP");
 
 constexpr int maxLanes = 1024;
 
 template <typename List>
-bool hasRoom (const List& list) { return (int) list.size() < maxListEntries; }
+bool hasRoomForAnother (const List& list) { return (int) list.size() < maxListEntries; }
 
 CCLaneLfo readLaneLfo (const juce::XmlElement& e, int pointCount)
 {
     CCLaneLfo lfo;
-    lfo.startAnchor = e.getIntAttribute (ai0A, 0);
-    lfo.endAnchor = e.getIntAttribute (ai1A, 1);
+    lfo.startAnchor = e.getIntAttribute (laneAi0A, 0);
+    lfo.endAnchor = e.getIntAttribute (laneAi1A, 1);
     if (lfo.startAnchor < -1 || lfo.startAnchor >= pointCount)
         lfo.startAnchor = -1;
     if (lfo.endAnchor < -1 || lfo.endAnchor >= pointCount)
         lfo.endAnchor = -1;
-    lfo.startTime = juce::jmax (0.0, readReal (e, t0A, 0.0));
-    lfo.endTime = juce::jmax (0.0, readReal (e, t1A, 0.0));
-    lfo.startValue = clampFinite (readReal (e, v0A, 0.5), 0.0, 1.0, 0.5);
-    lfo.endValue = clampFinite (readReal (e, v1A, 0.5), 0.0, 1.0, 0.5);
+    lfo.startTime = juce::jmax (0.0, readReal (e, laneT0A, 0.0));
+    lfo.endTime = juce::jmax (0.0, readReal (e, laneT1A, 0.0));
+    lfo.startValue = clampFinite (readReal (e, laneV0A, 0.5), 0.0, 1.0, 0.5);
+    lfo.endValue = clampFinite (readReal (e, laneV1A, 0.5), 0.0, 1.0, 0.5);
     readLfoMotion (e, lfo, 1.0);
 
     for (auto* c : e.getChildWithTagNameIterator (shapeTag))
-        if (hasRoom (lfo.shapePoints))
+        if (hasRoomForAnother (lfo.shapePoints))
             lfo.shapePoints.push_back (readPitchShapedPoint (*c, true));
     for (auto* c : e.getChildWithTagNameIterator (depthTag))
-        if (hasRoom (lfo.depthPoints))
+        if (hasRoomForAnother (lfo.depthPoints))
             lfo.depthPoints.push_back (readPitchShapedPoint (*c, false));
     for (auto* c : e.getChildWithTagNameIterator (speedTag))
-        if (hasRoom (lfo.speedPoints))
+        if (hasRoomForAnother (lfo.speedPoints))
             lfo.speedPoints.push_back (readPitchShapedPoint (*c, false));
     for (auto* c : e.getChildWithTagNameIterator (generatedTag))
     {
-        if (! hasRoom (lfo.generatedPoints))
+        if (! hasRoomForAnother (lfo.generatedPoints))
             break;
         auto p = readAutomationPoint (*c, 0.0);
         p.time = juce::jmax (0.0, p.time);
@@ -88,13 +88,13 @@ void writeLane (XmlTreeBuilder& out, const CCAutomationLane& lane)
 
     for (const auto& lfo : lane.lfos)
     {
-        out.open (lfoTag);
-        out.attribute (ai0A, lfo.startAnchor);
-        out.attribute (ai1A, lfo.endAnchor);
-        out.attribute (t0A, lfo.startTime);
-        out.attribute (t1A, lfo.endTime);
-        out.attribute (v0A, lfo.startValue);
-        out.attribute (v1A, lfo.endValue);
+        out.open (laneLfoTag);
+        out.attribute (laneAi0A, lfo.startAnchor);
+        out.attribute (laneAi1A, lfo.endAnchor);
+        out.attribute (laneT0A, lfo.startTime);
+        out.attribute (laneT1A, lfo.endTime);
+        out.attribute (laneV0A, lfo.startValue);
+        out.attribute (laneV1A, lfo.endValue);
         writeLfoMotion (out, lfo);
 
         writePoints (out, shapeTag, lfo.shapePoints, flaggedPoint);
@@ -132,7 +132,7 @@ CCAutomationLane readCCLaneXml (const juce::XmlElement& e)
 
     for (auto* c : e.getChildWithTagNameIterator (pointTag))
     {
-        if (! hasRoom (lane.points))
+        if (! hasRoomForAnother (lane.points))
             break;
         auto p = readAutomationPoint (*c, 0.0);
         p.time = juce::jmax (0.0, p.time);
@@ -144,9 +144,9 @@ CCAutomationLane readCCLaneXml (const juce::XmlElement& e)
     const auto oldToNew = sortByTimeWithMap (lane.points);
     const int pointCount = (int) lane.points.size();
 
-    for (auto* c : e.getChildWithTagNameIterator (lfoTag))
+    for (auto* c : e.getChildWithTagNameIterator (laneLfoTag))
     {
-        if (! hasRoom (lane.lfos))
+        if (! hasRoomForAnother (lane.lfos))
             break;
         auto lfo = readLaneLfo (*c, pointCount);
         lfo.startAnchor = remapAnchor (lfo.startAnchor, oldToNew);

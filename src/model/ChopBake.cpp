@@ -49,7 +49,7 @@ namespace
         return points;
     }
 
-    bool hasPitchContent (const NoteData& n) noexcept { return ! n.pitchPoints.empty() || ! n.pitchLfos.empty(); }
+    bool hasPitchCurveOrLfo (const NoteData& n) noexcept { return ! n.pitchPoints.empty() || ! n.pitchLfos.empty(); }
 
     std::vector<PitchPoint> followedPitch (const NoteData& source, double x0, double x1)
     {
@@ -80,7 +80,7 @@ namespace
     NoteData unchoppedPiece (const NoteData& source, double x0, double x1)
     {
         auto piece = bakedChopPartOf (source, source.startBeat + x0 * source.lengthBeats, (x1 - x0) * source.lengthBeats, source.velocity);
-        if (hasPitchContent (source))
+        if (hasPitchCurveOrLfo (source))
             piece.pitchPoints = followedPitch (source, x0, x1);
         fillSliceExpression (piece, source, x0, x1);
         return piece;
@@ -95,7 +95,7 @@ namespace
         const double z = a + sounding;
         auto slice = bakedChopPartOf (source, source.startBeat + a * source.lengthBeats, sounding * source.lengthBeats,
                                   chopSliceVelocity (source, mid));
-        if (hasPitchContent (source))
+        if (hasPitchCurveOrLfo (source))
             slice.pitchPoints = source.chop.followCurve ? followedPitch (source, a, z) : straightPitch (source, a, z);
         fillSliceExpression (slice, source, a, z);
         out.push_back (std::move (slice));

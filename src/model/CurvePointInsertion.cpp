@@ -8,8 +8,8 @@ namespace glimmerkey::model
 {
 namespace
 {
-    double& valueOf (PitchPoint& p) noexcept { return p.pitch; }
-    double& valueOf (AutomationPoint& p) noexcept { return p.value; }
+    double& curveValueOf (PitchPoint& p) noexcept { return p.pitch; }
+    double& curveValueOf (AutomationPoint& p) noexcept { return p.value; }
 
 
     struct Vec
@@ -63,7 +63,7 @@ namespace
                             || right.handleInX != 0.0 || right.handleInY != 0.0;
         if (len < 0.0001)
         {
-            valueOf (inserted) = valueOf (left);
+            curveValueOf (inserted) = curveValueOf (left);
         }
         else if (curved)
         {
@@ -72,10 +72,10 @@ namespace
             const double m = clamp01 (right.handleInX / len + 1.0);
             const double w = solveSubdivisionParameter (h, m, u);
 
-            const Vec p0 { left.time, valueOf (left) };
-            const Vec p1 { left.time + h * len, valueOf (left) + left.handleOutY };
-            const Vec p2 { left.time + m * len, valueOf (right) + right.handleInY };
-            const Vec p3 { right.time, valueOf (right) };
+            const Vec p0 { left.time, curveValueOf (left) };
+            const Vec p1 { left.time + h * len, curveValueOf (left) + left.handleOutY };
+            const Vec p2 { left.time + m * len, curveValueOf (right) + right.handleInY };
+            const Vec p3 { right.time, curveValueOf (right) };
             const Vec a = lerp (p0, p1, w), b = lerp (p1, p2, w), c = lerp (p2, p3, w);
             const Vec d = lerp (a, b, w), e = lerp (b, c, w);
             const Vec onCurve = lerp (d, e, w);
@@ -84,7 +84,7 @@ namespace
             left.handleOutY = a.y - p0.y;
             right.handleInX = c.x - p3.x;
             right.handleInY = c.y - p3.y;
-            valueOf (inserted) = onCurve.y;
+            curveValueOf (inserted) = onCurve.y;
             inserted.handleInX = d.x - onCurve.x;
             inserted.handleInY = d.y - onCurve.y;
             inserted.handleOutX = e.x - onCurve.x;
@@ -92,7 +92,7 @@ namespace
         }
         else
         {
-            valueOf (inserted) = valueOf (left) + (valueOf (right) - valueOf (left)) * (t - left.time) / len;
+            curveValueOf (inserted) = curveValueOf (left) + (curveValueOf (right) - curveValueOf (left)) * (t - left.time) / len;
         }
 
         points.insert (points.begin() + (std::ptrdiff_t) j + 1, inserted);
@@ -161,7 +161,7 @@ std::vector<PitchPoint> rotateCycleCurve (const std::vector<PitchPoint>& points,
         }
     }
 
-    if (std::abs (valueOf (after.back()) - valueOf (before.front())) < 1e-6)
+    if (std::abs (curveValueOf (after.back()) - curveValueOf (before.front())) < 1e-6)
     {
         // The old end and start of the cycle meet: one point joins them.
         before.front().handleInX = after.back().handleInX;

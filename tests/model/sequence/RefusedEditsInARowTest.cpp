@@ -70,13 +70,13 @@ std::vector<int> idsOf (const NoteSequence& seq)
     return ids;
 }
 
-struct Edit
+struct EditInARow
 {
     const char* name;
     std::function<void (NoteSequence&)> make;
 };
 
-const Edit editsInARow[] = {
+const EditInARow editsInARow[] = {
     { "every other note moved",
       [] (NoteSequence& seq) {
           const auto ids = idsOf (seq);
