@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace glimmerkey::editor
 {
@@ -161,6 +162,19 @@ struct EditorState
 
         /** The work's job when it tells how far it got and can be cancelled (null: it cannot). */
         std::shared_ptr<platform::JobProgress> job;
+        /** Whether the line is the roll's long command's (a removal, a bake) rather than a file
+            command's: the two kinds run side by side, and each ends its own line. */
+        bool fromRoll = false;
+        /** Work that still runs under the line another work took over, newest last: it gets the
+            line back when the work above it ends, so Esc can still reach it. */
+        struct Waiting
+        {
+            juce::String text;
+            std::shared_ptr<platform::JobProgress> job;
+            std::uint32_t sinceMs = 0;
+            bool fromRoll = false;
+        };
+        std::vector<Waiting> underneath;
         /** What became of cancelled work ("Save cancelled…"), told for outcomeMs once it ended. */
         static constexpr std::uint32_t outcomeMs = 3000;
         juce::String outcome;

@@ -14,6 +14,66 @@ namespace glimmerkey::editor
 {
 namespace
 {
+using WorkLine = EditorState::Progress;
+
+void takeLineFromUnderneath (WorkLine& line, std::uint32_t nowMs)
+{
+    if (line.underneath.empty())
+    {
+        line.text = {};
+        line.job = nullptr;
+        line.fromRoll = false;
+        line.sinceMs = nowMs;
+        return;
+    }
+    auto waiting = std::move (line.underneath.back());
+    line.underneath.pop_back();
+    line.text = waiting.text;
+    line.job = std::move (waiting.job);
+    line.fromRoll = waiting.fromRoll;
+    line.sinceMs = waiting.sinceMs;
+}
+
+/** The file commands (open, save) and the roll's long commands (a removal) share the status
+    line and run side by side. A work that starts while another shows takes the line, and the one
+    it covered waits underneath; when a work ends, the line goes back to the newest one still
+    waiting, so a removal that outlives a save keeps its text and Esc still cancels it. The file
+    commands end their line without naming their job (they run one at a time); the roll's end
+    names its job. */
+void showWorkLine (WorkLine& line, const juce::String& text, std::shared_ptr<platform::JobProgress> job, bool fromRoll,
+                   std::uint32_t nowMs)
+{
+    if (text.isEmpty())
+    {
+        const bool endsTheShownLine = line.text.isNotEmpty() && line.fromRoll == fromRoll && (! fromRoll || job == nullptr || line.job == job);
+        if (endsTheShownLine)
+        {
+            takeLineFromUnderneath (line, nowMs);
+            return;
+        }
+        // The ending work was covered by another one: it only leaves the queue.
+        for (auto it = line.underneath.begin(); it != line.underneath.end(); ++it)
+            if (it->fromRoll == fromRoll && (! fromRoll || job == nullptr || it->job == job))
+            {
+                line.underneath.erase (it);
+                break;
+            }
+        return;
+    }
+
+    // The next step of the same work (a read, then the state's read) keeps its start, so work
+    // that has shown stays shown.
+    const bool sameWork = line.text.isNotEmpty() && line.fromRoll == fromRoll && (! fromRoll || line.job == job);
+    if (line.text.isEmpty())
+        line.sinceMs = nowMs;
+    else if (! sameWork)
+        line.underneath.push_back ({ line.text, line.job, line.sinceMs, line.fromRoll });
+    line.text = text;
+    line.job = std::move (job);
+    line.fromRoll = fromRoll;
+    line.outcome = {};
+}
+
 ScanPathsMenu::Actions scanPathsActions (EditorContext& ctx, ScanFolderCommand& folders)
 {
     ScanPathsMenu::Actions actions;
@@ -116,25 +176,12 @@ void EditorFileCommands::showProgress (const juce::String& text)
 
 void EditorFileCommands::showJobProgress (const juce::String& text, std::shared_ptr<platform::JobProgress> job)
 {
-    auto& progress = ctx.state.progress;
-    const auto now = ctx.services.clock.nowMs();
-    // The next step of the same work (a read, then the state's read) keeps its start, so work
-    // that has shown stays shown.
-    if (text.isEmpty() || progress.text.isEmpty())
-        progress.sinceMs = now;
-    progress.text = text;
-    progress.job = text.isEmpty() ? nullptr : std::move (job);
-    if (text.isNotEmpty())
-        progress.outcome = {};
+    showWorkLine (ctx.state.progress, text, std::move (job), false, ctx.services.clock.nowMs());
 }
 
 void EditorFileCommands::showRollJob (const juce::String& text, std::shared_ptr<platform::JobProgress> job)
 {
-    // A save or an open started while the roll's job ran took the line over: the roll's job
-    // ending must not clear what they show.
-    if (text.isEmpty() && job != nullptr && ctx.state.progress.job != job)
-        return;
-    showJobProgress (text, std::move (job));
+    showWorkLine (ctx.state.progress, text, std::move (job), true, ctx.services.clock.nowMs());
 }
 
 void EditorFileCommands::showJobCancelled (const juce::String& text)

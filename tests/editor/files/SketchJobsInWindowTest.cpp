@@ -208,3 +208,52 @@ TEST (SketchJobsInWindow, ARemovalEndingWhileASaveRunsLeavesTheSavesLine)
     w.bench.tick();
     EXPECT_FALSE (w.statusText().contains ("Saving")) << w.statusText();
 }
+
+// The other way round: a save that starts and ends while the removal searches gives the line
+// back to the removal, whose text and Esc come back with it.
+TEST (SketchJobsInWindow, ASaveEndingWhileARemovalRunsGivesTheLineBackToTheRemoval)
+{
+    BigSketchWindow w;
+    const auto file = w.bench.folder().getChildFile ("Big tune.gk");
+    w.bench.choosers().answer = file;
+    w.bench.parts().files.sketches.saveSketchAs();
+    ASSERT_TRUE (file.existsAsFile());
+    const auto pile = testsupport::pileWithCopies (6000);
+    w.bench.processor().getMainSequence().replaceAllNotesWithNewIds (model::NoteSequence::NoteList (pile.begin(), pile.end()));
+    w.bench.tick (2);
+
+    w.jobs.holding = true;
+    pianoroll::NoteMenuContext menu;
+    menu.noteId = w.bench.processor().getMainSequence().copyNotes().front().id;
+    pianoroll::notecommands::run (w.roll.context(), menu, pianoroll::notemenu::removeDuplicates);
+    const auto heldJob = [&w] (const char* name) -> test::HeldJobs::Held* {
+        for (auto& h : w.jobs.held)
+            if (h.name == name && ! h.ran)
+                return &h;
+        return nullptr;
+    };
+    ASSERT_NE (heldJob ("Remove duplicates"), nullptr) << "the pile's search fitted in a frame";
+    w.bench.tick (5);
+    const auto removing = w.statusText();
+    EXPECT_TRUE (removing.startsWith ("Removing duplicate notes")) << removing;
+
+    w.ctrl ('s');
+    auto* save = heldJob ("save sketch");
+    ASSERT_NE (save, nullptr);
+    w.bench.tick (5);
+    EXPECT_TRUE (w.statusText().startsWith ("Saving Big tune.gk")) << w.statusText();
+
+    save->result = save->job();
+    save->ran = true;
+    w.jobs.deliver();
+    w.bench.tick();
+    EXPECT_EQ (w.statusText(), removing) << "the save's end left the running removal without its line";
+    test::writeReviewPicture (w.bench.render(), "save-ended-removal-line-back.png");
+
+    const auto notesBefore = w.bench.processor().getMainSequence().noteCount();
+    w.escape();
+    w.jobs.runAndDeliver();
+    w.bench.tick();
+    EXPECT_EQ (w.bench.processor().getMainSequence().noteCount(), notesBefore) << "Esc did not reach the removal";
+    EXPECT_FALSE (w.statusText().startsWith ("Removing duplicate notes")) << w.statusText();
+}
