@@ -58,7 +58,20 @@ void EditTransaction::cancel()
     if (! open)
         return;
     open = false;
-    sequence.endTransaction (false);
+    // Gestures cancel from their destructors, often while the exception that cut their edit
+    // short unwinds, where a second one would end the app. Then the edit is put back unasked
+    // (comparing it with what was needs the memory that may be what ran out), as the
+    // destructor's own put-back does.
+    const bool unwinding = std::uncaught_exceptions() > exceptionsAtStart;
+    try
+    {
+        sequence.endTransaction (false, unwinding);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The put-back asks for its room before it changes anything; a cancel has nothing to
+        // give its caller but the sketch as it was.
+    }
 }
 
 void EditTransaction::publishStep()

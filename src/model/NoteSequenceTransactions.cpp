@@ -139,7 +139,19 @@ void NoteSequence::endTransaction (bool keep, bool failed)
         // After a refusal (a step without memory, or an edit cut short by its exception) the
         // notes are put back unasked: asking would freeze a list of the edited notes, with
         // memory that is not there.
-        const bool notesChanged = ! unplayable && (outOfMemory || failed || ! sameCells (before.notes, store.cells()));
+        const auto notesDiffer = [&] {
+            // Comparing may have to make the cells of notes edited in place; without the memory
+            // for them the notes are put back unasked, which is what a refusal does.
+            try
+            {
+                return ! sameCells (before.notes, store.cells());
+            }
+            catch (const std::bad_alloc&)
+            {
+                return true;
+            }
+        };
+        const bool notesChanged = ! unplayable && (outOfMemory || failed || notesDiffer());
         const bool lanesChanged = lanePublisher.version() != lanesVersionBefore;
         if (notesChanged)
             store.restore (before.notes);
@@ -150,7 +162,7 @@ void NoteSequence::endTransaction (bool keep, bool failed)
         }
         grooveValues = before.groove;
         const bool queueChanged = states.pendingNotes() != transaction.statesBefore.pendingNotes();
-        states = transaction.statesBefore;
+        states = std::move (transaction.statesBefore);
         if (notesChanged || queueChanged)
             publishPending = true;
         // The content is back to where the transaction began, and so is what it is without the
