@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -97,7 +98,8 @@ void closeTransform (const RollContext& context)
 }
 
 /** The box of the transformed content: the selected points, or the notes with their curves. */
-bool boundingBox (const FreeTransformState& mesh, bool pointsMode, double& x0, double& x1, double& y0, double& y1)
+bool boundingBox (const FreeTransformState& mesh, const EditSession::NoteList& notes, bool pointsMode, double& x0, double& x1,
+                  double& y0, double& y1)
 {
     double lowBeat = 1e300, highBeat = -1e300, lowPitch = 1e300, highPitch = -1e300;
     auto take = [&] (double beat, double pitch) {
@@ -108,12 +110,12 @@ bool boundingBox (const FreeTransformState& mesh, bool pointsMode, double& x0, d
         lowPitch = std::min (lowPitch, pitch);
         highPitch = std::max (highPitch, pitch);
     };
-    for (const auto& [id, note] : mesh.savedNotes)
+    for (const auto& note : notes)
     {
         const double base = note.effectivePitch();
         if (pointsMode)
         {
-            const auto selected = mesh.selectedPoints.find (id);
+            const auto selected = mesh.selectedPoints.find (note.id);
             if (selected == mesh.selectedPoints.end())
                 continue;
             for (const int index : selected->second)
@@ -182,23 +184,33 @@ void openTransform (const RollContext& context)
             candidates.insert (id);
 
     mesh.reset();
+    // The notes as they were go straight to the session, in id order, with no second copy: a
+    // transform of a whole big sketch would otherwise hold it twice more while it is open.
+    EditSession::NoteList saved;
     if (sequence != nullptr)
+    {
+        std::vector<const model::NoteData*> chosen;
         for (const auto& note : context.model.notes())
             if (candidates.count (note.id) != 0)
-                mesh.savedNotes.emplace (note.id, note);
+                chosen.push_back (&note);
+        std::sort (chosen.begin(), chosen.end(), [] (const auto* a, const auto* b) { return a->id < b->id; });
+        saved.reserve (chosen.size());
+        for (const auto* note : chosen)
+            saved.push_back (*note);
+    }
     if (pointsMode)
     {
         for (const auto& [id, index] : selection.points)
         {
-            const auto saved = mesh.savedNotes.find (id);
-            if (saved != mesh.savedNotes.end() && index >= 0 && index < (int) saved->second.pitchPoints.size())
+            const auto at = std::lower_bound (saved.begin(), saved.end(), id, [] (const auto& note, int key) { return note.id < key; });
+            if (at != saved.end() && at->id == id && index >= 0 && index < (int) at->pitchPoints.size())
                 mesh.selectedPoints[id].insert (index);
         }
         if (mesh.selectedPoints.empty())
             mesh.reset();
     }
     double x0 = 0, x1 = 1, y0 = 59.5, y1 = 60.5;
-    if (mesh.savedNotes.empty() || ! boundingBox (mesh, pointsMode, x0, x1, y0, y1))
+    if (saved.empty() || (pointsMode && mesh.selectedPoints.empty()) || ! boundingBox (mesh, saved, pointsMode, x0, x1, y0, y1))
     {
         mesh.reset();
         hint (context, "Select notes first - Free Transform works on a selection");
@@ -214,10 +226,6 @@ void openTransform (const RollContext& context)
     {
         mesh.snapTime = mesh.snapPitch = true;
     }
-    EditSession::NoteList saved;
-    saved.reserve (mesh.savedNotes.size());
-    for (const auto& [id, note] : mesh.savedNotes)
-        saved.push_back (note);
     sessionOf (context).session = std::make_unique<EditSession> (*sequence, std::move (saved));
     hookModelSwitch (context);
 

@@ -70,7 +70,6 @@ struct FreeTransformState
     int mode = 0; ///< 0 move points, 1 refit; survives the end of a transform
     std::vector<MeshStep> undoSteps, redoSteps;
     bool snapTime = false, snapPitch = false;
-    std::map<int, model::NoteData> savedNotes;
     std::map<int, std::set<int>> selectedPoints;
 
     // The gesture in progress

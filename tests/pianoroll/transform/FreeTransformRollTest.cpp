@@ -6,6 +6,8 @@
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
+#include "support/AllocationCounter.h"
+#include "support/BentSketch.h"
 
 #include <gtest/gtest.h>
 
@@ -423,5 +425,46 @@ TEST (FreeTransformRoll, AOneRowMeshMovesWholeFromItsMiddle)
     bench.typeKey ("Return");
     EXPECT_EQ (bench.note (id)->noteNumber, 64);
     EXPECT_NEAR (bench.note (id)->lengthBeats, 1.0, 1e-9);
+}
+} // namespace glimmerkey::test
+
+namespace glimmerkey::test
+{
+// Ctrl+T over a big selection holds the notes as they were once, in its session: the open kept a
+// map of them beside the session's list, so a transform of a whole sketch of bent notes held it
+// twice (about 300 MB more at 200,000 notes).
+TEST (FreeTransformRoll, OpenOverABigSelectionHoldsTheNotesAsTheyWereOnce)
+{
+    RollBench bench { { 1000, 600 } };
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < 4000; ++i)
+        notes.push_back (benchsupport::bentNote (i));
+    bench.sequence().setNotesWithNewIds (notes);
+    bench.showAround (0.0, 62.0);
+    const auto before = bench.sequence().copyNotes();
+    ASSERT_TRUE (bench.typeKey ("Ctrl+A"));
+
+    std::int64_t oneCopy = 0;
+    {
+        const testsupport::HeapHighWater weighed;
+        const auto copy = bench.sequence().copyNotes();
+        oneCopy = weighed.heldBytes();
+    }
+    std::int64_t heldByTheOpen = 0;
+    {
+        const testsupport::HeapHighWater weighed;
+        ASSERT_TRUE (bench.typeKey ("Ctrl+T"));
+        heldByTheOpen = weighed.heldBytes();
+    }
+    ASSERT_TRUE (pianoroll::freeTransformOf (bench.roll().context()).open);
+    EXPECT_LT (heldByTheOpen, oneCopy + oneCopy / 2) << "one copy of the selection is " << oneCopy << " bytes";
+
+    // The box still spans every selected note, and Esc closes it with the notes as they were.
+    const auto& mesh = pianoroll::freeTransformOf (bench.roll().context());
+    EXPECT_DOUBLE_EQ (mesh.x0, 0.0);
+    EXPECT_DOUBLE_EQ (mesh.x1, before.back().endBeat());
+    ASSERT_TRUE (bench.typeKey ("Escape"));
+    EXPECT_FALSE (mesh.open);
+    EXPECT_TRUE (bench.sequence().copyNotes() == before);
 }
 } // namespace glimmerkey::test
