@@ -426,6 +426,28 @@ protected:
         return "kept sketch " + std::to_string ((bytes + 500000) / 1000000) + " MB";
     }
 
+    /** What the app holds (VmRSS) and has mapped (VmSize, which --memory-gb caps): near the cap
+        the heap hands out memory slowly, page by page, and every edit that copies notes stalls. */
+    std::string appMemory() const
+    {
+        if (app == nullptr || app->pid <= 0)
+            return "app memory unknown";
+        std::ifstream status ("/proc/" + std::to_string (app->pid) + "/status");
+        long residentKb = -1, mappedKb = -1;
+        for (std::string line; std::getline (status, line);)
+        {
+            if (line.rfind ("VmRSS:", 0) == 0)
+                residentKb = std::atol (line.c_str() + 6);
+            else if (line.rfind ("VmSize:", 0) == 0)
+                mappedKb = std::atol (line.c_str() + 7);
+        }
+        if (residentKb < 0 || mappedKb < 0)
+            return "app memory unknown";
+        char text[80];
+        std::snprintf (text, sizeof (text), "app %.2f GB resident, %.2f GB mapped", residentKb / 1048576.0, mappedKb / 1048576.0);
+        return text;
+    }
+
     /** The kept sketch's size in bytes; -1 when there is none. */
     juce::int64 keptSketchBytes()
     {
@@ -503,7 +525,7 @@ protected:
                   + seconds (answer.seconds) + " s" + (answer.answered ? "" : " and still no answer (hang)") + ", progress shown: "
                   + (answer.progress < 0 ? "not looked (ended first)" : answer.progress ? "yes" : "no")
                   + (answer.heldByDebugger > 0 ? " (" + seconds (answer.heldByDebugger) + " s under the debugger left out)" : "") + "; "
-                  + keptSketchSize());
+                  + keptSketchSize() + ", " + appMemory());
         }
         if (answer.gone || ! app->running())
         {
@@ -848,7 +870,7 @@ protected:
                 }
             if (inputs % 200 == 0)
                 note ("progress: " + std::to_string (inputs) + " inputs, " + std::to_string (events) + " events, " + seconds (secondsSince (start) / 60.0)
-                      + " min, stalls " + std::to_string (stalls) + ", " + keptSketchSize());
+                      + " min, stalls " + std::to_string (stalls) + ", " + keptSketchSize() + ", " + appMemory());
         }
         note ("done: " + std::to_string (inputs) + " inputs (" + std::to_string (events) + " events) in " + seconds (secondsSince (start) / 60.0)
               + " min; stalls over 2 s: " + std::to_string (stalls) + "; app ended: " + std::to_string (endings));
