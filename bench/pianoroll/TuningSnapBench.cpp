@@ -1,5 +1,8 @@
 // Snapping and retuning 20,000 notes to a snap tuning: the 12-tone grid under a just tuning whose
-// roots follow the bass (chords of four), and a 31-step grid under 31-EDO.
+// roots follow the bass (chords of four), the same bent (twelve points a note) over one note as
+// long as the whole sketch (the notes around each one are looked up by where they end as well as
+// where they start), and a
+// 31-step grid under 31-EDO.
 #include "model/NoteSequence.h"
 #include "pianoroll/tuning/TuningSnapping.h"
 #include "theory/TuningDefinition.h"
@@ -34,9 +37,21 @@ theory::TuningDefinition builtIn (const char* name)
     return theory::TuningDefinition::edo (12);
 }
 
-void runSnap (benchmark::State& state, const theory::TuningDefinition& tuning, int divisions)
+void runSnap (benchmark::State& state, const theory::TuningDefinition& tuning, int divisions, bool withALongNote = false)
 {
-    const auto notes = chords ((int) state.range (0));
+    auto notes = chords ((int) state.range (0));
+    if (withALongNote)
+    {
+        // Bent as sung notes are: every point asks for its own root.
+        for (auto& n : notes)
+            for (int k = 0; k < 12; ++k)
+                n.pitchPoints.push_back ({ k / 11.0, 0.3 * ((k + n.id) % 5) - 0.6, -0.02, 0.0, 0.02, 0.0, false, false });
+        model::NoteData pedal;
+        pedal.id = (int) notes.size() + 1;
+        pedal.noteNumber = 36;
+        pedal.lengthBeats = notes.back().endBeat();
+        notes.push_back (pedal);
+    }
     std::set<int> ids;
     for (const auto& n : notes)
         ids.insert (n.id);
@@ -56,6 +71,12 @@ void BM_RetuneJustBassRoots (benchmark::State& state)
     runSnap (state, builtIn ("5-Limit Major"), 12);
 }
 BENCHMARK (BM_RetuneJustBassRoots)->Arg (20000)->Unit (benchmark::kMillisecond);
+
+void BM_RetuneJustBassRootsOverAPedal (benchmark::State& state)
+{
+    runSnap (state, builtIn ("5-Limit Major"), 12, true);
+}
+BENCHMARK (BM_RetuneJustBassRootsOverAPedal)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond);
 
 void BM_Retune31Edo (benchmark::State& state)
 {

@@ -198,13 +198,13 @@ public:
         {
             order[i] = i;
             index.emplace_back (notes[i].id, i);
-            longest = std::max (longest, notes[i].lengthBeats);
         }
         std::sort (index.begin(), index.end());
         std::sort (order.begin(), order.end(), [this] (size_t a, size_t b) { return notes[a].startBeat < notes[b].startBeat; });
         starts.reserve (order.size());
         for (auto i : order)
             starts.push_back (notes[i].startBeat);
+        buildLatestEnds();
         changed.assign (notes.size(), 0);
     }
 
@@ -318,21 +318,22 @@ private:
     void gatherAround (const NotePlace& note, bool fresh)
     {
         size_t count = 0;
-        const double from = note.startBeat - longest - 1e-6, to = note.startBeat + note.lengthBeats + 1e-6;
-        auto it = std::lower_bound (starts.begin(), starts.end(), from);
-        for (; it != starts.end() && *it <= to; ++it)
-        {
-            const size_t i = order[(size_t) (it - starts.begin())];
+        const double to = note.startBeat + note.lengthBeats + 1e-6, endsFrom = note.startBeat - 1e-6;
+        const auto startsUpTo = (size_t) (std::upper_bound (starts.begin(), starts.end(), to) - starts.begin());
+        forEachEndingFrom (1, 0, leaves, startsUpTo, endsFrom, [&] (size_t k) {
+            const size_t i = order[k];
             const auto& other = notes[i];
-            if (other.startBeat + other.lengthBeats < note.startBeat - 1e-6)
-                continue;
             if (count == around.size())
                 around.emplace_back();
             auto& slot = around[count++];
             other.into (slot);
             if (! fresh && changed[i] != 0)
                 slot.pitchPoints = pointsBefore[i];
-        }
+        });
+        // Entries left from a crowded place are given back once they would outnumber the notes
+        // around by far: the root searches walk every entry.
+        if (around.size() > 2 * count + 64)
+            around.resize (count + 64);
         for (size_t j = count; j < around.size(); ++j)
         {
             auto& slot = around[j];
@@ -342,6 +343,38 @@ private:
             slot.pitchPoints.clear();
             slot.pitchLfos.clear();
         }
+    }
+
+    /** The latest end among the notes under each node of a tree over the notes by start: the
+        notes around one are found in time that grows with how many there are, however long the
+        longest note is (one note across the whole sketch made every snap walk all notes before). */
+    void buildLatestEnds()
+    {
+        leaves = 1;
+        while (leaves < order.size())
+            leaves *= 2;
+        latestEnd.assign (2 * leaves, -std::numeric_limits<double>::infinity());
+        for (size_t k = 0; k < order.size(); ++k)
+            latestEnd[leaves + k] = notes[order[k]].startBeat + notes[order[k]].lengthBeats;
+        for (size_t node = leaves - 1; node >= 1; --node)
+            latestEnd[node] = std::max (latestEnd[2 * node], latestEnd[2 * node + 1]);
+    }
+
+    /** Calls `take` with each position by start below `below` whose note ends at `endsFrom` or
+        later, in the order of their starts. */
+    template <typename Take>
+    void forEachEndingFrom (size_t node, size_t low, size_t high, size_t below, double endsFrom, const Take& take) const
+    {
+        if (low >= below || latestEnd[node] < endsFrom)
+            return;
+        if (high - low == 1)
+        {
+            take (low);
+            return;
+        }
+        const size_t middle = low + (high - low) / 2;
+        forEachEndingFrom (2 * node, low, middle, below, endsFrom, take);
+        forEachEndingFrom (2 * node + 1, middle, high, below, endsFrom, take);
     }
 
     std::vector<NotePlace> notes;
@@ -354,7 +387,8 @@ private:
     std::vector<double> starts;
     std::vector<char> changed;
     std::vector<double> degreeCents;
-    double longest = 0.0;
+    std::vector<double> latestEnd; ///< the tree of buildLatestEnds, its leaves from `leaves` on
+    size_t leaves = 1;
 };
 } // namespace
 

@@ -89,6 +89,49 @@ TEST (TuningSnapping, TwelveToneGridMatchesTheOneNoteRule)
     }
 }
 
+// Beside a pedal as long as the whole passage the bulk snap still finds every note around each
+// one: those that start long before it and still sound, and none of those that ended. Bent and
+// unbent chords over the pedal, and notes after it ends, against the one-note rule over all.
+TEST (TuningSnapping, APedalUnderEveryChordGivesWhatTheOneNoteRuleGives)
+{
+    const auto tuning = builtIn ("5-Limit Major");
+    model::NoteSequence bulk, single;
+    for (auto* s : { &bulk, &single })
+    {
+        s->addNote (makeNote (33, 0.0, 120.0)); // the pedal
+        for (int i = 0; i < 240; ++i)
+        {
+            auto n = makeNote (48 + (i * 5) % 30, (i / 3) * 0.5 + (i % 3) * 0.125, i % 7 == 0 ? 3.0 : 0.5);
+            if (i % 4 == 1)
+            {
+                model::PitchPoint a, b;
+                a.time = 0.0;
+                a.pitch = 0.2;
+                b.time = 1.0;
+                b.pitch = -0.7;
+                n.pitchPoints = { a, b };
+            }
+            s->addNote (n);
+        }
+        s->addNote (makeNote (40, 130.0, 2.0)); // after the pedal, over nothing
+        s->addNote (makeNote (52, 130.5, 1.0));
+    }
+    SnapSettings settings { &tuning, 12, 440.0, -1 };
+    const auto before = single.copyNotes();
+    for (const auto& n : before)
+        theory::tuneNoteToTuning (single, n.id, tuning, before, 440.0, -1);
+    pianoroll::tuningsnap::snapNotes (bulk, settings, allIds (bulk));
+
+    const auto expected = single.copyNotes(), actual = bulk.copyNotes();
+    ASSERT_EQ (expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        ASSERT_EQ (expected[i].pitchPoints.size(), actual[i].pitchPoints.size()) << "note " << i;
+        for (size_t j = 0; j < expected[i].pitchPoints.size(); ++j)
+            EXPECT_NEAR (expected[i].pitchPoints[j].pitch, actual[i].pitchPoints[j].pitch, 1e-9) << "note " << i;
+    }
+}
+
 // On an N-step grid with the N-EDO tuning every unbent note lands on its nearest grid step.
 TEST (TuningSnapping, EqualDivisionsPutNotesOnTheirNearestStep)
 {
