@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -101,6 +103,32 @@ struct ChopPreviewOutOfMemory : ::testing::Test
 
     bool isOpenedOn (int id) const { return std::binary_search (openedIds.begin(), openedIds.end(), id); }
 
+    /** Whether `a` and `b` hold the same notes of the dialog, in the same order (as comparing
+        their sessionNotesOf would tell, without copying a note). */
+    bool sameSessionNotes (const NoteList& a, const NoteList& b) const
+    {
+        auto ia = a.begin(), ib = b.begin();
+        for (;;)
+        {
+            while (ia != a.end() && ! isOpenedOn (ia->id))
+                ++ia;
+            while (ib != b.end() && ! isOpenedOn (ib->id))
+                ++ib;
+            if (ia == a.end() || ib == b.end())
+                return ia == a.end() && ib == b.end();
+            if (! (*ia == *ib))
+                return false;
+            ++ia;
+            ++ib;
+        }
+    }
+
+    /** How many notes of `all` were made beside the dialog. */
+    std::size_t countMadeBeside (const NoteList& all) const
+    {
+        return (std::size_t) std::count_if (all.begin(), all.end(), [this] (const model::NoteData& n) { return ! isOpenedOn (n.id); });
+    }
+
     /** Starts another preview with memory there (a new setting) and runs its job: its completion waits. */
     void previewAgain (int slices)
     {
@@ -115,7 +143,30 @@ struct Kept
     NoteList notes;
     int undo = 0, redo = 0;
     static Kept of (const model::NoteSequence& s) { return { s.copyNotes(), s.undoDepth(), s.redoDepth() }; }
+
+    /** Takes the sequence's notes and stacks again, copying the notes only when they differ from
+        those it holds: a walk over every allocation of a step takes them before each try, and a
+        copy of every note with its curves each time is most of the walk under the sanitizers. */
+    void retake (model::NoteSequence& s)
+    {
+        {
+            std::lock_guard<std::mutex> lock (s.mutex());
+            if (! (s.notesLocked() == notes))
+                notes = s.notesLocked();
+        }
+        undo = s.undoDepth();
+        redo = s.redoDepth();
+    }
 };
+
+/** Reads the notes the sequence holds now where they lie, without a copy (the sequence is not
+    edited meanwhile: the test's thread stands for the message thread, and no job is let run). */
+template <typename Read>
+auto readChopPreviewNotes (model::NoteSequence& s, Read&& read)
+{
+    std::lock_guard<std::mutex> lock (s.mutex());
+    return read (s.notesLocked());
+}
 
 /** Runs `step` with its `skipped`-th allocation failing, for skipped = 0, 1, 2... until it runs
     through; `prepare` runs first each time with memory there. An exception that leaves the step is
@@ -191,7 +242,7 @@ TEST_F (ChopPreviewOutOfMemory, EveryStepOfAChopPreviewThatRunsOutOfMemoryIsRefu
         { "a click in the roll while the chop is made", [&] {
               jobs.held.clear();
               dialog->slicesSlider.setValue (nextSlices(), juce::sendNotificationSync);
-              where = gridPointBesideTheDialog (notesMadeBeside (sequence.copyNotes()));
+              where = gridPointBesideTheDialog (readChopPreviewNotes (sequence, [&] (const NoteList& all) { return notesMadeBeside (all); }));
               ASSERT_EQ (bench.input().componentAt (where), &roll) << "the click lands in the roll";
           },
           [&] {
@@ -208,23 +259,26 @@ TEST_F (ChopPreviewOutOfMemory, EveryStepOfAChopPreviewThatRunsOutOfMemoryIsRefu
         failEachAllocationOf (
             [&] {
                 c.prepare();
-                before = Kept::of (sequence);
+                before.retake (sequence);
             },
             c.run,
             [&] (int skipped) {
                 // Refused, what played stays; taken, the new chop shows on every note of the
                 // dialog. The dialog moves neither stack; a click taken beside it records its
                 // own note, and only that, as one step.
-                const auto after = Kept::of (sequence);
-                const auto made = notesMadeBeside (after.notes).size() - notesMadeBeside (before.notes).size();
-                EXPECT_LE (made, c.makesANote ? 1u : 0u) << "at allocation " << skipped;
-                EXPECT_EQ (after.undo, before.undo + (int) made) << "at allocation " << skipped;
-                EXPECT_EQ (after.redo, before.redo) << "at allocation " << skipped;
-                const auto chopped = sessionNotesOf (after.notes);
-                bool allNew = true;
-                for (const auto& n : chopped)
-                    allNew = allNew && n.chopOn && n.chop.slices == slices;
-                EXPECT_TRUE (chopped == sessionNotesOf (before.notes) || allNew) << "a half-taken chop at allocation " << skipped;
+                const int undo = sequence.undoDepth(), redo = sequence.redoDepth();
+                readChopPreviewNotes (sequence, [&] (const NoteList& after) {
+                    const auto made = countMadeBeside (after) - countMadeBeside (before.notes);
+                    EXPECT_LE (made, c.makesANote ? 1u : 0u) << "at allocation " << skipped;
+                    EXPECT_EQ (undo, before.undo + (int) made) << "at allocation " << skipped;
+                    EXPECT_EQ (redo, before.redo) << "at allocation " << skipped;
+                    bool allNew = true;
+                    for (const auto& n : after)
+                        if (isOpenedOn (n.id))
+                            allNew = allNew && n.chopOn && n.chop.slices == slices;
+                    EXPECT_TRUE (sameSessionNotes (after, before.notes) || allNew) << "a half-taken chop at allocation " << skipped;
+                    return 0;
+                });
             });
         ASSERT_FALSE (HasFailure());
         ASSERT_NE (pianoroll::chopSession::openDialog (roll.editSessions()), nullptr) << "the dialog stays open";
@@ -264,11 +318,11 @@ TEST_F (ChopPreviewOutOfMemory, ASaveThatCannotStartForLackOfMemoryLeavesTheDial
                           [&] (int skipped) {
                               // Refused, the dialog stays on its preview; kept (what failed came
                               // after the step was recorded), the dialog has gone.
-                              const auto after = Kept::of (sequence);
                               const bool saved = pianoroll::chopSession::openDialog (roll.editSessions()) == nullptr;
-                              EXPECT_EQ (after.notes, before.notes) << "at allocation " << skipped;
-                              EXPECT_EQ (after.redo, before.redo) << "at allocation " << skipped;
-                              EXPECT_EQ (after.undo, before.undo + (saved ? 1 : 0)) << "at allocation " << skipped;
+                              EXPECT_TRUE (readChopPreviewNotes (sequence, [&] (const NoteList& after) { return after == before.notes; }))
+                                  << "at allocation " << skipped;
+                              EXPECT_EQ (sequence.redoDepth(), before.redo) << "at allocation " << skipped;
+                              EXPECT_EQ (sequence.undoDepth(), before.undo + (saved ? 1 : 0)) << "at allocation " << skipped;
                           });
     test::runPostedMessages();
     EXPECT_EQ (pianoroll::chopSession::openDialog (roll.editSessions()), nullptr) << "Save closed the dialog";

@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -39,12 +40,27 @@ std::pair<std::set<int>, std::set<int>> pairwise (const std::vector<model::NoteD
 {
     constexpr double slack = 1.0 / 32.0;
     const auto usable = [] (const model::NoteData& n) { return std::isfinite (n.startBeat) && std::isfinite (n.lengthBeats) && n.lengthBeats >= 0.0; };
-    const auto samePitch = [] (const model::NoteData& a, const model::NoteData& b) {
+    // What a sounds at its seven sample times is the same against every b: worked out once for
+    // each a (on its first candidate), the same sums as against each b, not once per pair.
+    struct Samples
+    {
+        double time[7];
+        double pitch[7];
+    };
+    const auto samplesOf = [] (const model::NoteData& a) {
+        Samples s;
         for (int k = 0; k <= 6; ++k)
         {
-            const double t = a.startBeat + k * a.lengthBeats / 6.0;
-            const double tb = std::clamp (t, b.startBeat, b.startBeat + b.lengthBeats);
-            if (std::abs ((a.noteNumber + a.microPitch + a.pitchAt (t)) - (b.noteNumber + b.microPitch + b.pitchAt (tb))) > 0.35)
+            s.time[k] = a.startBeat + k * a.lengthBeats / 6.0;
+            s.pitch[k] = a.noteNumber + a.microPitch + a.pitchAt (s.time[k]);
+        }
+        return s;
+    };
+    const auto samePitch = [] (const Samples& a, const model::NoteData& b) {
+        for (int k = 0; k <= 6; ++k)
+        {
+            const double tb = std::clamp (a.time[k], b.startBeat, b.startBeat + b.lengthBeats);
+            if (std::abs (a.pitch[k] - (b.noteNumber + b.microPitch + b.pitchAt (tb))) > 0.35)
                 return false;
         }
         return true;
@@ -56,11 +72,15 @@ std::pair<std::set<int>, std::set<int>> pairwise (const std::vector<model::NoteD
         if (! usable (a))
             continue;
         bool partnered = false, extraCopy = false;
+        std::optional<Samples> sampled;
         for (size_t ib = 0; ib < notes.size(); ++ib)
         {
             const auto& b = notes[ib];
-            if (ib == ia || ! usable (b) || b.startBeat > a.startBeat + slack || b.startBeat + b.lengthBeats < a.startBeat + a.lengthBeats - slack
-                || ! samePitch (a, b))
+            if (ib == ia || ! usable (b) || b.startBeat > a.startBeat + slack || b.startBeat + b.lengthBeats < a.startBeat + a.lengthBeats - slack)
+                continue;
+            if (! sampled)
+                sampled = samplesOf (a);
+            if (! samePitch (*sampled, b))
                 continue;
             partnered = true;
             const bool ca = chosenIds.count (a.id) > 0, cb = chosenIds.count (b.id) > 0;

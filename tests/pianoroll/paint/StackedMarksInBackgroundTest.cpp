@@ -3,6 +3,8 @@
 // goes on in a job), and once the job's answer arrives the roll is asked to repaint and marks
 // exactly what the whole search finds.
 #include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/core/RollPaintPasses.h"
 #include "pianoroll/engines/BackgroundStackedDuplicates.h"
 #include "pianoroll/engines/StackSearchWork.h"
 #include "pianoroll/engines/StackedDuplicates.h"
@@ -37,6 +39,9 @@ TEST (StackedMarksInBackground, APaintOverABigPileNeverWaitsForItsSearchAndMarks
     test::HeldJobs jobs; // outlives the paint's memory, as the window's pool does
     jobs.holding = true;
     RollPaintBench bench (1200, 700);
+    // The overview bar's picture of six thousand bent notes is most of a frame's cost under the
+    // sanitizers and draws no mark: the frames here are the roll's own.
+    bench.passes.bind ("drawNavBar", [] (const pianoroll::RollPaintContext&) { return juce::Rectangle<int>(); });
     int repaints = 0;
     bench.memory.stacked.runWith (&jobs, [&] { ++repaints; });
     auto pile = testsupport::pileWithCopies (bigPile);

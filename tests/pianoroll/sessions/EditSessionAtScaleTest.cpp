@@ -14,12 +14,47 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
 using glimmerkey::pianoroll::EditSession;
+
+namespace
+{
+/** Whether the sequence holds exactly `notes`, in their order, read where they lie: a copy of
+    twenty thousand notes with their curves is several allocations a note, which the sanitizers
+    make dear, and the cells it would make inside a batch would move allocations out of the
+    publish this file weighs. */
+bool sessionScaleHoldsNotes (model::NoteSequence& sequence, const NoteList& notes)
+{
+    std::lock_guard<std::mutex> lock (sequence.mutex());
+    return sequence.notesLocked() == notes;
+}
+
+/** The note of each id in `cells`, read through the cells (no copy). */
+std::unordered_map<int, const model::NoteData*> sessionScaleNotesById (const model::NoteSequence::SharedNoteCells& cells)
+{
+    std::unordered_map<int, const model::NoteData*> byId;
+    byId.reserve (cells->size());
+    for (const auto& cell : *cells)
+        byId.emplace (cell->id, cell.get());
+    return byId;
+}
+
+/** `count` curved notes, a quarter beat apart over four octaves: made once by a test and copied
+    for each of its cases (a copy allocates each curve once, building grows it point by point). */
+NoteList sessionScaleSketch (int count)
+{
+    NoteList notes;
+    notes.reserve ((std::size_t) count);
+    for (int i = 0; i < count; ++i)
+        notes.push_back (curvedNote (40 + i % 48, i * 0.25));
+    return notes;
+}
+} // namespace
 
 TEST (EditSessionAtScale, SteppingAsideAndBackAsksMemoryForTheNotesThatChangeNotForTheSketch)
 {
@@ -48,15 +83,13 @@ TEST (EditSessionAtScale, SteppingAsideAndBackAsksMemoryForTheNotesThatChangeNot
         { "every note previewed, a previewed note is moved", count, moveFirst, 1 },
         { "every note previewed, the first note is deleted", count, deleteFirst, 0 },
     };
+    const auto sketch = sessionScaleSketch (count);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         const int previewedCount = c.previewedCount;
         model::NoteSequence sequence;
-        NoteList notes;
-        for (int i = 0; i < count; ++i)
-            notes.push_back (curvedNote (40 + i % 48, i * 0.25));
-        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        sequence.replaceAllNotesWithNewIds (NoteList (sketch));
         const auto opening = sequence.copyNotes();
         std::vector<int> ids;
         for (const auto& n : opening)
@@ -72,7 +105,6 @@ TEST (EditSessionAtScale, SteppingAsideAndBackAsksMemoryForTheNotesThatChangeNot
                 return out;
             },
             false);
-        const auto previewed = sequence.copyNotes();
         const auto previewCells = sequence.shareNoteCells();
 
         std::int64_t asideAllocations = 0, backAllocations = 0, publishAllocations = 0;
@@ -84,7 +116,7 @@ TEST (EditSessionAtScale, SteppingAsideAndBackAsksMemoryForTheNotesThatChangeNot
                 session.stepAside();
                 asideAllocations = counter.count();
             }
-            EXPECT_EQ (sequence.copyNotes(), opening) << "stepped aside: the notes as they were at opening";
+            EXPECT_TRUE (sessionScaleHoldsNotes (sequence, opening)) << "stepped aside: the notes as they were at opening";
             c.change (sequence, ids);
             changed = sequence.copyNotes();
             {
@@ -99,17 +131,16 @@ TEST (EditSessionAtScale, SteppingAsideAndBackAsksMemoryForTheNotesThatChangeNot
         }
         // The preview comes back over every note that holds its opening copy; a note the change
         // gave other content keeps it.
-        std::map<int, model::NoteData> previewById;
-        for (const auto& n : previewed)
-            previewById[n.id] = n;
-        std::map<int, model::NoteData> openingById;
+        const auto previewById = sessionScaleNotesById (previewCells);
+        std::unordered_map<int, const model::NoteData*> openingById;
+        openingById.reserve (opening.size());
         for (const auto& n : opening)
-            openingById[n.id] = n;
-        auto expected = changed;
+            openingById.emplace (n.id, &n);
+        auto expected = std::move (changed);
         for (auto& n : expected)
-            if (n == openingById[n.id])
-                n = previewById[n.id];
-        EXPECT_EQ (sequence.copyNotes(), expected);
+            if (n == *openingById.at (n.id))
+                n = *previewById.at (n.id);
+        EXPECT_TRUE (sessionScaleHoldsNotes (sequence, expected)) << "the preview back over every note that holds its opening copy";
 
         // A few dozen allocations per note written (its copy, its cell, its curves) and a few per
         // step; an index of the sketch would be one per note. The notes a preview moved go back
@@ -124,12 +155,10 @@ TEST (EditSessionAtScale, SteppingAsideAndBackAsksMemoryForTheNotesThatChangeNot
         // Every note that holds the preview again holds the very cell the preview made, shared
         // with what played and with the undo history: all but the one the change moved.
         const auto after = sequence.shareNoteCells();
-        std::map<int, const model::NoteData*> previewCellById;
-        for (const auto& cell : *previewCells)
-            previewCellById[cell->id] = cell.get();
         int sameCells = 0;
         for (const auto& cell : *after)
-            sameCells += previewCellById[cell->id] == cell.get() ? 1 : 0;
+            if (const auto found = previewById.find (cell->id); found != previewById.end())
+                sameCells += found->second == cell.get() ? 1 : 0;
         EXPECT_EQ (sameCells, (int) after->size() - c.notesTheChangeMoves);
     }
 }
@@ -162,14 +191,12 @@ TEST (EditSessionAtScale, ApplyKeepsTheCellsOfThePreviewItShowed)
           },
           1 },
     };
+    const auto sketch = sessionScaleSketch (count);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         model::NoteSequence sequence;
-        NoteList notes;
-        for (int i = 0; i < count; ++i)
-            notes.push_back (curvedNote (40 + i % 48, i * 0.25));
-        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        sequence.replaceAllNotesWithNewIds (NoteList (sketch));
         const auto opening = sequence.copyNotes();
 
         EditSession session { sequence, opening };
@@ -181,7 +208,7 @@ TEST (EditSessionAtScale, ApplyKeepsTheCellsOfThePreviewItShowed)
             session.stepAside();
             session.commitResult (c.result);
         }
-        EXPECT_EQ (sequence.copyNotes(), expected);
+        EXPECT_TRUE (sessionScaleHoldsNotes (sequence, expected)) << "the result kept";
         const auto kept = sequence.shareNoteCells();
         ASSERT_EQ (kept->size(), previewCells->size());
         int sameCells = 0;
@@ -192,8 +219,8 @@ TEST (EditSessionAtScale, ApplyKeepsTheCellsOfThePreviewItShowed)
         // One undo step, back to the notes as opened, and forward again.
         ASSERT_TRUE (sequence.canUndo());
         sequence.undo();
-        EXPECT_EQ (sequence.copyNotes(), opening);
+        EXPECT_TRUE (sessionScaleHoldsNotes (sequence, opening)) << "undone: the notes as opened";
         sequence.redo();
-        EXPECT_EQ (sequence.copyNotes(), expected);
+        EXPECT_TRUE (sessionScaleHoldsNotes (sequence, expected)) << "redone: the result again";
     }
 }
