@@ -17,6 +17,51 @@ namespace
 {
 constexpr int maxBlock = 8192;
 constexpr int maxChunk = 2048;
+
+/** The pushed-sample position from which the beat has stood still up to the newest block: the
+    transport stopped there, and what was pushed since was heard while it stood. Found to 32
+    samples, walking back while the beat stays where it stopped. -1 when the beat had not
+    moved at all since the take began at `takeStartBeat` (a transport frozen from the start:
+    what was heard is all the take has) or the standstill goes back further than `furthest`. */
+int64_t pushedWhereTheBeatStopped (const BeatMap& beats, double takeStartBeat, int64_t furthest) noexcept
+{
+    constexpr double same = 1.0e-9;
+    constexpr int64_t step = 32;
+    if (beats.entryCount() < 2)
+        return -1;
+    const double stood = beats.lastBeat();
+    const int64_t newest = beats.lastBeatSamples();
+    if (std::abs (stood - takeStartBeat) <= same)
+        return -1;
+    int64_t at = newest;
+    // Only the run of the same beat: a beat before it that is higher (a jump back, then the stop)
+    // ends the walk as a lower one does.
+    while (std::abs (beats.beatAt (at - step, 0.0) - stood) <= same)
+    {
+        at -= step;
+        if (newest - at > furthest || at <= 0)
+            return -1;
+    }
+    return at;
+}
+
+/** The analysed-stream position of the audio pushed at `pushedPosition`: the largest analysed
+    position, at most `streamed`, whose pushed position is not past it. */
+int64_t analysedPositionOf (const StreamSkips& skips, int64_t pushedPosition, int64_t streamed) noexcept
+{
+    if (skips.pushedPosition (streamed) <= pushedPosition)
+        return streamed;
+    int64_t low = 0, high = streamed;
+    while (low < high)
+    {
+        const int64_t middle = low + (high - low + 1) / 2;
+        if (skips.pushedPosition (middle) <= pushedPosition)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
 } // namespace
 
 /** Feeds the live tracker from the capture ring, at most 2048 samples at a time so that frames
@@ -304,11 +349,20 @@ void InputRecorder::deliver (Frame& frame, int64_t endOffset)
 
 void InputRecorder::stopTakeCapture() noexcept
 {
-    // Everything handed to the analysis so far was heard before the stop.
-    if (isAnalysisThreadRunning())
-        take.stopAt (streamed.load());
-    else
+    if (! isAnalysisThreadRunning())
+    {
         take.stop();
+        return;
+    }
+    // The take ends where the transport stopped, as the blocks saw it: the stop comes from the
+    // window's tick, which a busy window runs late, and what was heard after the transport
+    // stopped is no part of the take. Without a stop in the blocks (the take closed while the
+    // transport plays), everything handed to the analysis so far belongs to it.
+    const int64_t inStream = streamed.load();
+    const double rateNow = rate.load() > 0.0 ? rate.load() : 48000.0;
+    // Ten seconds back at most: about what the beat map holds, and a walk the tick can afford.
+    const int64_t stoppedAt = pushedWhereTheBeatStopped (beats, take.startTime(), (int64_t) (rateNow * 10.0));
+    take.stopAt (stoppedAt < 0 ? inStream : std::min (inStream, analysedPositionOf (skips, stoppedAt, inStream)));
 }
 
 bool InputRecorder::isTakeComplete() const noexcept

@@ -1,5 +1,7 @@
 #include "voice/recorder/TakeCapture.h"
 
+#include "voice/analysis/PitchTracker.h"
+
 namespace glimmerkey::voice
 {
 void TakeCapture::start (double startTime)
@@ -27,6 +29,17 @@ void TakeCapture::stopAt (int64_t streamEnd) noexcept
     end.store (streamEnd);
     ending.store (true);
     capturing.store (false);
+    // An analysis ahead of the stop has already framed audio heard after it: those frames go.
+    // The newest stretch's shift turns their positions back into analysed ones (an older
+    // stretch's is smaller, so its frames are never taken for later than they are).
+    const std::lock_guard<std::mutex> guard (lock);
+    while (! list.empty() && list.back().position - lastShift + PitchTracker::windowSize > streamEnd)
+        list.pop_back();
+    while (! stretchList.empty() && stretchList.back().firstFrame >= list.size())
+        stretchList.pop_back();
+    if (list.empty())
+        firstBeat.store (-1.0);
+    published.store ((int64_t) list.size(), std::memory_order_release);
 }
 
 void TakeCapture::stop() noexcept

@@ -766,17 +766,29 @@ void VoiceFileUser<User>::takesAcrossATransportRestartJourney()
     };
     const auto beatNow = [&] { return 2.0 * std::chrono::duration<double> (std::chrono::steady_clock::now() - crossed).count(); };
     // Each file was heard after its click was sent and by the time its button showed it playing
-    // (on a busy machine either can lag the sound by a second).
+    // (on a busy machine either can lag the sound by a second). False, with the step that did not
+    // come in `why` and a picture of the voice window, when the file never started or never ended:
+    // the two tell a click the app never took from a file whose playhead stood still.
     std::vector<double> clickedAt, playedAt;
-    const auto playTheFile = [&] (bool fromTheStart) {
+    const auto playTheFile = [&] (bool fromTheStart, std::string& why) {
         if (fromTheStart)
             clickInVoiceWindow ({ spots.dropZone.getX() + 2, spots.dropZone.getCentreY() });
         clickedAt.push_back (beatNow());
         clickInVoiceWindow (spots.filePlay.getCentre());
         if (! eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10)))
+        {
+            shot (voiceWindow(), "voice-restart-file-not-started");
+            why = "the file never started";
             return false;
+        }
         playedAt.push_back (beatNow());
-        return eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30));
+        if (! eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30)))
+        {
+            shot (voiceWindow(), "voice-restart-file-not-ended");
+            why = "the file never played to its end";
+            return false;
+        }
+        return true;
     };
     const auto stopAndPrint = [&] {
         const auto overviewBefore = pixels (spots.overview);
@@ -789,13 +801,13 @@ void VoiceFileUser<User>::takesAcrossATransportRestartJourney()
     // take starts from the top, where the playhead is, not where the last take's clock ran on to.
     // Then a pause with the transport running before the third.
     ASSERT_TRUE (playFromStopped()) << "the playhead never moved";
-    ASSERT_TRUE (playTheFile (false)) << "take 1: the file never played to its end";
+    ASSERT_TRUE (playTheFile (false, why)) << "take 1: " << why;
     ASSERT_TRUE (stopAndPrint()) << "stopping printed no take";
     std::this_thread::sleep_for (std::chrono::seconds (4));
     ASSERT_TRUE (playFromStopped()) << "the playhead never moved again";
-    ASSERT_TRUE (playTheFile (true)) << "take 2: the file never played to its end";
+    ASSERT_TRUE (playTheFile (true, why)) << "take 2: " << why;
     std::this_thread::sleep_for (std::chrono::seconds (4));
-    ASSERT_TRUE (playTheFile (true)) << "take 3: the file never played to its end";
+    ASSERT_TRUE (playTheFile (true, why)) << "take 3: " << why;
     ASSERT_TRUE (stopAndPrint()) << "stopping printed no take";
     std::this_thread::sleep_for (std::chrono::milliseconds (800));
     shot (window(), "voice-takes-restarted");

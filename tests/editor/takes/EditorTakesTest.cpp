@@ -498,3 +498,93 @@ TEST (EditorTakes, ATakeStoppedWhileTheAnalysisIsBehindPrintsTheNoteHeardBeforeT
     EXPECT_NEAR (notes.front().startBeat + notes.front().lengthBeats, stoppedAt, 0.25) << "stopped at beat " << stoppedAt;
     p.releaseResources();
 }
+
+TEST (EditorTakes, ATakeEndedByALateTickKeepsWhatWasHeardUpToTheStop)
+{
+    // A phrase as a singer gives it (A3 held, a glide up, D4 held) is played into a take, and the
+    // transport stops while the A3 still sounds. The window's tick ends the take; a busy window
+    // runs it late, after blocks in which the file played on. The take keeps the A3 heard up to
+    // the stop, ending there, and nothing of the glide or the D4 heard after it, however late
+    // the tick and however little of the A3 had been heard.
+    struct Case
+    {
+        double heardSeconds; ///< of the A3, before the transport stops
+        double tickLateSeconds;
+    };
+    const Case cases[] = { { 0.5, 0.0 }, { 0.5, 1.5 }, { 0.3, 1.5 }, { 0.2, 1.5 }, { 0.1, 1.5 }, { 0.2, 0.0 }, { 0.1, 0.0 } };
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    glimmerkey::test::TempFolder folder;
+    const auto phrase = folder.get().getChildFile ("phrase.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (phrase), rate, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        // 0.6 s of A3, a 0.35 s glide to D4, 0.7 s of D4, as a sawtooth (a voice's partials).
+        juce::AudioBuffer<float> sound (1, (int) (rate * 1.65));
+        double phase = 0.0;
+        for (int i = 0; i < sound.getNumSamples(); ++i)
+        {
+            const double t = i / rate;
+            const double hz = t < 0.6 ? 220.0 : t < 0.95 ? 220.0 * std::pow (293.66 / 220.0, (t - 0.6) / 0.35) : 293.66;
+            phase = std::fmod (phase + hz / rate, 1.0);
+            sound.setSample (0, i, 0.25f * (float) (2.0 * phase - 1.0));
+        }
+        writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("heard " + std::to_string (c.heardSeconds) + " s, the tick " + std::to_string (c.tickLateSeconds) + " s late");
+        EditorBench bench;
+        auto& p = bench.processor();
+        auto& recorder = p.inputRecorder();
+        auto& panel = bench.views().voicePanel;
+        p.enableAllBuses();
+        p.prepareToPlay (rate, blockSize);
+        juce::String error;
+        ASSERT_TRUE (recorder.decodeAudioFile (phrase, rate, error)) << error;
+        recorder.setFileSource (true);
+        panel.voiceInputSwitch = panel.recNotes = panel.recordArmed = true;
+
+        juce::AudioBuffer<float> audio (p.getTotalNumInputChannels(), blockSize);
+        juce::MidiBuffer midi;
+        const auto run = [&] (double seconds) {
+            for (int b = 0; b < (int) std::lround (seconds * rate / blockSize); ++b)
+            {
+                audio.clear();
+                p.processBlock (audio, midi);
+                midi.clear();
+            }
+        };
+        p.toggleLocalPlayback (0.0);
+        bench.tick();
+        ASSERT_TRUE (recorder.isCapturingTake());
+        run (0.5);
+        const double heardAt = p.localPosition();
+        recorder.playFile (true);
+        run (c.heardSeconds);
+        const double stoppedAt = p.localPosition();
+        p.toggleLocalPlayback (0.0);
+        run (c.tickLateSeconds);
+        bench.tick();
+        ASSERT_FALSE (recorder.isCapturingTake());
+        for (int ticks = 0; ticks < 1000 && p.getMainSequence().copyNotes().empty(); ++ticks)
+        {
+            juce::Thread::sleep (10);
+            bench.tick();
+        }
+        const auto notes = p.getMainSequence().copyNotes();
+        std::string heard;
+        for (const auto& n : notes)
+            heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat) + "+" + std::to_string (n.lengthBeats);
+        int low = 0;
+        for (const auto& n : notes)
+        {
+            low += std::abs (n.noteNumber - 57) <= 1;
+            EXPECT_GE (n.startBeat, heardAt - 0.25) << heard;
+            EXPECT_LE (n.startBeat + n.lengthBeats, stoppedAt + 0.25) << "a note sounds past the stop:" << heard;
+        }
+        EXPECT_GT (low, 0) << "the A3 heard before the stop was lost:" << heard;
+        p.releaseResources();
+    }
+}

@@ -217,6 +217,60 @@ TEST (InputRecorder, AStoppedTakeKeepsWhatWasHeardBeforeTheStopThoughTheAnalysis
     EXPECT_TRUE (recorder.capturedFrames().empty());
 }
 
+TEST (InputRecorder, ATakeStoppedLateEndsWhereTheBlocksSawTheTransportStop)
+{
+    // The window's tick stops the take, and a busy window runs it late: the analysis has framed
+    // the voice that went on after the transport stopped by then. The take ends where the
+    // transport stopped; one closed while the transport plays, or one whose transport never
+    // moved, keeps all that was heard.
+    struct Case
+    {
+        const char* name;
+        double startBeat;
+        int moving, standing; ///< samples pushed while the beat moves, then while it stands
+        int kept;             ///< where the take's audio ends
+    };
+    const Case cases[] = {
+        { "the transport stopped and the voice went on", 0.0, 24000, 24000, 24000 },
+        { "the take closed while the transport plays", 0.0, 48000, 0, 48000 },
+        { "a transport that stood from the take's start", 4.0, 0, 48000, 48000 },
+    };
+    constexpr double rate = 48000.0, samplesPerBeat = rate * 60.0 / 120.0;
+    constexpr int hop = 128, block = 480, near = 32;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        InputRecorder recorder;
+        recorder.hop.store (hop);
+        ASSERT_TRUE (recorder.start (rate, true));
+        recorder.startTakeCapture (c.startBeat);
+        const auto x = toneAt (220, rate, c.moving + c.standing, 0.5f, 3);
+        double beat = c.startBeat;
+        for (int at = 0; at < c.moving + c.standing; at += block)
+        {
+            const float* channels[] = { x.data() + at };
+            recorder.pushBlock (channels, 1, block);
+            if (at < c.moving)
+                beat += block / samplesPerBeat;
+            recorder.noteBeat (beat);
+        }
+        const int64_t pushed = c.moving + c.standing;
+        ASSERT_TRUE (waitFor ([&] { return recorder.frameCount() >= (pushed - PitchTracker::windowSize) / hop + 1; }));
+
+        recorder.stopTakeCapture();
+        ASSERT_TRUE (waitFor ([&] { return recorder.isTakeComplete(); }));
+        std::vector<InputRecorder::Frame> frames;
+        std::vector<TakeCapture::Stretch> stretches;
+        recorder.capturedTake (frames, stretches);
+        ASSERT_FALSE (frames.empty());
+        ASSERT_EQ (stretches.size(), 1u);
+        const int64_t heardTo = frames.back().position + PitchTracker::windowSize;
+        EXPECT_LE (heardTo, c.kept + near) << "the take kept what was heard after the stop";
+        EXPECT_GT (heardTo, c.kept - hop - near) << "the take lost what was heard before the stop";
+        EXPECT_EQ (frames.front().position, 0);
+    }
+}
+
 TEST (InputRecorder, ANewFrameSizeRestartsARunningAnalysisAtThatSize)
 {
     InputRecorder recorder;
