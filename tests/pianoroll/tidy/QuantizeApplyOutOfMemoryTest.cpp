@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -26,6 +27,28 @@ namespace qs = glimmerkey::pianoroll::quantizeSession;
 namespace
 {
 using NoteList = std::vector<model::NoteData>;
+
+/** Runs what the message thread posted to itself (a closed dialog's deletion, a repaint), and what
+    that posted in turn. Nothing else posts here, so there is no quiet to wait out: the walk steps
+    through hundreds of allocations, and waiting 15 ms for quiet at each took most of its time. */
+void runSelfPostedMessages()
+{
+    for (int round = 0; round < 10; ++round)
+    {
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        int handled = 0;
+        while (! *reached)
+        {
+            if (juce::dispatchNextMessageOnSystemQueue (true))
+                ++handled;
+            else
+                juce::Thread::sleep (1);
+        }
+        if (handled <= 1)
+            return;
+    }
+}
 
 /** Curved notes off the grid, every one selected, the quantize dialog open on them and its
     preview shown. */
@@ -74,7 +97,7 @@ struct QuantizeApplyOutOfMemory : ::testing::Test
             if (auto* open = qs::openDialog (sessions); open != nullptr && sequence.copyNotes() != firstPreview)
             {
                 open->onCancel();
-                test::runPostedMessages();
+                runSelfPostedMessages();
                 sequence.replaceNotes (opened);
                 sequence.clearHistory();
                 bench.tick();
@@ -101,7 +124,7 @@ struct QuantizeApplyOutOfMemory : ::testing::Test
                 }
                 failed = failing.failed();
             }
-            test::runPostedMessages();
+            runSelfPostedMessages();
             bench.tick();
             if (qs::openDialog (sessions) != nullptr)
             {
@@ -157,10 +180,9 @@ TEST_F (QuantizeApplyOutOfMemory, QWithTheDialogOpenIsRefusedAtEveryAllocationTh
     EXPECT_GT (walkTheApply<testsupport::FailingAllocationAt> (true), 0);
 }
 
-// The walk with the memory gone for good restarts the dialog at each of its thousands of
-// allocations and runs for over ten minutes under the sanitizers: it is run by hand
-// (--gtest_also_run_disabled_tests) until it is made shorter.
-TEST_F (QuantizeApplyOutOfMemory, DISABLED_QWithTheDialogOpenIsRefusedWhenTheMemoryRunsOutForGood)
+// With the memory gone for good a refused Apply may leave the dialog without its preview, and the
+// walk then opens it afresh: a dialog opened after such a refusal must preview again.
+TEST_F (QuantizeApplyOutOfMemory, QWithTheDialogOpenIsRefusedWhenTheMemoryRunsOutForGood)
 {
     openDialog();
     ASSERT_FALSE (HasFatalFailure());
