@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -27,28 +26,6 @@ namespace qs = glimmerkey::pianoroll::quantizeSession;
 namespace
 {
 using NoteList = std::vector<model::NoteData>;
-
-/** Runs what the message thread posted to itself (a closed dialog's deletion, a repaint), and what
-    that posted in turn. Nothing else posts here, so there is no quiet to wait out: the walk steps
-    through hundreds of allocations, and waiting 15 ms for quiet at each took most of its time. */
-void runSelfPostedMessages()
-{
-    for (int round = 0; round < 10; ++round)
-    {
-        auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-        int handled = 0;
-        while (! *reached)
-        {
-            if (juce::dispatchNextMessageOnSystemQueue (true))
-                ++handled;
-            else
-                juce::Thread::sleep (1);
-        }
-        if (handled <= 1)
-            return;
-    }
-}
 
 /** Curved notes off the grid, every one selected, the quantize dialog open on them and its
     preview shown. */
@@ -97,7 +74,7 @@ struct QuantizeApplyOutOfMemory : ::testing::Test
             if (auto* open = qs::openDialog (sessions); open != nullptr && sequence.copyNotes() != firstPreview)
             {
                 open->onCancel();
-                runSelfPostedMessages();
+                test::runSelfPostedMessages();
                 sequence.replaceNotes (opened);
                 sequence.clearHistory();
                 bench.tick();
@@ -124,7 +101,7 @@ struct QuantizeApplyOutOfMemory : ::testing::Test
                 }
                 failed = failing.failed();
             }
-            runSelfPostedMessages();
+            test::runSelfPostedMessages();
             bench.tick();
             if (qs::openDialog (sessions) != nullptr)
             {
