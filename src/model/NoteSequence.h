@@ -602,15 +602,12 @@ private:
     }
     UndoSnapshot makeUndoEntryLocked();
     /** One step back (undo) or forward (redo) through the history; a step that cannot be published
-        for lack of memory is taken back the other way, leaving the sketch and both stacks as
-        they were. */
+        for lack of memory goes back, with no memory asked for, leaving the sketch and both stacks
+        as they were. */
     void stepHistoryLocked (bool backwards);
     /** (id, list index) of every note, sorted: the first note of an id comes first. Its storage
         is kept for the next call. */
     const std::vector<std::pair<int, std::size_t>>& indexByIdLocked();
-    /** The lanes, groove values and states of an entry the history gave back (the notes it has
-        put back itself); `was` is the content before. */
-    void restoreUndoEntryLocked (const UndoSnapshot& entry, const UndoSnapshot& was);
     void republishCCLanesLocked();
 
     mutable std::mutex sequenceMutex;

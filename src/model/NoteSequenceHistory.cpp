@@ -2,29 +2,10 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace glimmerkey::model
 {
-namespace
-{
-/** Runs `finish` (the rest of the content put back after the history's step, and handed to what
-    plays); when that runs out of memory, `goBack` takes the step back the way it came before the
-    refusal goes on: an undo or a redo is done whole or not at all. The history refuses a step it
-    has no memory for by itself. */
-template <typename Finish, typename GoBack>
-void finishOrGoBack (Finish&& finish, GoBack&& goBack)
-{
-    try
-    {
-        finish();
-    }
-    catch (const std::bad_alloc&)
-    {
-        goBack();
-        throw;
-    }
-}
-} // namespace
 
 //==============================================================================
 NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
@@ -46,15 +27,6 @@ NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
     entry.currentStateId = states.current();
     entry.nextStateId = states.next();
     return entry;
-}
-
-void NoteSequence::restoreUndoEntryLocked (const UndoSnapshot& entry, const UndoSnapshot& was)
-{
-    // The notes are the history's to put back (it changes only those the step changed).
-    if (entry.ccLanes != was.ccLanes)
-        lanes.setAll (lanesOf (entry.ccLanes));
-    grooveValues = entry.groove;
-    restoreStatesFromUndo (entry);
 }
 
 void NoteSequence::pushUndoState()
@@ -91,23 +63,55 @@ void NoteSequence::redo()
 
 void NoteSequence::stepHistoryLocked (bool backwards)
 {
-    const auto step = [this] (bool back, const UndoSnapshot& from) { return back ? history.undo (from, store) : history.redo (from, store); };
+    // The history steps whole or not at all. Its step is finished here (the rest of the content
+    // put back, what plays published) before the stacks move, keeping what it replaces: a finish
+    // that runs short goes back without asking for more, as the memory may stay short.
     const auto current = makeUndoEntryLocked();
-    auto stepped = step (backwards, current);
-    bool lanesPublished = false;
-    finishOrGoBack (
-        [&] {
-            restoreUndoEntryLocked (stepped, current);
+    const auto statesBefore = states;
+    const auto grooveBefore = grooveValues;
+    CCLaneStore::LaneList lanesBefore;
+    bool lanesSwapped = false;
+    const UndoHistory::Finish finish = [&] (const UndoSnapshot& stepped) {
+        if (stepped.ccLanes != current.ccLanes)
+        {
+            lanesBefore = lanes.exchangeAll (lanesOf (stepped.ccLanes));
+            lanesSwapped = true;
+        }
+        bool lanesPublished = false;
+        try
+        {
+            grooveValues = stepped.groove;
+            restoreStatesFromUndo (stepped);
             republishCCLanesLocked();
             lanesPublished = true;
             publishNotes();
-        },
-        [&] {
-            stepped.notes = store.cells(); // frozen by the step: takes no memory
-            restoreUndoEntryLocked (step (! backwards, stepped), stepped);
+        }
+        catch (const std::bad_alloc&)
+        {
+            if (lanesSwapped)
+                lanes.exchangeAll (std::move (lanesBefore));
+            grooveValues = grooveBefore;
+            states = statesBefore;
             if (lanesPublished)
-                republishCCLanesLocked();
-        });
+            {
+                try
+                {
+                    republishCCLanesLocked();
+                }
+                catch (const std::bad_alloc&)
+                {
+                    // The lanes as they were reach the audio thread at the next publish of dirty
+                    // lanes, once there is room.
+                    lanePublisher.markDirty();
+                }
+            }
+            throw;
+        }
+    };
+    if (backwards)
+        history.undo (current, store, finish);
+    else
+        history.redo (current, store, finish);
 }
 
 bool NoteSequence::canUndo() const

@@ -56,6 +56,29 @@ inline void runPostedMessages()
     }
 }
 
+/** Runs what the message thread posted to itself (a closed dialog's deletion, a label's typed
+    value, a repaint), and what that posted in turn, without waiting for quiet: for a walk over
+    hundreds of allocations of a roll without timers, where runPostedMessages's 15 ms of quiet
+    at each step would take most of the time. */
+inline void runSelfPostedMessages()
+{
+    for (int round = 0; round < 10; ++round)
+    {
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        int handled = 0;
+        while (! *reached)
+        {
+            if (juce::dispatchNextMessageOnSystemQueue (true))
+                ++handled;
+            else
+                juce::Thread::sleep (1);
+        }
+        if (handled <= 1)
+            return;
+    }
+}
+
 /** As runPostedMessages, for a window whose timers keep ticking: a message that arrives while the
     queue is waited on and posts nothing in turn (a timer's tick) has run its course, and the wait
     goes on where it was instead of starting again; one that posts more starts it again. So it

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace glimmerkey::model
 {
@@ -148,6 +149,15 @@ void CCLaneStore::setAll (LaneList lanes)
     for (const auto& lane : ccLanes)
         if (lane.laneId < std::numeric_limits<int>::max())
             nextLaneId = std::max (nextLaneId, lane.laneId + 1);
+}
+
+CCLaneStore::LaneList CCLaneStore::exchangeAll (LaneList lanes) noexcept
+{
+    std::swap (ccLanes, lanes);
+    for (const auto& lane : ccLanes)
+        if (lane.laneId < std::numeric_limits<int>::max())
+            nextLaneId = std::max (nextLaneId, lane.laneId + 1);
+    return lanes;
 }
 
 bool CCLaneStore::remove (int laneId)

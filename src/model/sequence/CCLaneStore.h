@@ -33,6 +33,9 @@ public:
     int add (int controller, const juce::String& name, int palettePosition);
     /** Replaces every lane; the id counter moves past them. */
     void setAll (LaneList lanes);
+    /** The lanes become `lanes`, and the ones there are handed back: a caller that may have to go
+        back keeps them, and going back asks for no memory. */
+    LaneList exchangeAll (LaneList lanes) noexcept;
     /** Removes a lane; false when there is none with the id. */
     bool remove (int laneId);
     bool rename (int laneId, const juce::String& name);

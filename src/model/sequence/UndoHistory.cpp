@@ -186,7 +186,7 @@ void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& afte
     base = after.notes;
 }
 
-UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store)
+UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store, const Finish& finish)
 {
     // Everything that takes memory comes while both stacks, the store and the base are as they
     // were; the store changes last, and what follows it takes no memory. An undo that runs out of
@@ -203,8 +203,19 @@ UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& 
     bool inPlace = false;
     try
     {
+        // The way back, should the store's change or what follows it run short, takes the room
+        // for the cells it hands back from here: the memory may still be short then. The step
+        // drops at most a cell per note, the way back as many, and each drop keeps room for
+        // every note's cell once more beyond it.
+        store.reserveForSharedCells (3 * store.size() + 1);
         const NoteCellList none;
         const bool mayGoInPlace = step.content.notes == nullptr && current.notes != nullptr && sameNotes (base, current.notes);
+        // A change of the list's shape comes out of the store as its opposite, and applying that
+        // back would ask for new lists: the way back then puts the notes back from their cells,
+        // and the step gets its change back from this copy.
+        std::optional<NoteListChange> changeAsRecorded;
+        if (mayGoInPlace && ! from.back().notes.keepsShape())
+            changeAsRecorded = from.back().notes;
         // The change written into the store comes out as the change that takes it forth again.
         inPlace = mayGoInPlace && store.applyChange (from.back().notes);
         if (! inPlace)
@@ -226,15 +237,19 @@ UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& 
         try
         {
             result.notes = store.cells();
+            if (finish)
+                finish (result);
         }
         catch (...)
         {
-            // Taken back the way it went: the in-place change is a swap of fields and cells that
-            // needs no more room than it freed.
-            if (inPlace)
+            // Taken back the way it went: the in-place change of fields is a swap of fields and
+            // cells that needs no more room than it freed.
+            if (inPlace && ! changeAsRecorded.has_value())
                 store.applyChange (from.back().notes);
             else
                 store.restore (current.notes);
+            if (inPlace && changeAsRecorded.has_value())
+                from.back().notes = std::move (*changeAsRecorded);
             throw;
         }
     }
@@ -265,16 +280,16 @@ UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& 
     return result;
 }
 
-UndoSnapshot UndoHistory::undo (const UndoSnapshot& current, NoteStore& store)
+UndoSnapshot UndoHistory::undo (const UndoSnapshot& current, NoteStore& store, const Finish& finish)
 {
     settle();
-    return stepBack (undoStack, redoStack, current, store);
+    return stepBack (undoStack, redoStack, current, store, finish);
 }
 
-UndoSnapshot UndoHistory::redo (const UndoSnapshot& current, NoteStore& store)
+UndoSnapshot UndoHistory::redo (const UndoSnapshot& current, NoteStore& store, const Finish& finish)
 {
     settle();
-    return stepBack (redoStack, undoStack, current, store);
+    return stepBack (redoStack, undoStack, current, store, finish);
 }
 
 bool UndoHistory::newestHolds (const UndoSnapshot& content) const noexcept

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 namespace glimmerkey::model
 {
@@ -62,12 +63,19 @@ public:
         empties. */
     void pushEdit (const UndoSnapshot& before, const UndoSnapshot& after);
 
+    /** What the caller does with a step's content once the store holds its notes and before the
+        stacks move (the rest of the content put back, what plays published). Should it throw, it
+        has put back what it changed; the store goes back and the step stays where it was. */
+    using Finish = std::function<void (const UndoSnapshot& stepped)>;
+
     /** Takes the newest undo step back: the store's notes become the step's, and the rest of its
-        content is returned for the caller to put back (its notes as the store now holds them).
-        `current` is the content now, its notes the store's current cells. Only when canUndo(). */
-    UndoSnapshot undo (const UndoSnapshot& current, NoteStore& store);
+        content is returned for the caller to put back (its notes as the store now holds them),
+        or handed to `finish` first. `current` is the content now, its notes the store's current
+        cells. Only when canUndo(). An undo without the memory for it, `finish`'s included, is
+        refused whole, and its way back asks for none. */
+    UndoSnapshot undo (const UndoSnapshot& current, NoteStore& store, const Finish& finish = {});
     /** The same for the newest redo step. Only when canRedo(). */
-    UndoSnapshot redo (const UndoSnapshot& current, NoteStore& store);
+    UndoSnapshot redo (const UndoSnapshot& current, NoteStore& store, const Finish& finish = {});
 
     /** Whether the newest step was recorded before its edit with exactly this content, shared
         (a transaction that starts where such a step left off records no second one). */
@@ -105,7 +113,7 @@ private:
 
     /** Takes the newest step of `from` back into the store, leaving what brings the content
         forward again on `to`. */
-    UndoSnapshot stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store);
+    UndoSnapshot stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store, const Finish& finish);
     void count (Step& step, const UndoSnapshot& newer);
     /** The oldest steps of `stack` go while it holds more than 100, or the history is over its
         budget and `stack` holds more than one. */

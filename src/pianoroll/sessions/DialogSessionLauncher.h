@@ -235,20 +235,26 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
             return;
         if (keepsLastPreviewed)
             *lastPreviewed = settings;
-        {
-            // A kind that writes its preview itself (curves, lanes) writes it as a preview too, so
-            // that an edit made beside the dialog is recorded without it.
-            model::NoteSequence::PreviewWrite write (s->edit.sequence());
-            if (kind->beforePreview)
-                kind->beforePreview (settings);
-            if (kind->showPreview)
-                kind->showPreview (*dialog, settings);
-        }
-        if (kind->showPreview)
-        {
+        // A control moved or a field typed into calls in from outside the roll's input (a typed
+        // value arrives later still, from the message loop): a kind's own preview without the
+        // memory for it is refused here, as the session's preview is, and the dialog stays.
+        const bool shownByKind = outOfMemory::refusing (all->rollContext(), [&] {
+            {
+                // A kind that writes its preview itself (curves, lanes) writes it as a preview
+                // too, so that an edit made beside the dialog is recorded without it.
+                model::NoteSequence::PreviewWrite write (s->edit.sequence());
+                if (kind->beforePreview)
+                    kind->beforePreview (settings);
+                if (kind->showPreview)
+                    kind->showPreview (*dialog, settings);
+            }
+            if (kind->showPreview == nullptr)
+                return false;
             dialogSessionDetail::refreshRoll (*all);
+            return true;
+        });
+        if (shownByKind)
             return;
-        }
         const bool restoreFirst = kind->restoreBeforeEachPreview ? kind->restoreBeforeEachPreview() : kind->restoreBeforePreview;
         if (kind->computeInto)
             all->previewInto (

@@ -3,6 +3,10 @@
 #include "model/NoteSequence.h"
 
 #include <algorithm>
+#include <new>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -54,10 +58,33 @@ void NoteReplacement::show (model::NoteSequence& sequence, const std::vector<mod
 {
     model::NoteSequence::BatchScope batch (sequence);
     sequence.removeNotes (swapped ? madeIds : sourceIds);
-    madeIds = sequence.replaceNotesWithNew ({}, notes);
+    const auto kept = (std::size_t) sequence.noteCount();
+    std::set<int> shown;
+    try
+    {
+        shown = sequence.replaceNotesWithNew ({}, notes);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The new notes go in one by one at the end, and one cut short may still carry the id of
+        // the note it was made from: those that went in leave again, and the notes shown before
+        // come back, so that Cancel and Apply find the sketch as the last preview left it.
+        const auto cells = sequence.shareNoteCells();
+        std::set<int> cutShort;
+        for (std::size_t i = kept; cells != nullptr && i < cells->size(); ++i)
+            cutShort.insert ((*cells)[i]->id);
+        sequence.removeNotes (cutShort);
+        putBack (sequence, swapped ? made : sources);
+        throw;
+    }
+    // Without the memory to publish them the notes go back to what plays, the last preview: this
+    // one is refused before anything here takes the new notes for shown.
+    batch.end();
+    // The new notes are in: from here Cancel must find them by their ids, whatever runs short.
+    madeIds = std::move (shown);
+    swapped = true;
     madeOrder.assign (madeIds.begin(), madeIds.end());
     made = placedNotes (sequence, madeIds);
-    swapped = true;
 }
 
 void NoteReplacement::takeBack (model::NoteSequence& sequence)

@@ -60,8 +60,12 @@ void replaceNotesByMade (DialogSessionKind<Dialog, Settings>& kind, const RollCo
         *refused = ! noteLimit::allows (*c, noteLimit::notesAfter (*c, leaving, made.size()));
         if (*refused)
             return;
+        // A preview cut short for lack of memory is not what Apply may keep: it waits for one
+        // that ran whole.
+        *refused = true;
         replacement->show (*target, made);
         selectNotesInOrder (c->state.selection, replacement->madeOrder);
+        *refused = false;
     };
     kind.refuseApply = [refused] (const Settings&) { return *refused; };
     kind.alsoInApplyStep = [target, replacement] (const Settings&) { replacement->swapIn (*target); };

@@ -4,6 +4,7 @@
 #include "dialogs/unison/UnisonDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteCountLimit.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -92,8 +93,15 @@ dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
         return choiceOf (dialog, engines::buildUnisonVoices (dialog.note, dialog.voices(), dialog.detuneSemitones(),
                                                              dialog.curveCanvas.points));
     };
-    unison.connect = [] (dialogs::UnisonDialog& dialog, const DialogSessionControls<UnisonChoice>& controls) {
-        dialog.onChange = [preview = controls.preview, &dialog] (NoteList made) { preview (choiceOf (dialog, std::move (made))); };
+    unison.connect = [c] (dialogs::UnisonDialog& dialog, const DialogSessionControls<UnisonChoice>& controls) {
+        // A change comes from the dialog's controls, outside the roll's input: the choice made of
+        // it is refused for lack of memory as its preview is.
+        dialog.onChange = [c, preview = controls.preview, &dialog] (NoteList made) {
+            outOfMemory::refusing (*c, [&] {
+                preview (choiceOf (dialog, std::move (made)));
+                return true;
+            });
+        };
         dialog.onApply = controls.apply;
         dialog.onCancel = controls.cancel;
     };

@@ -3,13 +3,16 @@
 // step through every allocation it makes, failing one at a time.
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
+#include "support/AllocationCounter.h"
 #include "support/SequenceRefusalWalk.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace glimmerkey::model;
@@ -20,10 +23,10 @@ namespace
 constexpr int sketchNotes = 120;
 
 /** A sketch of bent notes (a pitch curve each, as a take leaves them), its history empty. */
-std::vector<int> bentSketch (NoteSequence& seq)
+std::vector<int> bentSketch (NoteSequence& seq, int count = sketchNotes)
 {
     NoteSequence::NoteList notes;
-    for (int i = 0; i < sketchNotes; ++i)
+    for (int i = 0; i < count; ++i)
     {
         NoteData n;
         n.noteNumber = 40 + i % 48;
@@ -183,5 +186,94 @@ TEST (UndoOutOfMemory, AnEditRefusedWhileTheMemoryStaysShortIsPutBackWithoutAny)
         EXPECT_TRUE (glimmerkey::testsupport::SequenceSides::of (seq).notes == before.notes);
         seq.redo();
         EXPECT_EQ (seq.copyNotes(), afterEdit);
+    }
+}
+
+// An undo or redo whose end (the lanes put back, what plays published) finds the memory gone, and
+// gone for good, goes back without asking for more: it used to take the opposite step, which
+// asks for as much as the step did, and with none there left the sketch half stepped (the history
+// one step on, the notes or the lanes not) behind a refusal.
+TEST (UndoOutOfMemory, AStepRefusedWhileTheMemoryStaysShortGoesBackWithoutAny)
+{
+    struct Case
+    {
+        const char* edit;
+        std::function<void (NoteSequence&, const std::vector<int>&, int lane)> make;
+    };
+    const Case cases[] = {
+        { "every note moved",
+          [] (NoteSequence& seq, const std::vector<int>& ids, int) {
+              EditTransaction edit (seq);
+              for (std::size_t k = 0; k < ids.size(); ++k)
+                  seq.moveNote (ids[k], 50 + (int) (k % 30), k * 0.25 + 0.125);
+          } },
+        { "every other note removed",
+          [] (NoteSequence& seq, const std::vector<int>& ids, int) {
+              std::set<int> gone;
+              for (std::size_t k = 0; k < ids.size(); k += 2)
+                  gone.insert (ids[k]);
+              EditTransaction edit (seq);
+              seq.removeNotes (gone);
+          } },
+        { "notes moved with a lane's points",
+          [] (NoteSequence& seq, const std::vector<int>& ids, int lane) {
+              EditTransaction edit (seq);
+              for (std::size_t k = 0; k < ids.size(); k += 3)
+                  seq.moveNote (ids[k], 70, k * 0.25 + 0.5);
+              seq.setCCLanePoints (lane, { { 0.5, 0.9 }, { 3.0, 0.1 } });
+          } },
+    };
+    const auto pointsOf = [] (const NoteSequence& seq, int lane) {
+        std::vector<std::pair<double, double>> points;
+        if (const auto found = seq.findCCLane (lane))
+            for (const auto& p : found->points)
+                points.emplace_back (p.time, p.value);
+        return points;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.edit);
+        NoteSequence seq;
+        // Few notes: the walk fails each of the step's allocations in turn, and what it pins
+        // does not grow with the sketch.
+        const auto ids = bentSketch (seq, 16);
+        const int lane = seq.addCCLane (1, "Mod");
+        seq.setCCLanePoints (lane, { { 0.0, 0.2 }, { 4.0, 0.4 } });
+        seq.clearHistory();
+        const auto lanesBefore = pointsOf (seq, lane);
+        c.make (seq, ids, lane);
+        const auto lanesAfter = pointsOf (seq, lane);
+
+        for (const bool backwards : { true, false })
+        {
+            SCOPED_TRACE (backwards ? "undo" : "redo");
+            const auto sides = glimmerkey::testsupport::SequenceSides::of (seq);
+            const auto lanes = pointsOf (seq, lane);
+            int refusals = 0;
+            for (int skipped = 0; skipped < 100000; ++skipped)
+            {
+                bool refused = false;
+                {
+                    glimmerkey::testsupport::FailingAllocationsFrom shortage (skipped);
+                    try
+                    {
+                        backwards ? seq.undo() : seq.redo();
+                    }
+                    catch (const std::bad_alloc&)
+                    {
+                        refused = true;
+                    }
+                    if (! refused || ! shortage.failed())
+                        break;
+                }
+                ++refusals;
+                ASSERT_TRUE (glimmerkey::testsupport::SequenceSides::of (seq) == sides)
+                    << "the notes or the stacks changed at allocation " << skipped;
+                ASSERT_EQ (pointsOf (seq, lane), lanes) << "the lanes changed at allocation " << skipped;
+            }
+            EXPECT_GT (refusals, 0);
+            EXPECT_EQ (pointsOf (seq, lane), backwards ? lanesBefore : lanesAfter);
+        }
+        EXPECT_EQ (seq.redoDepth(), 0);
     }
 }

@@ -74,7 +74,7 @@ struct QuantizeApplyOutOfMemory : ::testing::Test
             if (auto* open = qs::openDialog (sessions); open != nullptr && sequence.copyNotes() != firstPreview)
             {
                 open->onCancel();
-                test::runPostedMessages();
+                test::runSelfPostedMessages();
                 sequence.replaceNotes (opened);
                 sequence.clearHistory();
                 bench.tick();
@@ -101,7 +101,7 @@ struct QuantizeApplyOutOfMemory : ::testing::Test
                 }
                 failed = failing.failed();
             }
-            test::runPostedMessages();
+            test::runSelfPostedMessages();
             bench.tick();
             if (qs::openDialog (sessions) != nullptr)
             {
@@ -157,10 +157,9 @@ TEST_F (QuantizeApplyOutOfMemory, QWithTheDialogOpenIsRefusedAtEveryAllocationTh
     EXPECT_GT (walkTheApply<testsupport::FailingAllocationAt> (true), 0);
 }
 
-// The walk with the memory gone for good restarts the dialog at each of its thousands of
-// allocations and runs for over ten minutes under the sanitizers: it is run by hand
-// (--gtest_also_run_disabled_tests) until it is made shorter.
-TEST_F (QuantizeApplyOutOfMemory, DISABLED_QWithTheDialogOpenIsRefusedWhenTheMemoryRunsOutForGood)
+// With the memory gone for good a refused Apply may leave the dialog without its preview, and the
+// walk then opens it afresh: a dialog opened after such a refusal must preview again.
+TEST_F (QuantizeApplyOutOfMemory, QWithTheDialogOpenIsRefusedWhenTheMemoryRunsOutForGood)
 {
     openDialog();
     ASSERT_FALSE (HasFatalFailure());
