@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace glimmerkey::model;
 using xml::XmlInput;
@@ -18,14 +20,22 @@ namespace
 {
 constexpr int noteLimit = 200000;
 
-std::string noteText (int i)
+/** The text of note `i`, written once however many lists hold it: the lists of the cases repeat
+    the same notes, and writing them took most of the test's time. */
+const std::string& noteText (int i)
 {
-    NoteData note;
-    note.noteNumber = 40 + i % 50;
-    note.startBeat = i * 0.5;
-    for (int k = 0; k < 1 + i % 6; ++k)
-        note.pitchPoints.push_back ({ k / 6.0, 0.1 * k, 0.0, 0.0, 0.0, 0.0, false, false });
-    return writeNoteXml (note)->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString();
+    static std::vector<std::string> written;
+    while ((int) written.size() <= i)
+    {
+        const int k = (int) written.size();
+        NoteData note;
+        note.noteNumber = 40 + k % 50;
+        note.startBeat = k * 0.5;
+        for (int p = 0; p < 1 + k % 6; ++p)
+            note.pitchPoints.push_back ({ p / 6.0, 0.1 * p, 0.0, 0.0, 0.0, 0.0, false, false });
+        written.push_back (writeNoteXml (note)->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString());
+    }
+    return written[(size_t) i];
 }
 
 /** `count` notes, with `between` placed before every `every`th note. */

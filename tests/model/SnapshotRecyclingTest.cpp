@@ -529,11 +529,15 @@ TEST (SnapshotRecycling, AChopDraggedDownAndUpAgainPlaysOnlyItsOwnParts)
         SCOPED_TRACE (slices);
         dragTo (slices);
         expectPlays();
-        // The chops play on unchanged, from the expansions just refilled.
+        // The chops play on unchanged, from the expansions just refilled. A serial pass over the
+        // same chops hands every part the id it had (ids are kept while their parts are produced),
+        // so what must play is what played, with the plain note's new velocity: expanding every
+        // chop again to say so took a third of the test.
         notes.front().velocity = notes.front().velocity % 127 + 1;
         seq.setNoteVelocity (plainId, notes.front().velocity);
         seq.releaseRetiredNotes();
-        published (notes);
+        ASSERT_EQ (expected.front().id, plainId);
+        expected.front().velocity = notes.front().velocity;
         expectPlays();
     }
 

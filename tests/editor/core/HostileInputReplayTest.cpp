@@ -1,5 +1,6 @@
 // Replays a folder of hostile files through the paths a user takes with them, each file and path in
-// a process of its own, and prints what each path said, its time and its peak memory:
+// a process of its own (forked, one after the other, from a server that has only just started), and
+// prints what each path said, its time and its peak memory:
 //   gk_editor_tests --gtest_filter='HostileInputReplay.*'
 // The folder is the tests' own tests/data/hostile (every file that has broken a reader so far);
 // GK_HOSTILE_INPUTS=<folder> replays another. GK_HOSTILE_LARGE=1 also writes the large reproducers
@@ -50,6 +51,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -61,6 +63,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -462,18 +465,66 @@ struct Run
     bool endedNormally = false;
 };
 
-/** The one file and path named in the environment, run in this process, its outcome written to the
-    file named there. */
-Run runChild (const juce::File& self, const juce::File& file, const char* path, const juce::File& outcome)
+/** Waits for a child, for a minute at most: one that takes longer is killed. */
+void waitAMinuteAtMost (pid_t pid, int& status, bool& killed)
 {
-    Run run;
-    std::vector<std::string> args { self.getFullPathName().toStdString(), "--gtest_filter=HostileInputReplay.OneFileThroughOnePath" };
+    const auto start = std::chrono::steady_clock::now();
+    killed = false;
+    for (;;)
+    {
+        if (waitpid (pid, &status, WNOHANG) == pid)
+            return;
+        if (! killed && std::chrono::steady_clock::now() - start > std::chrono::seconds (60))
+        {
+            kill (pid, SIGKILL);
+            killed = true;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (killed ? 5 : 1));
+    }
+}
+
+/** The files and paths of a replay, one "file<tab>path" a line, as the server reads them. */
+struct Listed
+{
+    juce::File file;
+    juce::String path;
+};
+
+std::vector<Listed> readList (const juce::File& list)
+{
+    std::vector<Listed> out;
+    juce::StringArray lines;
+    list.readLines (lines);
+    for (const auto& line : lines)
+        if (line.isNotEmpty())
+            out.push_back ({ juce::File (line.upToFirstOccurrenceOf ("\t", false, false)), line.fromFirstOccurrenceOf ("\t", false, false) });
+    return out;
+}
+
+juce::File outcomeFile (const juce::File& folder, size_t index)
+{
+    return folder.getChildFile (juce::String ((int) index) + ".txt");
+}
+
+juce::File endFile (const juce::File& folder, size_t index)
+{
+    return folder.getChildFile (juce::String ((int) index) + ".end");
+}
+
+/** Starts this program as the replay's server: it forks a process of its own for each listed file
+    and path (a fresh copy of a program that has only just started, as a start of its own would
+    give, at a fraction of the start's cost under the sanitizers) and writes what each gave into
+    `outcomes`. The server's shard is not the parent's: with the parent's shard variables, the
+    server's one test could fall to another shard and nothing would run. */
+pid_t startServer (const juce::File& self, const juce::File& list, const juce::File& outcomes)
+{
+    std::vector<std::string> args { self.getFullPathName().toStdString(), "--gtest_filter=HostileInputReplay.ListedFilesEachInAProcessOfItsOwn" };
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
-        env.emplace_back (*e);
-    env.push_back ("GK_REPLAY_FILE=" + file.getFullPathName().toStdString());
-    env.push_back (std::string ("GK_REPLAY_PATH=") + path);
-    env.push_back ("GK_REPLAY_OUTCOME=" + outcome.getFullPathName().toStdString());
+        if (std::strncmp (*e, "GTEST_", 6) != 0)
+            env.emplace_back (*e);
+    env.push_back ("GK_REPLAY_LIST=" + list.getFullPathName().toStdString());
+    env.push_back ("GK_REPLAY_OUTCOMES=" + outcomes.getFullPathName().toStdString());
     std::vector<char*> argv, envp;
     for (auto& a : args)
         argv.push_back (a.data());
@@ -484,65 +535,89 @@ Run runChild (const juce::File& self, const juce::File& file, const char* path, 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, (outcome.getFullPathName() + ".err").toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, outcomes.getChildFile ("server.err").getFullPathName().toRawUTF8(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+    const bool started = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+    return started ? pid : 0;
+}
+
+/** What the server wrote for one listed run; a run that wrote nothing did not end normally. */
+Run readRun (const juce::File& outcomes, size_t index)
+{
+    Run run;
+    const auto end = endFile (outcomes, index);
+    if (! end.existsAsFile())
     {
-        posix_spawn_file_actions_destroy (&actions);
-        run.outcome = "could not start";
+        run.outcome = "never run (the server ended first)";
         return run;
     }
-    posix_spawn_file_actions_destroy (&actions);
-    int status = 0;
-    bool killed = false;
-    for (;;)
-    {
-        if (waitpid (pid, &status, WNOHANG) == pid)
-            break;
-        if (! killed && std::chrono::steady_clock::now() - start > std::chrono::seconds (60))
-        {
-            kill (pid, SIGKILL);
-            killed = true;
-        }
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    run.endedNormally = ! killed && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    juce::StringArray ending;
+    ending.addTokens (end.loadFileAsString(), "\t", "");
+    const bool killed = ending[0] == "killed";
+    const int status = ending[1].getIntValue();
+    juce::StringArray fields;
+    fields.addTokens (outcomeFile (outcomes, index).loadFileAsString(), "\t", "");
+    const bool wroteOutcome = fields.size() == 3;
+    run.endedNormally = ! killed && WIFEXITED (status) && WEXITSTATUS (status) == 0 && wroteOutcome;
     // The child's own figures: the path's time, and how far its peak memory rose over what the
     // process held before the path began (the program itself is most of that).
-    juce::StringArray fields;
-    fields.addTokens (outcome.loadFileAsString(), "\t", "");
-    run.outcome = killed ? juce::String ("STOPPED after 60 s") : fields[0].trim();
+    run.outcome = killed ? juce::String ("STOPPED after 60 s") : wroteOutcome ? fields[0].trim() : juce::String ("no outcome written");
     run.seconds = killed ? 60.0 : fields[1].getDoubleValue();
     run.peakKilobytes = fields[2].getLargeIntValue();
     if (! run.endedNormally && ! killed)
         run.outcome << " (ended with status " << status << ")";
-    outcome.deleteFile();
     return run;
+}
+
+/** Threads of this process: a fork copies only the one that calls it. */
+int threadCount()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
 }
 } // namespace hostile_replay
 
 using namespace hostile_replay;
 
-TEST (HostileInputReplay, OneFileThroughOnePath)
+TEST (HostileInputReplay, ListedFilesEachInAProcessOfItsOwn)
 {
-    const char* file = std::getenv ("GK_REPLAY_FILE");
-    const char* path = std::getenv ("GK_REPLAY_PATH");
-    const char* outcome = std::getenv ("GK_REPLAY_OUTCOME");
-    if (file == nullptr || path == nullptr || outcome == nullptr)
+    const char* listName = std::getenv ("GK_REPLAY_LIST");
+    const char* outcomesName = std::getenv ("GK_REPLAY_OUTCOMES");
+    if (listName == nullptr || outcomesName == nullptr)
         GTEST_SKIP() << "run by HostileInputReplay.EveryFileThroughItsPaths";
-    for (const auto& [name, run] : pathsFor (juce::File (file)))
-        if (juce::String (name) == path)
+    const juce::File outcomes (outcomesName);
+    const auto listed = readList (juce::File (listName));
+    for (size_t index = 0; index < listed.size(); ++index)
+    {
+        // Nothing may run beside the fork: it would hold what it held (a lock) for ever.
+        ASSERT_EQ (threadCount(), 1) << "the server must fork from its one thread";
+        std::fflush (nullptr);
+        const pid_t pid = fork();
+        ASSERT_GE (pid, 0) << "could not fork";
+        if (pid == 0)
         {
-            Measure measure;
-            measure.begin();
-            const auto said = run (juce::File (file), measure).replaceCharacters ("\r\n\t", "   ");
-            const double seconds = measure.seconds();
-            const long added = measure.addedKilobytes();
-            juce::File (outcome).replaceWithText (said + "\t" + juce::String (seconds, 3) + "\t" + juce::String (added));
-            return;
+            // The fork runs the path and then ends as a program of its own would: the test ends,
+            // JUCE shuts down and the exit status says whether all of that went well.
+            const auto& [file, path] = listed[index];
+            for (const auto& [name, run] : pathsFor (file))
+                if (juce::String (name) == path)
+                {
+                    Measure measure;
+                    measure.begin();
+                    const auto said = run (file, measure).replaceCharacters ("\r\n\t", "   ");
+                    const double seconds = measure.seconds();
+                    const long added = measure.addedKilobytes();
+                    outcomeFile (outcomes, index).replaceWithText (said + "\t" + juce::String (seconds, 3) + "\t" + juce::String (added));
+                    return;
+                }
+            FAIL() << "no path " << path << " for " << file.getFullPathName();
         }
-    FAIL() << "no path " << path << " for " << file;
+        int status = 0;
+        bool killed = false;
+        waitAMinuteAtMost (pid, status, killed);
+        endFile (outcomes, index).replaceWithText ((killed ? "killed\t" : "ended\t") + juce::String (status));
+    }
 }
 
 TEST (HostileInputReplay, EveryFileThroughItsPaths)
@@ -561,16 +636,47 @@ TEST (HostileInputReplay, EveryFileThroughItsPaths)
         inputs.addArray (folder.findChildFiles (juce::File::findFiles, false));
     }
     inputs.sort();
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    std::printf ("| file | path | outcome | time (s) | peak memory added (MB) |\n|---|---|---|---|---|\n");
+    std::vector<std::pair<juce::File, const char*>> runs;
+    juce::String list;
     for (const auto& file : inputs)
         for (const auto& entry : pathsFor (file))
         {
-            const char* path = entry.first;
-            const auto run = runChild (self, file, path, scratch / "outcome.txt");
-            std::printf ("| %s | %s | %s | %.2f | %.0f |\n", file.getFileName().toRawUTF8(), path,
-                         run.outcome.substring (0, 160).replace ("|", "/").toRawUTF8(), run.seconds, (double) run.peakKilobytes / 1024.0);
-            std::fflush (stdout);
-            EXPECT_TRUE (run.endedNormally) << file.getFileName() << ", " << path << ": " << run.outcome;
+            runs.emplace_back (file, entry.first);
+            list << file.getFullPathName() << "\t" << entry.first << "\n";
         }
+    const auto listFile = scratch / "list.txt";
+    ASSERT_TRUE (listFile.replaceWithText (list));
+    const auto outcomes = scratch / "outcomes";
+    ASSERT_TRUE (outcomes.createDirectory());
+
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    const pid_t server = startServer (self, listFile, outcomes);
+    ASSERT_NE (server, 0) << "could not start the replay's server";
+    // Each run has its minute in the server; the server itself only as long as all of them.
+    int serverStatus = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto allowed = std::chrono::seconds (60 * (long) runs.size() + 60);
+    while (waitpid (server, &serverStatus, WNOHANG) != server)
+    {
+        if (std::chrono::steady_clock::now() - start > allowed)
+        {
+            kill (server, SIGKILL);
+            waitpid (server, &serverStatus, 0);
+            break;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    EXPECT_TRUE (WIFEXITED (serverStatus) && WEXITSTATUS (serverStatus) == 0)
+        << "the replay's server ended with status " << serverStatus << ": " << outcomes.getChildFile ("server.err").loadFileAsString();
+
+    std::printf ("| file | path | outcome | time (s) | peak memory added (MB) |\n|---|---|---|---|---|\n");
+    for (size_t index = 0; index < runs.size(); ++index)
+    {
+        const auto& [file, path] = runs[index];
+        const auto run = readRun (outcomes, index);
+        std::printf ("| %s | %s | %s | %.2f | %.0f |\n", file.getFileName().toRawUTF8(), path,
+                     run.outcome.substring (0, 160).replace ("|", "/").toRawUTF8(), run.seconds, (double) run.peakKilobytes / 1024.0);
+        EXPECT_TRUE (run.endedNormally) << file.getFileName() << ", " << path << ": " << run.outcome;
+    }
+    std::fflush (stdout);
 }
