@@ -8,8 +8,12 @@
 #include "pianoroll/transform/FreeTransformSession.h"
 #include "pianoroll/transform/MeshNoteWarp.h"
 #include "pianoroll/transform/TransformStates.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/sessions/EditSession.h"
 
 #include <cmath>
+#include <vector>
 
 namespace glimmerkey::benchinput
 {
@@ -56,6 +60,12 @@ struct TransformScene
 
 /** One drag event of the transform: the mesh moves a row up or down and every saved note is warped
     again, written, published, copied back by the roll and laid out. */
+/** The notes the open transform warps, as they were when it opened. */
+const std::vector<model::NoteData>& openedNotesOf (const pianoroll::RollContext& c)
+{
+    return c.registries.folderStates.get<pianoroll::FreeTransformSessionState>().session->snapshot();
+}
+
 void runTransformDrag (benchmark::State& state, bool curvedRefit)
 {
     TransformScene t ((int) state.range (0), curvedRefit);
@@ -70,7 +80,7 @@ void runTransformDrag (benchmark::State& state, bool curvedRefit)
         pianoroll::pointer::dragged (c, drag, std::abs (drag.y - t.down.y));
         benchmark::DoNotOptimize (&t.scene.roll->surface().layout());
     }
-    state.counters["notes"] = (double) pianoroll::freeTransformOf (c).savedNotes.size();
+    state.counters["notes"] = (double) openedNotesOf (c).size();
     pianoroll::freetransform::cancelFreeTransform (c);
 }
 
@@ -81,9 +91,8 @@ void BM_FreeTransformWarpOnly (benchmark::State& state)
 {
     TransformScene t ((int) state.range (0), false);
     auto mesh = pianoroll::freeTransformOf (t.scene.context());
-    std::vector<model::NoteData> saved, into (mesh.savedNotes.size());
-    for (const auto& [id, note] : mesh.savedNotes)
-        saved.push_back (note);
+    const std::vector<model::NoteData> saved = openedNotesOf (t.scene.context());
+    std::vector<model::NoteData> into (saved.size());
     std::vector<int> map;
     bool up = false;
     for (auto _ : state)
