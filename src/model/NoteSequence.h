@@ -359,9 +359,19 @@ public:
     /** Replaces a chopped note by its head, sounding slices and tail; returns the new ids
         (empty when nothing was baked). */
     std::set<int> bakeChoppedNote (int id);
-    /** The plain notes the note `ids[k]` holds now bakes into (ids left 0), or nothing to leave
-        it as it is. Called under the sequence's lock: it must not call back into the sequence. */
-    using BakedPartsOf = std::function<std::optional<NoteList> (std::size_t k, const NoteData& note)>;
+    /** What a note bakes into: its plain notes (ids left 0), and either no cells or a cell of
+        each (made as NoteStore::makeCell makes them, equal to its part but for the id, held by
+        nobody else) that the sequence keeps as the part's cell instead of copying the part into
+        one: parts baked away from the message thread are published without a copy there. */
+    struct BakedParts
+    {
+        NoteList notes;
+        std::vector<std::shared_ptr<NoteData>> cells;
+    };
+    /** What the note `ids[k]` holds now bakes into, or nothing to leave it as it is. `note` is
+        the sequence's cell of it (the same object as long as the note is unchanged). Called
+        under the sequence's lock: it must not call back into the sequence. */
+    using BakedPartsOf = std::function<std::optional<BakedParts> (std::size_t k, const NoteData& note)>;
     /** bakeChoppedNote() for every note of `ids` at once, with the parts `partsOf` gives: one
         walk over the notes, one removal and one publish, so a bake of a whole big sketch costs
         what a pass over it costs. The baked notes go, and their parts follow the other notes in

@@ -38,7 +38,9 @@ std::set<int> NoteSequence::bakeChoppedNote (int id)
 std::vector<int> NoteSequence::bakeChoppedNotes (const std::vector<int>& ids, const BakedPartsOf& partsOf)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    const auto& notes = store.notes();
+    // The walk reads the cells: notes held by their cell alone (the notes as opened, put back
+    // under an open dialog's preview) are not copied into the list only to be baked away.
+    const auto& cells = store.currentCells();
     // The ids sorted with their places in `ids`: each note of the walk is matched by a binary
     // search, with no index of the whole sequence built (or rebuilt after each removal) for it.
     // An id asked for twice is baked once, at its first place.
@@ -50,18 +52,23 @@ std::vector<int> NoteSequence::bakeChoppedNotes (const std::vector<int>& ids, co
     wanted.erase (std::unique (wanted.begin(), wanted.end(), [] (const auto& a, const auto& b) { return a.first == b.first; }),
                   wanted.end());
 
-    std::vector<std::optional<NoteList>> parts (ids.size());
+    std::vector<std::optional<BakedParts>> parts (ids.size());
     std::vector<char> seen (ids.size(), 0);
     std::size_t partCount = 0;
-    for (const auto& note : notes)
+    for (const auto& cell : cells)
     {
+        const auto& note = *cell;
         const auto at = std::lower_bound (wanted.begin(), wanted.end(), std::pair<int, std::size_t> (note.id, 0));
         if (at == wanted.end() || at->first != note.id || seen[at->second] != 0)
             continue; // not asked for, or a later note with an id already baked
         seen[at->second] = 1;
         parts[at->second] = partsOf (at->second, note);
-        if (parts[at->second].has_value())
-            partCount += parts[at->second]->size();
+        if (auto& made = parts[at->second]; made.has_value())
+        {
+            if (made->cells.size() != made->notes.size())
+                made->cells.clear();
+            partCount += made->notes.size();
+        }
     }
 
     std::vector<int> baked; // sorted, for the removal's look-ups
@@ -75,14 +82,24 @@ std::vector<int> NoteSequence::bakeChoppedNotes (const std::vector<int>& ids, co
     store.reserve (store.size() - std::min (store.size(), baked.size()) + partCount);
     std::vector<int> made;
     made.reserve (partCount);
-    store.removeIf ([&baked] (const NoteData& n) { return std::binary_search (baked.begin(), baked.end(), n.id); });
+    store.removeIds (baked);
     for (auto& list : parts)
         if (list.has_value())
-            for (auto& part : *list)
+            for (std::size_t p = 0; p < list->notes.size(); ++p)
             {
+                auto& part = list->notes[p];
                 part.id = store.takeNoteId();
                 made.push_back (part.id); // ids count up: `made` stays sorted
-                store.append (std::move (part));
+                if (list->cells.empty())
+                {
+                    store.append (std::move (part));
+                    continue;
+                }
+                // Made for this part and held by nobody else yet: its id is written in as the
+                // part's, and the store keeps it as the part's cell.
+                auto& cell = list->cells[p];
+                cell->id = part.id;
+                store.appendWithCell (std::move (part), std::move (cell));
             }
     publishNotes();
     return made;

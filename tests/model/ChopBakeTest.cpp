@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -229,9 +230,12 @@ TEST (ChopBakeMany, BakesAsNoteByNoteBakingDoesInOnePublish)
             madeOneByOne.insert (made);
     const auto versionBefore = atOnce.version();
     std::vector<std::size_t> asked;
-    const auto made = atOnce.bakeChoppedNotes (ids, [&] (std::size_t k, const NoteData& note) {
+    const auto made = atOnce.bakeChoppedNotes (ids, [&] (std::size_t k, const NoteData& note) -> std::optional<NoteSequence::BakedParts> {
         asked.push_back (k);
-        return bakeChopParts (note);
+        auto parts = bakeChopParts (note);
+        if (! parts.has_value())
+            return std::nullopt;
+        return NoteSequence::BakedParts { std::move (*parts), {} };
     });
 
     EXPECT_EQ (atOnce.copyNotes(), oneByOne.copyNotes());
@@ -250,8 +254,67 @@ TEST (ChopBakeMany, NothingBakedChangesNothing)
     std::vector<int> ids;
     for (const auto& n : before)
         ids.push_back (n.id);
-    const auto made = sequence.bakeChoppedNotes (ids, [] (std::size_t, const NoteData&) { return std::optional<std::vector<NoteData>>(); });
+    const auto made = sequence.bakeChoppedNotes (ids, [] (std::size_t, const NoteData&) { return std::optional<NoteSequence::BakedParts>(); });
     EXPECT_TRUE (made.empty());
     EXPECT_EQ (sequence.copyNotes(), before);
     EXPECT_EQ (sequence.version(), version) << "nothing published";
+}
+
+TEST (ChopBakeMany, PartsGivenWithCellsArePublishedInThoseCellsOverNotesHeldByTheirCellsAlone)
+{
+    // A bake's job makes the cells of the parts it baked; the sequence keeps them as they are.
+    // The notes it bakes may be held by their cell alone (put back as the cells they had when a
+    // dialog opened): their ids are read from the cells, and they go without a copy into the list.
+    const auto notes = mixedChoppedNotes (40);
+    NoteSequence plain, withCells;
+    plain.setNotesWithNewIds (notes);
+    withCells.setNotesWithNewIds (notes);
+    const auto opened = withCells.shareNoteCells();
+    std::vector<std::size_t> places;
+    std::vector<NoteStore::Cell> cells;
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < opened->size(); ++i)
+    {
+        const int id = (*opened)[i]->id;
+        withCells.moveNote (id, (*opened)[i]->noteNumber, (*opened)[i]->startBeat + 100.0);
+        places.push_back (i);
+        cells.push_back ((*opened)[i]);
+        ids.push_back (id);
+    }
+    withCells.shareCellsAt (places, cells);
+    ASSERT_EQ (withCells.shareNoteCells()->size(), opened->size());
+    EXPECT_TRUE ((*withCells.shareNoteCells())[0] == (*opened)[0]) << "the note is held by its cell from before";
+
+    std::vector<std::shared_ptr<NoteData>> given;
+    const auto made = withCells.bakeChoppedNotes (ids, [&] (std::size_t, const NoteData& note) -> std::optional<NoteSequence::BakedParts> {
+        auto parts = bakeChopParts (note);
+        if (! parts.has_value())
+            return std::nullopt;
+        NoteSequence::BakedParts baked { std::move (*parts), {} };
+        for (const auto& part : baked.notes)
+        {
+            baked.cells.push_back (std::const_pointer_cast<NoteData> (NoteStore::makeCell (part)));
+            given.push_back (baked.cells.back());
+        }
+        return baked;
+    });
+    const auto madePlainly = plain.bakeChoppedNotes (ids, [] (std::size_t, const NoteData& note) -> std::optional<NoteSequence::BakedParts> {
+        auto parts = bakeChopParts (note);
+        if (! parts.has_value())
+            return std::nullopt;
+        return NoteSequence::BakedParts { std::move (*parts), {} };
+    });
+
+    EXPECT_EQ (made, madePlainly);
+    EXPECT_EQ (withCells.copyNotes(), plain.copyNotes()) << "the notes baked are those the cells held";
+    const auto after = withCells.shareNoteCells();
+    std::set<const NoteData*> published;
+    for (std::size_t i = 0; i < after->size(); ++i)
+        published.insert ((*after)[i].get());
+    ASSERT_FALSE (given.empty());
+    for (const auto& cell : given)
+    {
+        EXPECT_EQ (published.count (cell.get()), 1u) << "a part's cell was copied";
+        EXPECT_TRUE (std::binary_search (made.begin(), made.end(), cell->id)) << "the cell carries its part's id";
+    }
 }

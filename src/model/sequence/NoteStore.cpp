@@ -3,10 +3,12 @@
 #include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
 #include "model/sequence/BlockRun.h"
+#include "model/sequence/LateRelease.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -369,6 +371,81 @@ NoteData& NoteStore::append (NoteData note)
     complete = false;
     markChunkChanged (list.size() - 1);
     return list.back();
+}
+
+NoteData& NoteStore::appendWithCell (NoteData note, Cell cell)
+{
+    reserve (list.size() + 1);
+    // The list may lag its cells (a put-back of shared cells): the marks stay parallel to it.
+    if (! lagging.empty())
+        makeRoom (lagging, list.size() + 1);
+    const bool wasComplete = complete;
+    list.push_back (std::move (note));
+    chopped.push_back (cell->chopOn ? 1 : 0);
+    working.push_back (std::move (cell));
+    if (! lagging.empty())
+        lagging.push_back (0);
+    frozen.reset();
+    complete = wasComplete;
+    markChunkChanged (list.size() - 1);
+    return list.back();
+}
+
+std::size_t NoteStore::removeIds (const std::vector<int>& sortedIds)
+{
+    const auto goes = [&sortedIds] (int id) { return std::binary_search (sortedIds.begin(), sortedIds.end(), id); };
+    const bool behind = notesBehind != 0;
+    // The notes that go are moved here and freed on the release thread: a bake of a whole big
+    // sketch would otherwise free every note's curves while the window waits.
+    NoteList gone;
+    gone.reserve (sortedIds.size()); // asked for before anything changes
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        // A note that lags its cell has its id in the cell (the list's copy may be older).
+        const bool lags = behind && i < lagging.size() && lagging[i] != 0;
+        if (goes (lags ? working[i]->id : list[i].id))
+        {
+            if (lags)
+            {
+                lagging[i] = 0;
+                --notesBehind;
+            }
+            dropCell (i);
+            if (gone.size() < gone.capacity())
+                gone.push_back (std::move (list[i]));
+            continue;
+        }
+        if (kept != i)
+        {
+            list[kept] = std::move (list[i]);
+            working[kept] = std::move (working[i]);
+            chopped[kept] = chopped[i];
+            if (behind && i < lagging.size())
+                lagging[kept] = lagging[i];
+        }
+        ++kept;
+    }
+    const std::size_t removed = list.size() - kept;
+    list.resize (kept);
+    working.resize (kept);
+    chopped.resize (kept);
+    if (behind)
+        lagging.resize (notesBehind != 0 ? std::min (kept, lagging.size()) : 0);
+    if (removed > 0)
+    {
+        frozen.reset();
+        anyChunkMayDiffer = true;
+        idsChanged();
+    }
+    try
+    {
+        LateRelease::shared().release (std::move (gone));
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    return removed;
 }
 
 void NoteStore::assign (const NoteList& notes)

@@ -171,6 +171,14 @@ public:
 
     /** Appends a note as given (its id included); returns the stored note. */
     NoteData& append (NoteData note);
+    /** append() with `cell`, made by makeCell from an equal note (on any thread), as the note's
+        cell: thousands of notes made away from the message thread (a bake's parts) are published
+        without being copied again here. */
+    NoteData& appendWithCell (NoteData note, Cell cell);
+    /** Removes every note whose id is in `sortedIds` (ascending); returns how many went. A note
+        held by its cell alone is not brought into the list first only to go, and the notes that
+        go are freed on the release thread. */
+    std::size_t removeIds (const std::vector<int>& sortedIds);
     /** Removes every note `match` accepts; returns how many went. */
     template <typename Match>
     std::size_t removeIf (Match&& match)

@@ -2,9 +2,11 @@
 
 #include "model/ChopBake.h"
 #include "model/sequence/BlockRun.h"
+#include "model/sequence/NoteStore.h"
 #include "pianoroll/chopgen/ChopSession.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -75,7 +77,20 @@ std::optional<NoteList> thinnedPartsOf (const model::NoteData& note)
     return parts;
 }
 
-bool bakeAhead (const NoteList& snapshot, const NoteList& chopped, BakedAhead& out, const CarryOn& carryOn)
+std::optional<model::NoteSequence::BakedParts> partsWithCellsOf (const model::NoteData& note)
+{
+    auto parts = thinnedPartsOf (note);
+    if (! parts.has_value())
+        return std::nullopt;
+    model::NoteSequence::BakedParts baked;
+    baked.cells.reserve (parts->size());
+    for (const auto& part : *parts)
+        baked.cells.push_back (std::const_pointer_cast<model::NoteData> (model::NoteStore::makeCell (part)));
+    baked.notes = std::move (*parts);
+    return baked;
+}
+
+std::vector<const model::NoteData*> choppedCopiesOf (const NoteList& snapshot, const NoteList& chopped)
 {
     // Where each snapshot note's chopped copy is, by id (the chop's result holds the block's
     // notes first and their groups' other notes after them).
@@ -84,8 +99,19 @@ bool bakeAhead (const NoteList& snapshot, const NoteList& chopped, BakedAhead& o
     for (std::size_t i = 0; i < chopped.size(); ++i)
         choppedAt.emplace_back (chopped[i].id, i);
     std::sort (choppedAt.begin(), choppedAt.end());
+    std::vector<const model::NoteData*> out (snapshot.size(), nullptr);
+    for (std::size_t k = 0; k < snapshot.size(); ++k)
+    {
+        const auto at = std::lower_bound (choppedAt.begin(), choppedAt.end(), std::pair<int, std::size_t> (snapshot[k].id, 0));
+        if (at != choppedAt.end() && at->first == snapshot[k].id)
+            out[k] = &chopped[at->second];
+    }
+    return out;
+}
+
+bool bakeAhead (const NoteList& snapshot, const std::vector<const model::NoteData*>& choppedOf, BakedAhead& out, const CarryOn& carryOn)
+{
     out.parts.assign (snapshot.size(), std::nullopt);
-    out.fromChop.assign (snapshot.size(), 0);
     // Each note's parts sample its curves: a few hundred notes are worth a helper's time, and a
     // stretch at a time says how far it got and stops when told to.
     constexpr std::size_t notesPerBlock = 32, worthSharing = 256, stretch = 4096;
@@ -95,10 +121,8 @@ bool bakeAhead (const NoteList& snapshot, const NoteList& chopped, BakedAhead& o
         model::runInBlocks (end - first, notesPerBlock, worthSharing, [&] (std::size_t from, std::size_t to) {
             for (std::size_t k = first + from; k < first + to; ++k)
             {
-                const auto at = std::lower_bound (choppedAt.begin(), choppedAt.end(), std::pair<int, std::size_t> (snapshot[k].id, 0));
-                const bool isChopped = at != choppedAt.end() && at->first == snapshot[k].id;
-                out.fromChop[k] = isChopped ? 1 : 0;
-                out.parts[k] = thinnedPartsOf (isChopped ? chopped[at->second] : snapshot[k]);
+                const auto* chopped = k < choppedOf.size() ? choppedOf[k] : nullptr;
+                out.parts[k] = partsWithCellsOf (chopped != nullptr ? *chopped : snapshot[k]);
             }
         });
         if (carryOn && ! carryOn ((float) end / (float) snapshot.size()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/NoteSequence.h"
 
 #include <cstddef>
 #include <functional>
@@ -18,18 +19,24 @@ using NoteList = std::vector<model::NoteData>;
 std::optional<NoteList> thinnedPartsOf (const model::NoteData& note);
 
 /** The parts a job baked for the notes of a chop session's snapshot before the bake is kept: per
-    snapshot note, what it bakes into and whether that was made from the chop's result (the note
-    the block or its group chopped) rather than from the snapshot's own note. */
+    snapshot note, what it bakes into, with a cell made of each part for the sequence to keep
+    (so that taking a whole big sketch's parts in copies none of them on the message thread). */
 struct BakedAhead
 {
-    std::vector<std::optional<NoteList>> parts;
-    std::vector<char> fromChop;
+    std::vector<std::optional<model::NoteSequence::BakedParts>> parts;
 };
+
+/** The parts of `note` with a cell made of each, for the sequence to keep as they are. */
+std::optional<model::NoteSequence::BakedParts> partsWithCellsOf (const model::NoteData& note);
 
 /** How far a bake away from the message thread got (0..1); false stops it. */
 using CarryOn = std::function<bool (float done)>;
 
-/** Bakes every note of `snapshot`, each as `chopped` holds it when the chop made it, else as the
-    snapshot holds it, on the shared helpers. False when `carryOn` stopped it. */
-bool bakeAhead (const NoteList& snapshot, const NoteList& chopped, BakedAhead& out, const CarryOn& carryOn);
+/** Per note of `snapshot`, its copy in `chopped` (found by id), or null where the chop made none. */
+std::vector<const model::NoteData*> choppedCopiesOf (const NoteList& snapshot, const NoteList& chopped);
+
+/** Bakes every note of `snapshot`, the k-th as `choppedOf[k]` holds it where that is not null,
+    else as the snapshot holds it, on the shared helpers. False when `carryOn` stopped it. */
+bool bakeAhead (const NoteList& snapshot, const std::vector<const model::NoteData*>& choppedOf, BakedAhead& out,
+                const CarryOn& carryOn);
 } // namespace glimmerkey::pianoroll::chopBake

@@ -6,6 +6,7 @@
 #include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/BlockRun.h"
+#include "model/sequence/LateRelease.h"
 #include "pianoroll/chopgen/ChopBake.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/core/NoteCountLimit.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -65,6 +67,9 @@ struct ChopRun
     bool keepExisting = false;
     /** For Bake: the job bakes the chopped notes too, into `baked`. */
     bool bake = false;
+    /** For Bake: the last preview's chop, the same as this one would make, which the job bakes
+        from instead of chopping the notes again (null: it chops them). */
+    model::NoteSequence::SharedNoteCells previewed;
     std::shared_ptr<chopBake::BakedAhead> baked;
     std::atomic<bool> cancelled { false };
     std::shared_ptr<std::atomic<float>> progress = std::make_shared<std::atomic<float>> (0.0f);
@@ -99,6 +104,51 @@ struct Live
     bool hasReady = false;
     /** What a finished Bake's job baked, taken by the bake it finished for. */
     std::shared_ptr<chopBake::BakedAhead> bakedAhead;
+    /** The chop Bake's job made its parts with: a note edited beside the dialog since the session
+        opened is chopped so and baked as it is when the parts are taken in. */
+    NoteData::ChopSettings bakeBlock;
+    bool bakeKeepsExisting = false;
+    /** The sequence's cells as the session opened, and the cell each snapshot note had in them
+        (null where none was found): a note that still has that cell when the parts are taken in
+        is the note the job baked, known without comparing the two whole. */
+    model::NoteSequence::SharedNoteCells openedCells;
+    std::vector<const NoteData*> openedAs;
+    /** The last preview's chop, as the sequence's cells just after it was written, and what it
+        was asked for: Bake's job bakes from it instead of chopping again when its settings are
+        the same. Kept only while nothing but the session's own previews wrote the notes since
+        it opened (a preview leaves a note edited beside the dialog as the user made it), as
+        `ownVersion` tells: the sequence's version after the session's last write. */
+    model::NoteSequence::SharedNoteCells previewCells;
+    NoteData::ChopSettings previewBlock;
+    bool previewKeepsExisting = false;
+    std::uint64_t ownVersion = 0;
+    bool onlyOwnWrites = true;
+
+    /** Writes a preview of `block` (`write`), remembering what it wrote while nothing else has
+        written the notes. */
+    void writePreview (model::NoteSequence& sequence, const std::function<void()>& write, const NoteData::ChopSettings& block,
+                       bool keptExisting)
+    {
+        onlyOwnWrites = onlyOwnWrites && sequence.version() == ownVersion;
+        // Let go of first: the cells the write drops may then be refilled instead of made anew.
+        previewCells.reset();
+        write();
+        ownVersion = sequence.version();
+        if (! onlyOwnWrites)
+            return;
+        previewCells = sequence.shareNoteCells();
+        previewBlock = block;
+        previewKeepsExisting = keptExisting;
+    }
+
+    /** The last preview's cells when they hold what a chop of `block` would make now. */
+    model::NoteSequence::SharedNoteCells previewOf (const model::NoteSequence& sequence, const NoteData::ChopSettings& block) const
+    {
+        if (previewCells == nullptr || ! onlyOwnWrites || sequence.version() != ownVersion || previewKeepsExisting != keepExisting
+            || ! (previewBlock == block))
+            return nullptr;
+        return previewCells;
+    }
     /** The launcher's first preview keeps the chops the notes had; the user's changes do not. */
     bool firstPreview = false;
     /** Save or Bake was pressed: its chop runs, and the settings no longer change the preview. */
@@ -110,7 +160,48 @@ struct Live
             run->cancelled = true;
         run.reset();
     }
+
+    /** Whether the sequence's note `note` is the k-th snapshot note as the session opened on it,
+        untouched since. */
+    bool isAsOpened (std::size_t k, const NoteData& note) const
+    {
+        if (k < openedAs.size() && openedAs[k] == &note)
+            return true;
+        return notes != nullptr && k < notes->size() && note == (*notes)[k];
+    }
 };
+
+/** Per snapshot note, its cell among `cells` (the sequence's, in whose order the snapshot was
+    taken), or null where none has its id: a walk that matches the ids in turn, and that looks
+    the rest up by id once a note is not where the order puts it. */
+std::vector<const NoteData*> cellsOfSnapshot (const NoteList& snapshot, const model::NoteCellList& cells)
+{
+    std::vector<const NoteData*> out (snapshot.size(), nullptr);
+    std::size_t place = 0, k = 0;
+    for (; k < snapshot.size(); ++k)
+    {
+        while (place < cells.size() && (cells[place] == nullptr || cells[place]->id != snapshot[k].id))
+            ++place;
+        if (place == cells.size())
+            break;
+        out[k] = cells[place++].get();
+    }
+    if (k == snapshot.size())
+        return out;
+    std::vector<std::pair<int, std::size_t>> byId;
+    byId.reserve (cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i] != nullptr)
+            byId.emplace_back (cells[i]->id, i);
+    std::sort (byId.begin(), byId.end());
+    for (; k < snapshot.size(); ++k)
+    {
+        const auto at = std::lower_bound (byId.begin(), byId.end(), std::pair<int, std::size_t> (snapshot[k].id, 0));
+        if (at != byId.end() && at->first == snapshot[k].id)
+            out[k] = cells[at->second].get();
+    }
+    return out;
+}
 
 /** The session range the selection gives one note: its first run of selected segments (a
     warning when there are more), else its selected points; none when they make no range. */
@@ -340,6 +431,8 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
 {
     live->stop();
     auto run = std::make_shared<ChopRun>();
+    if (bake && context.model.model() != nullptr)
+        run->previewed = live->previewOf (*context.model.model(), block);
     run->block = std::move (block);
     run->keepExisting = live->keepExisting;
     run->bake = bake;
@@ -354,8 +447,17 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
             // memory there is is dropped, and the message thread says so.
             try
             {
-                // A bake's chop is the first part of its work: its parts take longer to make.
-                const float chopShare = run->bake ? 0.3f : 1.0f;
+                // A bake that reuses the preview's chop has only its parts to make; one that chops
+                // again does that first, though its parts take longer.
+                std::vector<const NoteData*> choppedOf;
+                if (run->bake && run->previewed != nullptr && notes != nullptr)
+                {
+                    choppedOf = cellsOfSnapshot (*notes, *run->previewed);
+                    if (std::find (choppedOf.begin(), choppedOf.end(), nullptr) != choppedOf.end())
+                        choppedOf.clear(); // a note the preview's cells do not hold: chopped again
+                }
+                const bool reusesPreview = ! choppedOf.empty();
+                const float chopShare = reusesPreview ? 0.0f : run->bake ? 0.3f : 1.0f;
                 const auto carryOn = [run] (float from, float share) {
                     return [run, from, share] (float done) {
                         run->progress->store (from + share * done, std::memory_order_relaxed);
@@ -363,12 +465,16 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
                     };
                 };
                 if (notes != nullptr && ! run->cancelled.load())
-                    run->finished = chopInto (*notes, sources, run->block, run->keepExisting, run->result, carryOn (0.0f, chopShare));
+                    run->finished = reusesPreview
+                                    || chopInto (*notes, sources, run->block, run->keepExisting, run->result, carryOn (0.0f, chopShare));
                 if (run->finished && run->bake)
                 {
+                    if (! reusesPreview)
+                        choppedOf = chopBake::choppedCopiesOf (*notes, run->result);
                     run->baked = std::make_shared<chopBake::BakedAhead>();
-                    run->finished = chopBake::bakeAhead (*notes, run->result, *run->baked, carryOn (chopShare, 1.0f - chopShare));
+                    run->finished = chopBake::bakeAhead (*notes, choppedOf, *run->baked, carryOn (chopShare, 1.0f - chopShare));
                 }
+                run->previewed.reset();
             }
             catch (const std::bad_alloc&)
             {
@@ -434,20 +540,25 @@ void remember (const RollContext& context, const dialogs::ChopDialog& dialog)
     generator.hasLastChop = true;
 }
 
-/** Bakes the notes of the session, as the sequence holds them now, into plain notes: each takes
-    the parts the Bake's job made for it when it is the note the job baked (the chop's own notes
-    are always what the chop made of them, as the chop is kept before the bake), else it is baked
-    here. The new ids. */
+/** Bakes the notes of the session, as the sequence holds them now, into plain notes: a note as
+    the session opened on it takes the parts (and their cells) the Bake's job made for it; one
+    edited beside the dialog since (moved while the job ran, say) is baked here as it is now,
+    chopped as the job chopped when it takes the dialog's chop, so that the edit is kept. The
+    new ids. */
 std::vector<int> bakeAll (model::NoteSequence& sequence, const Live& live)
 {
     const auto ahead = live.bakedAhead;
-    const auto snapshot = live.notes;
-    const bool usable = ahead != nullptr && snapshot != nullptr && ahead->parts.size() == live.snapshotIds.size()
-                        && snapshot->size() == live.snapshotIds.size();
-    return sequence.bakeChoppedNotes (live.snapshotIds, [&] (std::size_t k, const NoteData& note) -> std::optional<NoteList> {
-        if (usable && (ahead->fromChop[k] != 0 || note == (*snapshot)[k]))
+    const bool usable = ahead != nullptr && live.notes != nullptr && ahead->parts.size() == live.snapshotIds.size()
+                        && live.notes->size() == live.snapshotIds.size();
+    return sequence.bakeChoppedNotes (live.snapshotIds, [&] (std::size_t k, const NoteData& note) -> std::optional<model::NoteSequence::BakedParts> {
+        if (usable && live.isAsOpened (k, note))
             return std::move (ahead->parts[k]);
-        return chopBake::thinnedPartsOf (note);
+        if (! takesBlock (note, live.sources, live.bakeKeepsExisting))
+            return chopBake::partsWithCellsOf (note);
+        auto edited = note;
+        edited.chopOn = true;
+        model::assignChopWithRoom (edited.chop, live.bakeBlock);
+        return chopBake::partsWithCellsOf (edited);
     });
 }
 } // namespace
@@ -590,7 +701,24 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
         // The closed session's notes are let go of with it, though its dialog waits to be deleted.
         side.closed = [live] {
             live->stop();
-            live->notes.reset();
+            live->openedAs.clear();
+            // The session's snapshot may be held here alone by now, and the opening cells and
+            // the preview's outlive the notes they were: a whole big sketch of them is freed on
+            // the release thread, not while the window waits.
+            struct Held
+            {
+                std::shared_ptr<const NoteList> notes;
+                model::NoteSequence::SharedNoteCells openedCells, previewCells;
+            };
+            Held held { std::move (live->notes), std::move (live->openedCells), std::move (live->previewCells) };
+            try
+            {
+                model::LateRelease::shared().release (std::move (held));
+            }
+            catch (const std::bad_alloc&)
+            {
+                // Freed here as `held` goes: freeing asks for no memory.
+            }
         };
         return side;
     };
@@ -627,6 +755,11 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
         // The jobs read the session's own snapshot: a second copy of every selected note would
         // double what the dialog holds over a whole big sketch.
         live->notes = all->shareSnapshot (kind, snapshot);
+        // Nothing has previewed yet: the sequence holds the snapshot's notes in the cells that
+        // the step aside before a bake puts back (the undo history holds them too).
+        live->openedCells = c->model.model()->shareNoteCells();
+        live->openedAs = cellsOfSnapshot (snapshot, *live->openedCells);
+        live->ownVersion = c->model.model()->version();
         auto dialog = std::make_unique<dialogs::ChopDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         live->dialog = dialog.get();
         const auto firstChopped = std::find_if (opened.begin(), opened.end(), [] (const NoteData* n) { return n->chopOn; });
@@ -665,7 +798,11 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
             outOfMemory::refusing (*c, [&] {
                 const auto block = blockFrom (dialog, live->range);
                 if (chopFits (*c, *live, block))
-                    startRun (*c, live, block, "Chopping " + noteCount + " notes", [preview, block] { preview (block); });
+                    startRun (*c, live, block, "Chopping " + noteCount + " notes",
+                              [c, live, preview, block, keptExisting = live->keepExisting] {
+                                  if (auto* sequence = c->model.model())
+                                      live->writePreview (*sequence, [&] { preview (block); }, block, keptExisting);
+                              });
                 return true;
             });
         };
@@ -732,6 +869,7 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
                 throw;
             }
             releaseAway (*c, std::move (live->bakedAhead));
+            live->previewCells.reset();
         };
         dialog.onBake = [c, bakeNow, live, &dialog, noteCount] {
             // A button's call, outside the roll's input: without the memory it is refused.
@@ -741,7 +879,9 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
                 live->saving = true;
                 try
                 {
-                    startRun (*c, live, blockFrom (dialog, live->range), "Baking the chop of " + noteCount + " notes", [bakeNow] { bakeNow(); }, true);
+                    live->bakeBlock = blockFrom (dialog, live->range);
+                    live->bakeKeepsExisting = live->keepExisting;
+                    startRun (*c, live, live->bakeBlock, "Baking the chop of " + noteCount + " notes", [bakeNow] { bakeNow(); }, true);
                 }
                 catch (const std::bad_alloc&)
                 {

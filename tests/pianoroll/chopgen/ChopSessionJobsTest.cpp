@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace glimmerkey;
@@ -431,6 +433,67 @@ TEST_F (ChopJobsFixture, BakeIsMadeByAJobAndTakingItsPartsInGrowsWithTheNotesNot
     }
     EXPECT_LT (allocations[1], allocations[0] * 6) << "four times the notes: " << allocations[0] << " then " << allocations[1]
                                                    << " allocations on the message thread";
+}
+
+namespace
+{
+/** The notes with their ids left out, in an order of their own: two bakes give their parts new
+    ids in turn, and only what the parts hold must match. */
+NoteList withoutIds (NoteList notes)
+{
+    for (auto& n : notes)
+        n.id = 0;
+    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
+        return std::tie (a.startBeat, a.noteNumber, a.lengthBeats) < std::tie (b.startBeat, b.noteNumber, b.lengthBeats);
+    });
+    return notes;
+}
+} // namespace
+
+TEST_F (ChopJobsFixture, BakeOverAFinishedPreviewBakesTheSamePartsAsABakeThatChopsAgain)
+{
+    // A Bake pressed while the preview of its settings shows bakes the chop that preview made,
+    // instead of chopping every note again in its job; one pressed before its preview finished
+    // chops again. Both must bake the same parts.
+    constexpr int count = 1200;
+    loadAndSelectAll (count);
+    const int depth = bench.undoDepth();
+    jobs.held.clear();
+    jobs.holding = true;
+    const auto finishAll = [this] {
+        while (! jobs.held.empty())
+            jobs.runAndDeliver();
+        test::runPostedMessages();
+    };
+
+    // Bake pressed before the preview of its settings finished: the job chops.
+    ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+    ASSERT_NE (dialog(), nullptr);
+    dialog()->slicesSlider.setValue (3, juce::sendNotificationSync);
+    dialog()->bakeButton.onClick();
+    finishAll();
+    ASSERT_EQ (dialog(), nullptr);
+    ASSERT_EQ (sequence.noteCount(), 3 * count);
+    const auto bakedByChoppingAgain = withoutIds (sequence.copyNotes());
+    bench.typeKey ("Ctrl+Z");
+    ASSERT_EQ (bench.undoDepth(), depth);
+    bench.typeKey ("Ctrl+A");
+
+    // Bake pressed over the finished preview of the same settings: the job bakes the preview.
+    ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+    ASSERT_NE (dialog(), nullptr);
+    dialog()->slicesSlider.setValue (3, juce::sendNotificationSync);
+    jobs.runAndDeliver();
+    ASSERT_TRUE (allChoppedInto (3));
+    dialog()->bakeButton.onClick();
+    finishAll();
+    ASSERT_EQ (dialog(), nullptr);
+    EXPECT_TRUE (withoutIds (sequence.copyNotes()) == bakedByChoppingAgain) << "the same parts either way";
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (choppedCount (sequence), 0u) << "undo takes the bake back to the notes as opened";
+    jobs.holding = false;
+    jobs.held.clear();
 }
 
 TEST_F (ChopJobsFixture, ABakeThatRunsOutOfMemoryIsRefusedWithTheSketchAsItPlayedAndBakesOnceThereIsRoom)
