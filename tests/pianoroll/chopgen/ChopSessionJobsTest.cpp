@@ -439,7 +439,7 @@ namespace
 {
 /** The notes with their ids left out, in an order of their own: two bakes give their parts new
     ids in turn, and only what the parts hold must match. */
-NoteList withoutIds (NoteList notes)
+NoteList bakedPartsWithoutIds (NoteList notes)
 {
     for (auto& n : notes)
         n.id = 0;
@@ -474,7 +474,7 @@ TEST_F (ChopJobsFixture, BakeOverAFinishedPreviewBakesTheSamePartsAsABakeThatCho
     finishAll();
     ASSERT_EQ (dialog(), nullptr);
     ASSERT_EQ (sequence.noteCount(), 3 * count);
-    const auto bakedByChoppingAgain = withoutIds (sequence.copyNotes());
+    const auto bakedByChoppingAgain = bakedPartsWithoutIds (sequence.copyNotes());
     bench.typeKey ("Ctrl+Z");
     ASSERT_EQ (bench.undoDepth(), depth);
     bench.typeKey ("Ctrl+A");
@@ -488,7 +488,7 @@ TEST_F (ChopJobsFixture, BakeOverAFinishedPreviewBakesTheSamePartsAsABakeThatCho
     dialog()->bakeButton.onClick();
     finishAll();
     ASSERT_EQ (dialog(), nullptr);
-    EXPECT_TRUE (withoutIds (sequence.copyNotes()) == bakedByChoppingAgain) << "the same parts either way";
+    EXPECT_TRUE (bakedPartsWithoutIds (sequence.copyNotes()) == bakedByChoppingAgain) << "the same parts either way";
     EXPECT_EQ (bench.undoDepth(), depth + 1);
     bench.typeKey ("Ctrl+Z");
     EXPECT_EQ (choppedCount (sequence), 0u) << "undo takes the bake back to the notes as opened";
