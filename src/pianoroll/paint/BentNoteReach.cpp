@@ -1,7 +1,6 @@
 #include "pianoroll/paint/BentNoteReach.h"
 
 #include "pianoroll/core/RollGeometry.h"
-#include "pianoroll/paint/LfoBandGeometry.h"
 #include "pianoroll/paint/PaintFrame.h"
 
 #include <cmath>
@@ -38,12 +37,15 @@ juce::Range<float> bentNoteReach (const model::NoteData& note, const RollGeometr
         }
     const double base = note.effectivePitch();
     const float rowTop = geometry.pitchToY (base), rowH = geometry.rowHeight();
-    const auto pen = ribbonOnRow (note, geometry, rowTop, rowH, { frame.noteThickness, frame.edoGrid, frame.pitchStep, frame.widthSource });
-    const float radius = 0.5f * juce::jmax (pen.thickness, pen.fullWidth, pen.thinWidth);
+    // The widest pen ribbonOnRow can give the note (a width curve's full width), without looking
+    // for its width curve: this is asked of every note in view on every paint.
+    const float lineWidth = std::abs (note.lineWidth < 0.0f ? frame.noteThickness : note.lineWidth);
+    const float radius = 0.5f * juce::jmax (1.5f, 1.4f * lineWidth * rowH);
+    const float centreY = rowTop + rowH * 0.5f;
     float top = rowTop, bottom = rowTop + rowH;
     for (const double v : { lo, hi })
     {
-        const float y = pen.centreY + geometry.semitonesToPixelsAt (base, v);
+        const float y = centreY + geometry.semitonesToPixelsAt (base, v);
         top = juce::jmin (top, y - radius);
         bottom = juce::jmax (bottom, y + radius);
     }
