@@ -94,14 +94,23 @@ void BackgroundStackedDuplicates::cancelSearch()
 bool BackgroundStackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
                                            double fromBeat, double toBeat, std::size_t work)
 {
-    const auto key = StackedDuplicates::askKey (version, selection, primaryId, fromBeat, toBeat);
+    // The selection's part of the key walks every selected id: a whole-sketch selection made it
+    // most of a frame, every frame. Its stamp changes with its ids, so the part is kept by it.
+    if (! (choiceStamp == selection.changeStamp() && choicePrimary == primaryId && choiceSize == selection.size()))
+    {
+        choice = StackedDuplicates::choiceKey (selection, primaryId);
+        choiceStamp = selection.changeStamp();
+        choicePrimary = primaryId;
+        choiceSize = selection.size();
+    }
+    const auto key = StackedDuplicates::askKeyOf (version, choice, fromBeat, toBeat);
     if (key == answeredKey)
         return true;
     if (key == searchingKey || key == failedKey)
         return false;
     // A scroll while the notes and the choice stay waits for the search under way: its finder
     // keeps what it filed around the span it was asked, so the scroll is answered from there.
-    const auto notesAndChoice = StackedDuplicates::askKey (version, selection, primaryId, 0.0, 0.0);
+    const auto notesAndChoice = StackedDuplicates::askKeyOf (version, choice, 0.0, 0.0);
     if (searching() && notesAndChoice == searchingNotesAndChoice)
     {
         answeredKey = noKey;

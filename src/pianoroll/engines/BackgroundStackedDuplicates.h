@@ -81,6 +81,10 @@ private:
     /** Held weakly by the searches' completions: one that arrives after the finder is gone does
         nothing. */
     std::shared_ptr<BackgroundStackedDuplicates*> alive;
+    /** The selection's part of the last ask's key, and the selection it was worked out for. */
+    std::uint64_t choice = 0, choiceStamp = noKey;
+    std::size_t choiceSize = 0;
+    int choicePrimary = -1;
     bool asking = false;
     std::size_t stepsHere = 0;
     int started = 0, cancelled = 0;

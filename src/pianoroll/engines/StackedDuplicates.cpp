@@ -483,6 +483,16 @@ std::uint64_t StackedDuplicates::askKey (std::uint64_t version, const NoteIdSet&
     return keyOf (version, chosenKeyOf (selection, primaryId), fromBeat, toBeat);
 }
 
+std::uint64_t StackedDuplicates::choiceKey (const NoteIdSet& selection, int primaryId) noexcept
+{
+    return chosenKeyOf (selection, primaryId);
+}
+
+std::uint64_t StackedDuplicates::askKeyOf (std::uint64_t version, std::uint64_t choice, double fromBeat, double toBeat) noexcept
+{
+    return keyOf (version, choice, fromBeat, toBeat);
+}
+
 void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
                                  double fromBeat, double toBeat)
 {

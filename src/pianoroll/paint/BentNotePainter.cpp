@@ -92,6 +92,14 @@ void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool select
     if (path.isEmpty())
         return;
 
+    // Fills build their edge tables over the whole clip: they are cut to the ribbon and its shadow.
+    const auto cut = path.getBounds().expanded (4.0f).getUnion (path.getBounds().translated (2.5f, 2.5f).expanded (2.0f))
+                         .getSmallestIntegerContainer();
+    // A body wholly outside the clip (above or below a view of long notes) would only be clipped
+    // away, after its layers were recorded, hashed and looked up.
+    if (! g.clipRegionIntersects (cut))
+        return;
+
     auto& layers = memory.bodyLayers;
     layers.clear();
     const float a = fill.alpha;
@@ -105,9 +113,6 @@ void BentNotePainter::draw (juce::Graphics& g, const NoteFill& fill, bool select
     else if (! envelopeShape)
         addCentreLine (layers, in, a, g.getInternalContext().getPhysicalPixelScaleFactor());
 
-    // Fills build their edge tables over the whole clip: they are cut to the ribbon and its shadow.
-    const auto cut = path.getBounds().expanded (4.0f).getUnion (path.getBounds().translated (2.5f, 2.5f).expanded (2.0f))
-                         .getSmallestIntegerContainer();
     memory.bodies.drawCut (g, layers, cut, [&] (juce::Graphics& to) {
         if (shaded)
             drawShading (to, in.thickness, a, frame);

@@ -37,6 +37,7 @@ void BuriedNotes::clear() noexcept
 {
     cover.forgetRows();
     buried.clear();
+    underTop.clear();
     shown.clear();
 }
 
@@ -66,6 +67,8 @@ void BuriedNotes::look (const model::NoteData* note, int keptId)
         buried.push_back (note);
         return;
     }
+    if (std::all_of (counts + from, counts + to, [] (std::uint8_t n) { return n >= 1; }))
+        underTop.push_back (note);
     // Where it shows: from the first column with room left to the last one, out to its own ends
     // where those columns are its first or last.
     int firstShown = from, lastShown = to - 1;
@@ -99,6 +102,7 @@ void BuriedNotes::find (const RollGeometry& geo, juce::Rectangle<float> grid, fl
     for (auto it = lower.rbegin(); it != lower.rend(); ++it)
         look (*it, keptId);
     std::sort (buried.begin(), buried.end(), std::less<const model::NoteData*>());
+    std::sort (underTop.begin(), underTop.end(), std::less<const model::NoteData*>());
     std::sort (shown.begin(), shown.end());
     geometry = nullptr;
 }
@@ -158,6 +162,11 @@ bool BuriedNotes::contains (const model::NoteData* note) const noexcept
 
 namespace glimmerkey::pianoroll
 {
+bool BuriedNotes::liesUnderTop (const model::NoteData* note) const noexcept
+{
+    return ! underTop.empty() && std::binary_search (underTop.begin(), underTop.end(), note, std::less<const model::NoteData*>());
+}
+
 juce::Range<float> BuriedNotes::shownPartOf (const model::NoteData* note) const noexcept
 {
     if (shown.empty())

@@ -51,6 +51,9 @@ public:
         its row (a note of a staircase of piled notes shows its end only); empty where it shows
         along its whole length, or is not one of the notes looked at. */
     juce::Range<float> shownPartOf (const model::NoteData* note) const noexcept;
+    /** Whether a crowded view's note that is not buried lies under at least one note of its row
+        at every column it reaches (it shows only around the top notes' curves). */
+    bool liesUnderTop (const model::NoteData* note) const noexcept;
     bool empty() const noexcept { return buried.empty(); }
     std::size_t size() const noexcept { return buried.size(); }
 
@@ -65,7 +68,7 @@ private:
     /** How many notes drawn so far lie over each column of a row, across the grid and its
         margins, counted up to keptOnTop. */
     ColumnCounts cover;
-    std::vector<const model::NoteData*> buried;
+    std::vector<const model::NoteData*> buried, underTop;
     struct ShownPart
     {
         const model::NoteData* note;

@@ -76,11 +76,15 @@ void MarkerSprites::draw (juce::Graphics& g, juce::Rectangle<float> box, juce::C
             else
                 sg.fillEllipse (at);
         }
-        found = sprites.emplace (key, std::move (sprite)).first;
+        auto spans = PictureSpans::of (sprite);
+        found = sprites.emplace (key, Sprite { std::move (sprite), std::move (spans) }).first;
     }
     const float inv = 1.0f / scale;
+    const auto placement = juce::AffineTransform::scale (inv).translated ((wholeX - (float) pad) * inv, (wholeY - (float) pad) * inv);
     g.setColour (juce::Colours::black); // an image is drawn at the current colour's opacity
-    g.drawImageTransformed (found->second,
-                            juce::AffineTransform::scale (inv).translated ((wholeX - (float) pad) * inv, (wholeY - (float) pad) * inv));
+    // JUCE's image draw builds an edge table for every mark, even one wholly outside the clip;
+    // thousands of marks a frame spent most of their time there. The blit leaves the same pixels.
+    if (! blitPictureSpans (g, found->second.image, found->second.spans, placement))
+        g.drawImageTransformed (found->second.image, placement);
 }
 } // namespace glimmerkey::pianoroll

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/paint/PictureBlit.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
@@ -55,6 +57,13 @@ private:
 
     void draw (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour, float width);
 
-    std::unordered_map<Key, juce::Image, KeyHash> sprites;
+    /** A mark's picture and the parts of its rows that hold anything: a ring's middle and a
+        disc's corners are empty, and are not blended again for every mark. */
+    struct Sprite
+    {
+        juce::Image image;
+        PictureSpans spans;
+    };
+    std::unordered_map<Key, Sprite, KeyHash> sprites;
 };
 } // namespace glimmerkey::pianoroll

@@ -82,4 +82,34 @@ void NarrowBentNote::draw (juce::Graphics& g, const NoteFill& fill, bool selecte
     g.setColour (fill.solidColour (selected));
     g.fillRect (box);
 }
+
+void NarrowBentNote::drawPart (juce::Graphics& g, const NoteFill& fill, bool selected, const RollGeometry& geometry,
+                               float x0, float w, float rowTop, float rowH, juce::Range<float> part)
+{
+    const auto& note = fill.note;
+    if (note.pitchPoints.empty() || ! (w > 0.0f))
+        return;
+    const auto pen = ribbonOnRow (note, geometry, rowTop, rowH,
+                                  { fill.frame.noteThickness, fill.frame.edoGrid, fill.frame.pitchStep, fill.frame.widthSource });
+    const double t0 = juce::jlimit (0.0, 1.0, note.pitchPoints.front().time);
+    const float from = juce::jmax (part.getStart(), x0 + w * (float) t0), to = juce::jmin (part.getEnd(), x0 + w);
+    if (! (to > from) || ! std::isfinite (from) || ! std::isfinite (to))
+        return;
+    // The curve sampled two pixels apart across the part (and at its ends): a part is a column or
+    // two wide, so a few samples hold where it runs.
+    const int samples = juce::jlimit (1, 16, (int) std::ceil ((to - from) / 2.0f));
+    float top = std::numeric_limits<float>::infinity(), bottom = -top;
+    for (int i = 0; i <= samples; ++i)
+    {
+        const float x = from + (to - from) * (float) i / (float) samples;
+        const double u = juce::jlimit (0.0, 1.0, (double) ((x - x0) / w));
+        const float y = pen.yAt (u), radius = pen.radiusAt (u);
+        top = juce::jmin (top, y - radius);
+        bottom = juce::jmax (bottom, y + radius);
+    }
+    if (! std::isfinite (top) || ! std::isfinite (bottom))
+        return;
+    g.setColour (fill.solidColour (selected));
+    g.fillRect (juce::Rectangle<float>::leftTopRightBottom (from, top, to, juce::jmax (bottom, top + 1.0f)));
+}
 } // namespace glimmerkey::pianoroll

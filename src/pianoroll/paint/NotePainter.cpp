@@ -66,6 +66,21 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
     // Under the top notes of a pile along its whole length: it would show only on theirs.
     if (isBuried (note))
         return;
+    // Under one of them at least at every column of a crowded view: it shows only where its
+    // curve leaves theirs, a few pixels at a time, where its shadow and shading would lie under
+    // the top notes' own. Tens of thousands of long notes cross such a view; drawn whole, each
+    // cost a ribbon and its layers.
+    if (buried != nullptr && ! note.chopOn && ! note.pitchPoints.empty() && buried->liesUnderTop (&note))
+    {
+        auto part = buried->shownPartOf (&note);
+        if (part.isEmpty())
+            part = { x0, x0 + w };
+        const NoteFill fill { note, m.frame, opacityOf (note) };
+        NarrowBentNote::drawPart (g, fill, selected, geo, x0, w, geo.pitchToY (note.effectivePitch()), geo.rowHeight(),
+                                  part.getIntersectionWith ({ grid.getX() - 2.0f, grid.getRight() + 2.0f }));
+        drawPitchHandles (g, note, selected);
+        return;
+    }
     // Partly under them: only the part that shows is drawn (its curve sampled there alone).
     if (const auto part = buried != nullptr ? buried->shownPartOf (&note) : juce::Range<float>(); ! part.isEmpty())
     {

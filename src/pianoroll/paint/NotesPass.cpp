@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/BentNoteReach.h"
 #include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/paint/HoldRing.h"
 #include "pianoroll/paint/NarrowBentNote.h"
@@ -49,17 +50,21 @@ void drawBaselines (const RollPaintContext& c, const std::vector<const Note*>& i
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;
     const float r = geo.rowHeight();
+    // A dash is a pixel tall: one on a row outside the clip changes nothing.
+    const auto clip = c.g.getClipBounds().toFloat();
     c.g.setColour (at (juce::Colour (0xff334155), 0.65f));
     for (const auto* note : inView)
     {
         const auto& n = *note;
-        if (n.ghosted || n.pitchPoints.empty() || buried.contains (note))
+        if (n.ghosted || n.pitchPoints.empty())
+            continue;
+        const float y = std::floor (geo.pitchToY (n.effectivePitch()) + r * 0.5f);
+        if (y + 1.0f < clip.getY() || y > clip.getBottom() || buried.contains (note))
             continue;
         const float x0 = geo.beatToX (n.startBeat);
         const float w = (float) n.lengthBeats * geo.pixelsPerBeat();
         if (x0 + w < grid.getX() || x0 > grid.getRight())
             continue;
-        const float y = std::floor (geo.pitchToY (n.effectivePitch()) + r * 0.5f);
         const float end = x0 + w, limit = juce::jmin (end, grid.getRight());
         float x = x0 + w * (float) n.pitchPoints.front().time;
         if (x < grid.getX())
@@ -67,6 +72,15 @@ void drawBaselines (const RollPaintContext& c, const std::vector<const Note*>& i
         for (; x < limit; x += 8.0f)
             c.g.fillRect (juce::Rectangle<float> (x, y, juce::jmin (4.0f, limit - x), 1.0f));
     }
+}
+
+bool hasSelectedPoints (const RollPaintContext& c, int noteId)
+{
+    const auto& points = c.state.selection.points;
+    if (points.empty())
+        return false;
+    const auto ofNote = points.ofNote (noteId);
+    return ofNote.first != ofNote.second;
 }
 
 bool inPitchWheelMode (const RollPaintContext& c)
@@ -558,6 +572,14 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             if (clip.getY() - 24.0f > y + 8.0f * r || clip.getBottom() + 24.0f < y - 8.0f * r)
                 continue;
         }
+        else if (! n.chopOn && ! hasSelectedPoints (c, n.id))
+        {
+            // A long bent note above or below the clip: its body can reach no pixel of it (its
+            // selected points' handles reach further, so a note with those is always drawn).
+            if (const auto reach = bentNoteReach (n, geo, m.frame);
+                ! reach.isEmpty() && (reach.getEnd() < clip.getY() || reach.getStart() > clip.getBottom()))
+                continue;
+        }
         (c.state.selection.isSelected (n.id) ? m.selected : m.unselected).push_back (&n);
     }
     sortForDrawing (m.unselected);
@@ -660,6 +682,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
         auto metrics = markers.metrics();
         metrics.buried = &buried;
         metrics.pile = &m.pile;
+        metrics.clip = g.getClipBounds().toFloat();
         for (const auto* n : m.inView)
             markers.draw (g, *n, metrics, solo);
     }

@@ -171,6 +171,8 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
             continue;
         const double value = p.original ? model::evaluatePitchCurve (note.pitchPoints, p.time) : p.pitch;
         const float y = yc + geo.semitonesToPixelsAt (base, value);
+        if (! mt.reachesClip (x, y, state.look.pitchPointSize))
+            continue;
         const bool current = note.id == sel.primaryId && state.curveEdit.currentPoint == i;
         const bool pointSelected = current || selectedPoint;
         const bool hovered = state.hover.pitchPoint.matches (note.id, i);

@@ -27,6 +27,19 @@ struct PitchPointMetrics
     /** The marks the notes pass drew on each place so far, which a mark like theirs on the same
         place is left out under (null: every mark is drawn, as a single note's picture draws). */
     PileBudget* pile = nullptr;
+    /** Where the paint can change pixels (its clip's bounds; empty: anywhere). A mark wholly
+        outside it is not drawn: its sprite would only be clipped away. */
+    juce::Rectangle<float> clip;
+
+    /** Whether a mark of `pointSize` (the look's) centred on (x, y) can reach the clip. */
+    bool reachesClip (float x, float y, float pointSize) const noexcept
+    {
+        if (clip.isEmpty())
+            return true;
+        // The largest mark: hovered, with its shadow's offset, its ring's outer half and smoothing.
+        const float reach = sizeFactor * pointSize + 8.0f;
+        return x > clip.getX() - reach && x < clip.getRight() + reach && y > clip.getY() - reach && y < clip.getBottom() + reach;
+    }
 
     /** A note `noteWidth` pixels wide shows no markers of `pointSize` (the look's point size). */
     bool hidesMarkersOf (float noteWidth, float pointSize) const noexcept { return crowded && noteWidth < sizeFactor * pointSize; }

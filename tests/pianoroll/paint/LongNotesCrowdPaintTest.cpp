@@ -1,0 +1,135 @@
+// A crowded view of long bent notes (a resize that stretched every note of a big sketch across the
+// view): tens of thousands of notes cross every column. The notes pass draws whole only the notes
+// on top of their row somewhere; one under a note of its row at every column shows only where its
+// curve leaves theirs and is drawn as the keys its curve covers there. Notes and marks that lie
+// wholly outside the clip are not drawn at all.
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/paint/NotesPass.h"
+#include "pianoroll/support/RollPaintBench.h"
+#include "support/ForwardingRenderer.h"
+#include "support/ReviewPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using glimmerkey::test::RollPaintBench;
+namespace model = glimmerkey::model;
+
+/** The software renderer, counting the shapes and pictures it is asked to draw. */
+class CountingRenderer : public glimmerkey::test::ForwardingRenderer
+{
+public:
+    using ForwardingRenderer::ForwardingRenderer;
+
+    int paths = 0, rects = 0, images = 0;
+
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override
+    {
+        ++rects;
+        ForwardingRenderer::fillRect (r, replace);
+    }
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        ++rects;
+        ForwardingRenderer::fillRect (r);
+    }
+    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
+    {
+        ++paths;
+        ForwardingRenderer::fillPath (path, t);
+    }
+    void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
+    {
+        ++images;
+        ForwardingRenderer::drawImage (image, t);
+    }
+};
+
+struct NotesPassCount
+{
+    int paths = 0, rects = 0, images = 0;
+    juce::Image image;
+};
+
+/** The notes pass alone over the bench's frame, counted. */
+NotesPassCount countNotesPass (RollPaintBench& bench)
+{
+    bench.render(); // syncs the notes and lays the roll out
+    NotesPassCount count;
+    count.image = juce::Image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
+    CountingRenderer renderer (count.image);
+    {
+        juce::Graphics g (renderer);
+        const auto context = bench.context (g);
+        glimmerkey::pianoroll::drawNotes (context, bench.memory);
+    }
+    count.paths = renderer.paths;
+    count.rects = renderer.rects;
+    count.images = renderer.images;
+    return count;
+}
+
+/** `count` bent notes of a dozen points, `length` beats each, starting an eighth of a beat apart
+    on the `keys` keys from `lowest` up, each bent its own way (a take's notes, stretched). */
+void addLongBentNotes (RollPaintBench& bench, int count, double length, int lowest, int keys)
+{
+    const model::NoteSequence::BatchScope batch (bench.sequence);
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = lowest + i % keys;
+        n.startBeat = i * 0.125;
+        n.lengthBeats = length;
+        for (int k = 0; k < 12; ++k)
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (k / 11.0, std::sin (i * 0.3 + k) * 1.5));
+        bench.addNote (n);
+    }
+}
+} // namespace
+
+TEST (LongNotesCrowdPaint, NotesUnderTheTopNotesOfTheirRowCostOneFillEach)
+{
+    RollPaintBench bench (1200, 700);
+    bench.hideBackdrop();
+    bench.zoomToPixelsPerBeat (0.5f);
+    bench.scrollTo (0.0, 76.0);
+    // 8,000 notes of 400 beats (200 px) on a dozen keys: on each key a note starts every 1.5
+    // beats, several in every 4 px column, and far more notes lie in view than the grid has
+    // pixel columns.
+    constexpr int keys = 12;
+    addLongBentNotes (bench, 8000, 400.0, 60, keys);
+    // The bodies alone: each mark is a picture of its own.
+    bench.state.curveEdit.pitchPointsHidden = true;
+    const auto count = countNotesPass (bench);
+    glimmerkey::test::writeReviewPicture (count.image, "long-notes-crowd.png");
+
+    const auto grid = bench.layout().grid;
+    const int columns = (int) std::ceil (grid.getWidth() / 4.0f) + 32;
+    const int rows = keys + 4; // the bends reach a key or two beyond
+    // Drawn whole, each note that shows costs its ribbon's layers or its picture: four notes a
+    // column of each row (over three a column and row here). The notes on top of their row cost
+    // that once a column at most; the ones under them one fill each.
+    EXPECT_LT (count.paths + count.images, columns * rows) << "the notes under the top ones were drawn whole";
+    EXPECT_GT (count.paths + count.images, 0) << "the top notes were not drawn";
+    EXPECT_GT (count.rects, columns * rows) << "the notes under the top ones were not drawn at all";
+}
+
+TEST (LongNotesCrowdPaint, NotesAndMarksOutsideTheClipAreNotDrawn)
+{
+    RollPaintBench bench (1200, 700);
+    bench.hideBackdrop();
+    bench.zoomToPixelsPerBeat (20.0f);
+    // The view shows the keys from 120 down; the notes lie on the 48 keys from 20 up, far below it.
+    bench.scrollTo (0.0, 120.0);
+    addLongBentNotes (bench, 200, 60.0, 20, 48);
+    const auto grid = bench.layout().grid;
+    ASSERT_GT (bench.geometry().pitchToY (20.0 + 48.0 + 4.0), grid.getBottom() + 100.0f) << "the notes must lie below the view";
+    const auto count = countNotesPass (bench);
+    EXPECT_EQ (count.images, 0) << "point marks below the view were drawn";
+    EXPECT_EQ (count.paths, 0) << "bodies below the view were drawn";
+}
