@@ -6,6 +6,7 @@
 
 #include "support/PlayingTransport.h"
 #include "processor/Vst3HostState.h"
+#include "processor/state/ViewStateSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,22 @@ std::string firstDifference (const juce::XmlElement& a, const juce::XmlElement& 
     return {};
 }
 
+/** Takes out of a state the window's own keys, which the plug-in's entry declares and this
+    program, built without the window, does not know: a save made after the plug-in applied the
+    restore writes them, one that answers with the restore still pending does not. Only keys at
+    the value a window that never opened gives them go; any other value is kept for the compare. */
+void dropUnopenedWindowKeys (juce::XmlElement& state, const juce::XmlElement& known)
+{
+    const auto& schema = glimmerkey::processor::state::ViewStateSchema::instance();
+    for (int i = state.getNumAttributes(); --i >= 0;)
+    {
+        const auto name = state.getAttributeName (i);
+        const auto value = state.getAttributeValue (i);
+        if (! known.hasAttribute (name) && schema.find (name) < 0 && (value.isEmpty() || value == "0"))
+            state.removeAttribute (name);
+    }
+}
+
 std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
 {
     const auto pluginState = glimmerkey::test::pluginStateInVst3HostState (hostState);
@@ -206,6 +223,7 @@ TEST (Vst3Host, RestoresASketchSavesItBackAndPlaysIt)
     ASSERT_NE (savedXml, nullptr);
     const auto expectedXml = juce::AudioProcessor::getXmlFromBinary (expected.getData(), (int) expected.getSize());
     EXPECT_EQ (savedXml->getIntAttribute ("noteCount"), 2);
+    dropUnopenedWindowKeys (*savedXml, *expectedXml);
     EXPECT_TRUE (savedXml->isEquivalentTo (expectedXml.get(), false))
         << "the plug-in saved a different state: " << firstDifference (*savedXml, *expectedXml);
 
