@@ -92,12 +92,12 @@ bool claimsMoreThanItHolds (juce::FileInputStream& in, juce::int64 size)
 }
 } // namespace
 
-bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
+std::unique_ptr<SoundFontPlayer::Engine> SoundFontPlayer::readFont (const juce::File& fontFile, juce::String* error)
 {
-    const auto fail = [error] (const char* message) {
+    const auto fail = [error] (const char* message) -> std::unique_ptr<Engine> {
         if (error != nullptr)
             *error = message;
-        return false;
+        return nullptr;
     };
     if (fontFile.getFullPathName().isEmpty() || ! fontFile.existsAsFile())
         return fail ("file not found");
@@ -133,7 +133,11 @@ bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
         return fail ("out of memory");
     engine->maxVoices = engine->voiceCount();
     engine->buildLevelTable(); // without it, switching only skips its coarse search
+    return engine;
+}
 
+void SoundFontPlayer::installFont (std::unique_ptr<Engine> engine, const juce::File& fontFile)
+{
     auto font = std::make_shared<Font>();
     font->engine = std::move (engine);
     const std::lock_guard<std::mutex> lock (infoLock);
@@ -148,6 +152,14 @@ bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
     fonts.publish (std::move (font));
     loaded = true;
     settingsDirty = true;
+}
+
+bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
+{
+    auto engine = readFont (fontFile, error);
+    if (engine == nullptr)
+        return false;
+    installFont (std::move (engine), fontFile);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 /** The built-in SoundFont 2 player: loads a font on the message thread, swaps it in without
@@ -55,6 +56,14 @@ public:
         SoundFont 2 file (.sf2; compressed .sf3 is not supported)", "the font has no presets",
         "out of memory"). */
     bool loadFile (const juce::File& file, juce::String* error = nullptr) override;
+    /** The part of a load that reads the file: opens, parses and builds the presets, reserves
+        the voices and the level table into a font no render sees yet. Touches no player, so any
+        thread may run it. Null on failure, with `error` as loadFile gives it. */
+    static std::unique_ptr<Engine> readFont (const juce::File& file, juce::String* error = nullptr);
+    /** The part of a load that makes a font readFont gave (not null) current for `file`
+        (message thread): a short swap under the lock; the font it replaces is freed once no
+        render holds it. */
+    void installFont (std::unique_ptr<Engine> engine, const juce::File& file);
     /** Drops the font: no file, no presets (the pending path stays). */
     void unload() override;
     /** Drops the font and keeps `path` as the pending font in one step, so a save made meanwhile
