@@ -201,35 +201,28 @@ BeatWindow spanOf (const model::NoteData& note) noexcept
     return { note.startBeat - nearMargin, note.startBeat + note.lengthBeats + nearMargin };
 }
 
-/** The places of the `named` notes and of every note overlapping one of the `windows` (where the
-    named notes' roots are looked for), each once and in list order (the order a range re-snap
-    takes them in). */
-std::vector<NotePlace> placesNear (SnapNeighbourhood& near, const std::vector<const model::NoteData*>& named,
+/** The places of the `named` notes (their places in the list) and of every note overlapping one
+    of the `windows` (where the named notes' roots are looked for), each once and in list order
+    (the order a range re-snap takes them in). */
+std::vector<NotePlace> placesNear (const SnapNeighbourhood& near, std::vector<std::size_t> named,
                                    const std::vector<BeatWindow>& windows)
 {
     std::vector<NotePlace> places;
-    if (named.size() * 8 > near.all().size())
+    if (named.size() * 8 > near.size())
     {
         // A snap of a good part of the sketch reads most of it: every note, without the searches.
-        places.reserve (near.all().size());
-        for (const auto* note : near.all())
-            places.push_back (NotePlace::of (*note));
+        places.reserve (near.size());
+        for (std::size_t i = 0; i < near.size(); ++i)
+            places.push_back (NotePlace::of (near.at (i)));
         return places;
     }
-    std::vector<const model::NoteData*> found (named);
     for (const auto& window : windows)
-        near.overlapping (window.from, window.to, found);
-    std::sort (found.begin(), found.end());
-    found.erase (std::unique (found.begin(), found.end()), found.end());
-    std::vector<std::pair<int, const model::NoteData*>> placed;
-    placed.reserve (found.size());
-    for (const auto* note : found)
-        if (const int at = near.placeOf (*note); at >= 0)
-            placed.emplace_back (at, note);
-    std::sort (placed.begin(), placed.end());
-    places.reserve (placed.size());
-    for (const auto& [at, note] : placed)
-        places.push_back (NotePlace::of (*note));
+        near.overlapping (window.from, window.to, named);
+    std::sort (named.begin(), named.end());
+    named.erase (std::unique (named.begin(), named.end()), named.end());
+    places.reserve (named.size());
+    for (const auto place : named)
+        places.push_back (NotePlace::of (near.at (place)));
     return places;
 }
 
@@ -248,16 +241,29 @@ void addPointWindows (const model::NoteData& note, const std::set<int>& indices,
 }
 
 /** The notes a range re-snap takes: the unbent notes overlapping [startBeat, endBeat) other than
-    `except`, appended to `into`. */
-void rangeNotes (SnapNeighbourhood& near, double startBeat, double endBeat, const std::set<int>& except,
-                 std::vector<const model::NoteData*>& into)
+    `except`, their places appended to `into`. */
+void rangeNotes (const SnapNeighbourhood& near, double startBeat, double endBeat, const std::set<int>& except,
+                 std::vector<std::size_t>& into)
 {
-    std::vector<const model::NoteData*> found;
+    std::vector<std::size_t> found;
     near.overlapping (startBeat - nearMargin, endBeat + nearMargin, found);
-    for (const auto* note : found)
-        if (except.count (note->id) == 0 && note->startBeat + note->lengthBeats > startBeat && note->startBeat < endBeat
-            && isUnbent (*note))
-            into.push_back (note);
+    for (const auto place : found)
+    {
+        const auto& note = near.at (place);
+        if (except.count (note.id) == 0 && note.startBeat + note.lengthBeats > startBeat && note.startBeat < endBeat
+            && isUnbent (note))
+            into.push_back (place);
+    }
+}
+
+/** The windows of whole notes: what each of their snaps reads. */
+std::vector<BeatWindow> spansOf (const SnapNeighbourhood& near, const std::vector<std::size_t>& places)
+{
+    std::vector<BeatWindow> windows;
+    windows.reserve (places.size());
+    for (const auto place : places)
+        windows.push_back (spanOf (near.at (place)));
+    return windows;
 }
 
 /** The places a snap of the notes `ids` reads, found through `near` (brought up to the sequence
@@ -267,21 +273,19 @@ std::vector<NotePlace> placesAroundNotes (SnapNeighbourhood& near, model::NoteSe
                                           const std::set<int>& ids)
 {
     near.refresh (sequence);
-    std::vector<const model::NoteData*> named;
+    std::vector<std::size_t> named;
     double lo = 1e18, hi = -1e18;
     for (const int id : ids)
-        if (const auto* note = near.find (id))
+        if (const long place = near.placeOf (id); place >= 0)
         {
-            named.push_back (note);
-            lo = std::min (lo, note->startBeat);
-            hi = std::max (hi, note->startBeat + note->lengthBeats);
+            const auto& note = near.at ((std::size_t) place);
+            named.push_back ((std::size_t) place);
+            lo = std::min (lo, note.startBeat);
+            hi = std::max (hi, note.startBeat + note.lengthBeats);
         }
     if (lo < hi && settings.rootsFollowBass())
         rangeNotes (near, lo, hi, ids, named);
-    std::vector<BeatWindow> windows;
-    for (const auto* note : named)
-        windows.push_back (spanOf (*note));
-    return placesNear (near, named, windows);
+    return placesNear (near, named, spansOf (near, named));
 }
 
 /** The places a range re-snap reads, found through `near` (brought up to the sequence first). */
@@ -289,12 +293,9 @@ std::vector<NotePlace> placesAroundRange (SnapNeighbourhood& near, model::NoteSe
                                           double endBeat, const std::set<int>& except)
 {
     near.refresh (sequence);
-    std::vector<const model::NoteData*> named;
+    std::vector<std::size_t> named;
     rangeNotes (near, startBeat, endBeat, except, named);
-    std::vector<BeatWindow> windows;
-    for (const auto* note : named)
-        windows.push_back (spanOf (*note));
-    return placesNear (near, named, windows);
+    return placesNear (near, named, spansOf (near, named));
 }
 
 /** The places a snap of the named points reads, found through `near` (brought up to the
@@ -303,14 +304,14 @@ std::vector<NotePlace> placesAroundPoints (SnapNeighbourhood& near, model::NoteS
                                            const std::map<int, std::set<int>>& points)
 {
     near.refresh (sequence);
-    std::vector<const model::NoteData*> named;
+    std::vector<std::size_t> named;
     std::vector<BeatWindow> windows;
     for (const auto& [id, indices] : points)
         if (id >= 0 && indices.upper_bound (-1) != indices.end())
-            if (const auto* note = near.find (id))
+            if (const long place = near.placeOf (id); place >= 0)
             {
-                named.push_back (note);
-                addPointWindows (*note, indices, windows);
+                named.push_back ((std::size_t) place);
+                addPointWindows (near.at ((std::size_t) place), indices, windows);
             }
     return placesNear (near, named, windows);
 }

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <vector>
 
 using namespace glimmerkey;
 using pianoroll::tuningsnap::SnapSettings;
@@ -37,7 +40,7 @@ model::NoteData neighbourhoodNote (int key, double start, double length, std::ve
 /** Ids of the sketch's notes by role. */
 struct NeighbourhoodSketch
 {
-    int pedal = -1, bass = -1, bent = -1, chordTop = -1;
+    int pedal = -1, bass = -1, bent = -1, chordTop = -1, lateTop = -1;
 };
 
 /** Chords every two beats (some bent); a pedal under the first four, a bass under two later
@@ -58,6 +61,8 @@ NeighbourhoodSketch fillNeighbourhoodSketch (model::NoteSequence& s)
         const int top = s.addNote (neighbourhoodNote (59 + i % 4, start + 0.5, 1.5, i % 2 == 0 ? wobble (0.3, -0.4) : std::vector<model::PitchPoint> {}));
         if (i == 2)
             ids.chordTop = top;
+        if (i == 8)
+            ids.lateTop = top;
     }
     ids.bent = s.addNote (neighbourhoodNote (64, 6.0, 4.0, wobble (0.15, 0.8))); // its middle point at beat 8.4
     s.addNote (neighbourhoodNote (50, 7.0, 3.0)); // rooted on the pedal, reaching the bass's place
@@ -143,6 +148,22 @@ TEST (TuningSnapNeighbourhood, ASnapAfterAnEditLandsWhereTheRuleOverEveryNotePut
               point = 0;
               return std::set<int> { n.chordTop };
           } },
+        // Another note changed since the neighbourhood last looked, and a point over it is dragged:
+        // the root comes from a note the snap does not change, found only by where it lies now.
+        { "the bass moved below the pedal, then a point over it dragged",
+          [] (model::NoteSequence& s, const NeighbourhoodSketch& n, int& point) {
+              s.moveNote (n.bass, 33, 3.0);
+              s.movePitchPoint (n.chordTop, 1, 0.6, 0.9);
+              point = 1;
+              return std::set<int> { n.chordTop };
+          } },
+        { "the bass stretched, then a point over its new end dragged",
+          [] (model::NoteSequence& s, const NeighbourhoodSketch& n, int& point) {
+              s.setNoteLength (n.bass, 7.0);
+              s.movePitchPoint (n.lateTop, 0, 0.0, 0.9);
+              point = 0;
+              return std::set<int> { n.lateTop };
+          } },
         { "the bass under a chord moved down and earlier",
           [] (model::NoteSequence& s, const NeighbourhoodSketch& n, int& point) {
               point = -1;
@@ -189,4 +210,37 @@ TEST (TuningSnapNeighbourhood, ASnapAfterAnEditLandsWhereTheRuleOverEveryNotePut
             }
             EXPECT_GT (moved, 0) << "the case snaps nothing, so it shows nothing";
         }
+}
+
+// Between snaps the neighbourhood catches up with only the notes whose cells changed: a note
+// dragged step by step across the sketch (earlier, later, longer, shorter) is found wherever it
+// lies now, and none is found where it no longer lies.
+TEST (TuningSnapNeighbourhood, FindsTheNotesAtABeatAfterEachStepOfADrag)
+{
+    model::NoteSequence sequence;
+    const auto sketch = fillNeighbourhoodSketch (sequence);
+    pianoroll::tuningsnap::SnapNeighbourhood near;
+    near.refresh (sequence);
+    const struct
+    {
+        double start, length;
+    } steps[] = { { 8.0, 4.0 }, { 3.0, 4.0 }, { 0.5, 2.0 }, { 0.5, 30.0 }, { 17.0, 1.0 }, { 40.0, 3.0 }, { 1.0, 0.5 } };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE ("the bass at " + juce::String (step.start) + " for " + juce::String (step.length));
+        sequence.setNoteTiming (sketch.bass, step.start, step.length);
+        near.refresh (sequence);
+        const auto notes = sequence.copyNotes();
+        for (double beat = 0.25; beat < 45.0; beat += 0.5)
+        {
+            std::vector<std::size_t> found;
+            near.overlapping (beat, beat, found);
+            std::sort (found.begin(), found.end());
+            std::vector<std::size_t> expected;
+            for (size_t i = 0; i < notes.size(); ++i)
+                if (notes[i].startBeat <= beat && beat <= notes[i].endBeat())
+                    expected.push_back (i);
+            ASSERT_EQ (found, expected) << "at beat " << beat;
+        }
+    }
 }
