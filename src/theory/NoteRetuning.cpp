@@ -90,10 +90,14 @@ bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning
         return moved;
     }
 
-    // Each point's root first, from the curve as it was before any move.
+    // Each point's root first, from the curve as it was before any move. Only the points that
+    // move need one: a search of the notes sounding with each point of a long drawn curve, for
+    // the one point a drag step snaps, was most of the step's work.
     std::vector<int> roots (pp.size(), 0);
     for (size_t j = 0; j < pp.size(); ++j)
     {
+        if (points.has_value() && points->count ((int) j) == 0)
+            continue;
         const auto& point = pp[j];
         if (! rootDependent)
             roots[j] = 0;

@@ -128,7 +128,7 @@ int tuneSnapNotes (const RollContext& context, model::NoteSequence& sequence, co
     const auto settings = settingsOf (context);
     if (! settings.gridFits())
         return 0;
-    return tuningsnap::snapNotes (sequence, settings, ids);
+    return tuningsnap::snapNotes (sequence, settings, ids, &stateOf (context).neighbourhood);
 }
 
 namespace
@@ -138,7 +138,7 @@ int snapPointsNow (const RollContext& context, model::NoteSequence& sequence, co
     if (! context.state.grid.tuningSnap || points.empty() || ! ensureResolved (context))
         return 0;
     const auto settings = settingsOf (context);
-    return settings.gridFits() ? tuningsnap::snapPoints (sequence, settings, points) : 0;
+    return settings.gridFits() ? tuningsnap::snapPoints (sequence, settings, points, &stateOf (context).neighbourhood) : 0;
 }
 } // namespace
 
@@ -196,7 +196,8 @@ int tuneSnapNotesInRange (const RollContext& context, model::NoteSequence& seque
 {
     if (! context.state.grid.tuningSnap || ! (startBeat < endBeat) || ! ensureResolved (context))
         return 0;
-    return tuningsnap::snapNotesInRange (sequence, settingsOf (context), startBeat, endBeat, except);
+    return tuningsnap::snapNotesInRange (sequence, settingsOf (context), startBeat, endBeat, except,
+                                         &stateOf (context).neighbourhood);
 }
 
 int countNotesOnEarlierTuning (const RollContext& context)
@@ -288,7 +289,7 @@ void retuneNotesToSnap (const RollContext& context)
         return;
     }
     keyedits::asOneStep (context, [&] (model::NoteSequence& s) {
-        return tuningsnap::snapNotes (s, settingsOf (context), unbent) > 0;
+        return tuningsnap::snapNotes (s, settingsOf (context), unbent, &stateOf (context).neighbourhood) > 0;
     });
     st.notesOnEarlierTuning = 0;
     // The toast counts the notes whose pitch the press moved, as the button counted them before

@@ -2,6 +2,7 @@
 
 #include "platform/MtsEspClient.h"
 #include "pianoroll/tuning/PitchDivisionDialog.h"
+#include "pianoroll/tuning/SnapNeighbourhood.h"
 #include "theory/TuningDefinition.h"
 #include "pianoroll/tuning/ScaleHighlightDialog.h"
 #include "uikit/ConfirmDialog.h"
@@ -34,6 +35,10 @@ struct TuningSnapState
     double mtsFingerprint = 0.0;
     int mtsTicks = 0;
     bool hookBound = false;
+
+    /** The edited sketch's notes by time, kept from one snap after an edit to the next so that
+        each step of a drag snaps without a pass over the sketch. */
+    tuningsnap::SnapNeighbourhood neighbourhood;
 
     /** Made on first use; it registers with the MTS-ESP library for as long as the roll lives. */
     std::unique_ptr<platform::MtsEspClient> mts;

@@ -1,6 +1,7 @@
 #include "pianoroll/tuning/TuningSnapping.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/tuning/SnapNeighbourhood.h"
 #include "theory/GridDegrees.h"
 #include "theory/NoteRetuning.h"
 #include "theory/TuningApplication.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace glimmerkey::pianoroll::tuningsnap
 {
@@ -181,6 +184,138 @@ std::vector<NotePlace> placesOf (model::NoteSequence& sequence)
     return placesOf (sequence.notesLocked());
 }
 
+/** A margin wider than the root searches' own (1e-9 at a beat, 1e-6 around a note): the notes
+    gathered here only need to hold every note those searches may take, and they pick theirs
+    again. */
+constexpr double nearMargin = 1e-5;
+
+/** A stretch of beats whose notes a snap may read. */
+struct BeatWindow
+{
+    double from, to;
+};
+
+/** The stretch a whole note's snap reads: the notes that overlap it. */
+BeatWindow spanOf (const model::NoteData& note) noexcept
+{
+    return { note.startBeat - nearMargin, note.startBeat + note.lengthBeats + nearMargin };
+}
+
+/** The places of the `named` notes (their places in the list) and of every note overlapping one
+    of the `windows` (where the named notes' roots are looked for), each once and in list order
+    (the order a range re-snap takes them in). */
+std::vector<NotePlace> placesNear (const SnapNeighbourhood& near, std::vector<std::size_t> named,
+                                   const std::vector<BeatWindow>& windows)
+{
+    std::vector<NotePlace> places;
+    if (named.size() * 8 > near.size())
+    {
+        // A snap of a good part of the sketch reads most of it: every note, without the searches.
+        places.reserve (near.size());
+        for (std::size_t i = 0; i < near.size(); ++i)
+            places.push_back (NotePlace::of (near.at (i)));
+        return places;
+    }
+    for (const auto& window : windows)
+        near.overlapping (window.from, window.to, named);
+    std::sort (named.begin(), named.end());
+    named.erase (std::unique (named.begin(), named.end()), named.end());
+    places.reserve (named.size());
+    for (const auto place : named)
+        places.push_back (NotePlace::of (near.at (place)));
+    return places;
+}
+
+/** Where a snap of some points of a note reads the other notes: at each point's beat (the root
+    there is the lowest note sounding then) and at the note's start. However long the note is and
+    however many notes lie under it, a dragged point's snap reads the few sounding with it. */
+void addPointWindows (const model::NoteData& note, const std::set<int>& indices, std::vector<BeatWindow>& into)
+{
+    into.push_back ({ note.startBeat - nearMargin, note.startBeat + nearMargin });
+    for (const int i : indices)
+        if (i >= 0 && i < (int) note.pitchPoints.size())
+        {
+            const double beat = note.startBeat + note.pitchPoints[(size_t) i].time * note.lengthBeats;
+            into.push_back ({ beat - nearMargin, beat + nearMargin });
+        }
+}
+
+/** The notes a range re-snap takes: the unbent notes overlapping [startBeat, endBeat) other than
+    `except`, their places appended to `into`. */
+void rangeNotes (const SnapNeighbourhood& near, double startBeat, double endBeat, const std::set<int>& except,
+                 std::vector<std::size_t>& into)
+{
+    std::vector<std::size_t> found;
+    near.overlapping (startBeat - nearMargin, endBeat + nearMargin, found);
+    for (const auto place : found)
+    {
+        const auto& note = near.at (place);
+        if (except.count (note.id) == 0 && note.startBeat + note.lengthBeats > startBeat && note.startBeat < endBeat
+            && isUnbent (note))
+            into.push_back (place);
+    }
+}
+
+/** The windows of whole notes: what each of their snaps reads. */
+std::vector<BeatWindow> spansOf (const SnapNeighbourhood& near, const std::vector<std::size_t>& places)
+{
+    std::vector<BeatWindow> windows;
+    windows.reserve (places.size());
+    for (const auto place : places)
+        windows.push_back (spanOf (near.at (place)));
+    return windows;
+}
+
+/** The places a snap of the notes `ids` reads, found through `near` (brought up to the sequence
+    first): the notes, those a range re-snap takes over them when roots follow the bass, and every
+    note overlapping one of those. */
+std::vector<NotePlace> placesAroundNotes (SnapNeighbourhood& near, model::NoteSequence& sequence, const SnapSettings& settings,
+                                          const std::set<int>& ids)
+{
+    near.refresh (sequence);
+    std::vector<std::size_t> named;
+    double lo = 1e18, hi = -1e18;
+    for (const int id : ids)
+        if (const long place = near.placeOf (id); place >= 0)
+        {
+            const auto& note = near.at ((std::size_t) place);
+            named.push_back ((std::size_t) place);
+            lo = std::min (lo, note.startBeat);
+            hi = std::max (hi, note.startBeat + note.lengthBeats);
+        }
+    if (lo < hi && settings.rootsFollowBass())
+        rangeNotes (near, lo, hi, ids, named);
+    return placesNear (near, named, spansOf (near, named));
+}
+
+/** The places a range re-snap reads, found through `near` (brought up to the sequence first). */
+std::vector<NotePlace> placesAroundRange (SnapNeighbourhood& near, model::NoteSequence& sequence, double startBeat,
+                                          double endBeat, const std::set<int>& except)
+{
+    near.refresh (sequence);
+    std::vector<std::size_t> named;
+    rangeNotes (near, startBeat, endBeat, except, named);
+    return placesNear (near, named, spansOf (near, named));
+}
+
+/** The places a snap of the named points reads, found through `near` (brought up to the
+    sequence first): their notes, and the notes sounding with each point. */
+std::vector<NotePlace> placesAroundPoints (SnapNeighbourhood& near, model::NoteSequence& sequence,
+                                           const std::map<int, std::set<int>>& points)
+{
+    near.refresh (sequence);
+    std::vector<std::size_t> named;
+    std::vector<BeatWindow> windows;
+    for (const auto& [id, indices] : points)
+        if (id >= 0 && indices.upper_bound (-1) != indices.end())
+            if (const long place = near.placeOf (id); place >= 0)
+            {
+                named.push_back ((std::size_t) place);
+                addPointWindows (near.at ((std::size_t) place), indices, windows);
+            }
+    return placesNear (near, named, windows);
+}
+
 /** A working copy of the notes' places: notes are snapped in it and written back in one go. The
     root searches see only the notes around the one being snapped (found through an index by
     start), so a bulk snap stays linear in the number of notes. */
@@ -256,46 +391,56 @@ public:
         }
     }
 
-    /** Writes the changed notes back, publishing once; the number written. */
-    int commit (model::NoteSequence& sequence)
+    /** Writes the changed notes back, publishing once; the number written. Only those notes are
+        visited: the sketch around them is neither compared nor copied. With the neighbourhood the
+        notes were read from, a few changed notes are written one by one, each found through the
+        sequence's own index (a drag step changes one); many are written in one pass that looks
+        them all up at once. */
+    int commit (model::NoteSequence& sequence, SnapNeighbourhood* near)
     {
-        if (std::find (changed.begin(), changed.end(), 1) == changed.end())
+        std::vector<int> ids;
+        std::vector<size_t> slots;
+        for (size_t i = 0; i < notes.size(); ++i)
+            if (changed[i] != 0)
+            {
+                ids.push_back (notes[i].id);
+                slots.push_back (i);
+            }
+        if (ids.empty())
             return 0;
         int count = 0;
         std::vector<size_t> freshCurves; // notes that had no curve and carry anchors to shift
-        sequence.rewriteAllNotes ([&] (model::NoteSequence::NoteList& list) {
-            const bool sameOrder = list.size() == notes.size();
-            for (size_t i = 0; i < notes.size(); ++i)
+        const auto write = [&] (size_t k, model::NoteData& target) {
+            const size_t i = slots[k];
+            ++count;
+            if (target.pitchPoints.empty() && (! target.pitchLfos.empty() || target.chopOn))
             {
-                if (changed[i] == 0)
-                    continue;
-                model::NoteData* target = nullptr;
-                if (sameOrder && list[i].id == notes[i].id)
-                    target = &list[i];
-                else
-                    for (auto& candidate : list)
-                        if (candidate.id == notes[i].id)
-                        {
-                            target = &candidate;
-                            break;
-                        }
-                if (target == nullptr)
-                    continue;
-                ++count;
-                if (target->pitchPoints.empty() && (! target->pitchLfos.empty() || target->chopOn))
-                {
-                    freshCurves.push_back (i);
-                    continue;
-                }
-                const bool added = target->pitchPoints.size() != notes[i].pitchPoints.size();
-                target->pitchPoints = notes[i].pitchPoints;
-                if (! added)
-                {
-                    target->alignAutoEndPoints();
-                    target->followLfoAnchors();
-                }
+                freshCurves.push_back (i);
+                return false;
             }
-        });
+            const bool added = target.pitchPoints.size() != notes[i].pitchPoints.size();
+            target.pitchPoints = notes[i].pitchPoints;
+            if (! added)
+            {
+                target.alignAutoEndPoints();
+                target.followLfoAnchors();
+            }
+            return true;
+        };
+        model::NoteSequence::BatchScope batch (sequence);
+        constexpr size_t fewToWriteOneByOne = 64;
+        if (near != nullptr && ids.size() <= fewToWriteOneByOne)
+        {
+            for (size_t k = 0; k < ids.size(); ++k)
+                if (const auto* now = near->find (ids[k]))
+                {
+                    auto copy = *now;
+                    if (write (k, copy))
+                        sequence.replaceNote (ids[k], copy);
+                }
+        }
+        else
+            sequence.rewriteNotes (ids, [&] (size_t k, model::NoteData& target) { write (k, target); });
         // A new curve on a note with LFOs or chops goes through the sequence's own inserts, which
         // move their anchors along.
         for (auto i : freshCurves)
@@ -464,11 +609,11 @@ int countNotesOnEarlierTuning (const std::vector<model::NoteData>& notes, const 
     return count;
 }
 
-int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, const std::set<int>& ids)
+int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, const std::set<int>& ids, SnapNeighbourhood* near)
 {
     if (settings.tuning == nullptr || ids.empty() || ! settings.gridFits())
         return 0;
-    SnapWork work (placesOf (sequence), settings);
+    SnapWork work (near != nullptr ? placesAroundNotes (*near, sequence, settings, ids) : placesOf (sequence), settings);
     double lo = 1e18, hi = -1e18;
     for (const int id : ids)
     {
@@ -480,24 +625,26 @@ int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, cons
         work.snap (id, settings, false);
     }
     work.snapRange (settings, lo, hi, ids);
-    return work.commit (sequence);
+    return work.commit (sequence, near);
 }
 
 int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& settings, double startBeat, double endBeat,
-                      const std::set<int>& except)
+                      const std::set<int>& except, SnapNeighbourhood* near)
 {
     if (settings.tuning == nullptr || startBeat >= endBeat || ! settings.gridFits() || ! settings.rootsFollowBass())
         return 0;
-    SnapWork work (placesOf (sequence), settings);
+    SnapWork work (near != nullptr ? placesAroundRange (*near, sequence, startBeat, endBeat, except) : placesOf (sequence),
+                   settings);
     work.snapRange (settings, startBeat, endBeat, except);
-    return work.commit (sequence);
+    return work.commit (sequence, near);
 }
 
-int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, const std::map<int, std::set<int>>& points)
+int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, const std::map<int, std::set<int>>& points,
+                SnapNeighbourhood* near)
 {
     if (settings.tuning == nullptr || points.empty() || ! settings.gridFits())
         return 0;
-    SnapWork work (placesOf (sequence), settings);
+    SnapWork work (near != nullptr ? placesAroundPoints (*near, sequence, points) : placesOf (sequence), settings);
     for (const auto& [id, indices] : points)
         if (id >= 0)
         {
@@ -508,7 +655,7 @@ int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, con
             if (! valid.empty())
                 work.snap (id, settings, false, valid);
         }
-    return work.commit (sequence);
+    return work.commit (sequence, near);
 }
 
 int resetNotesToGrid (model::NoteSequence& sequence, const SnapSettings& settings)

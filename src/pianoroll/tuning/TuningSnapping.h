@@ -15,6 +15,8 @@ class NoteSequence;
 
 namespace glimmerkey::pianoroll::tuningsnap
 {
+class SnapNeighbourhood;
+
 /** What snapping a note to the snap tuning reads: the resolved tuning (null while none is
     resolved), the roll's pitch division, the reference A and the fixed root (a pitch class, or -1
     when the root follows the lowest sounding note). */
@@ -55,16 +57,23 @@ int countNotesOnEarlierTuning (const std::vector<model::NoteData>& notes, const 
 /** Snaps notes of a sequence by id, all in one write. Each note's root is found among the notes
     as they were before the call; then, when the roots follow the bass, the unbent notes
     overlapping them are re-snapped one after another, each seeing those before it. Returns the
-    number of notes that changed. Records no undo step (the caller's transaction does). */
-int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, const std::set<int>& ids);
+    number of notes that changed. Records no undo step (the caller's transaction does).
+
+    The snaps below read only the notes that overlap the ones they change, found through `near`
+    when given: a neighbourhood kept from call to call (the roll's), which catches up with the
+    notes that changed since, so a snap costs what those notes need, not the sketch. Without one,
+    the call makes its own. */
+int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, const std::set<int>& ids,
+               SnapNeighbourhood* near = nullptr);
 
 /** Re-snaps the unbent notes overlapping [startBeat, endBeat) other than `except`, when the roots
     follow the bass; the number of notes that changed. */
 int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& settings, double startBeat, double endBeat,
-                      const std::set<int>& except);
+                      const std::set<int>& except, SnapNeighbourhood* near = nullptr);
 
 /** Snaps the named pitch points, note id to point indices; overlapping notes are left alone. */
-int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, const std::map<int, std::set<int>>& points);
+int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, const std::map<int, std::set<int>>& points,
+                SnapNeighbourhood* near = nullptr);
 
 /** Puts every unbent note with points whose value is off its plain grid step onto it (the RESET
     button); the number of notes moved. */
