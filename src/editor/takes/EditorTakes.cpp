@@ -7,6 +7,7 @@
 #include "files/log/RecordDrainBreadcrumbs.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorRings.h"
@@ -198,6 +199,12 @@ void EditorTakes::printWhenHeard (std::uint32_t nowMs, bool now)
 
 void EditorTakes::windowClosing()
 {
+    // The stand-alone app's window closes only as the app quits: a take still capturing ends
+    // there and keeps what was heard up to the quit, as the transport's stop would have. In a
+    // host the window closes while the host plays on and the voice goes on sounding: the take
+    // outlives the window, and the next one ends it when the transport stops.
+    if (ctx.isStandalone() && processor::voiceFacet (ctx.processor()).voiceInputControls().isCapturingTake())
+        stopVoiceTake (ctx.services.clock.nowMs());
     if (! printPending)
         return;
     const auto& recorder = processor::voiceFacet (ctx.processor()).voiceInputControls();
