@@ -29,9 +29,9 @@ public:
     /** Tick: the recorder's toasts and trace line, and the controller take. */
     void recorded (TickContext& tick);
     /** The window closes: a stopped take still waiting for its last frames is printed now (after
-        a short wait for them), so its notes are in the sketch the processor keeps. In the
-        stand-alone app, where the window closes as the app quits, a take still capturing is
-        stopped first and printed the same way. */
+        a short wait for them), so its notes are in the sketch the processor keeps. A take the
+        ticks have not ended yet is ended first (in the stand-alone app, where the window closes
+        as the app quits, always; in a host, once its transport stopped). */
     void windowClosing();
 
     CCTakeRecorder& controllerTake();

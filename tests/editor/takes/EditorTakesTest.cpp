@@ -589,18 +589,23 @@ TEST (EditorTakes, ATakeEndedByALateTickKeepsWhatWasHeardUpToTheStop)
     }
 }
 
-TEST (EditorTakes, AStandAloneWindowClosingOnATakeStillCapturingPrintsWhatWasHeardUpToTheClose)
+TEST (EditorTakes, AWindowClosingOnATakeItHasNotEndedPrintsItUnlessTheCaptureGoesOnWithoutIt)
 {
     // The transport plays, the take captures and a file of A3 plays into it; then the window
-    // closes. In the stand-alone app that is the app quitting: the take ends there and its notes
-    // go into the sketch before the window is gone, from where the A3 was heard to the close. In
-    // a host the window closes while the host plays on, and the voice goes on sounding: the take
-    // outlives the window, and a window opened again prints it once the transport stops.
+    // closes before a tick of it has ended the take. In the stand-alone app that is the app
+    // quitting: the take ends at the close and its notes go into the sketch before the window is
+    // gone. In a host whose transport stopped just before, the take ends at the stop, as the tick
+    // would have ended it. In a host that plays on, the voice goes on sounding: the take outlives
+    // the window, and a window opened again prints it once the transport stops.
     struct Case
     {
         const char* name;
         bool standalone;
+        bool stoppedBeforeTheClose;
     };
+    const Case cases[] = { { "the stand-alone app quits while playing", true, false },
+                           { "a host's window closes just after the stop", false, true },
+                           { "a host's window closes while the host plays on", false, false } };
     constexpr double rate = 48000.0;
     constexpr int blockSize = 480;
     glimmerkey::test::TempFolder folder;
@@ -614,7 +619,7 @@ TEST (EditorTakes, AStandAloneWindowClosingOnATakeStillCapturingPrintsWhatWasHea
             sound.setSample (0, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / rate));
         writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
     }
-    for (const auto& c : { Case { "stand-alone", true }, Case { "host", false } })
+    for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         EditorBench::Options options;
@@ -652,16 +657,21 @@ TEST (EditorTakes, AStandAloneWindowClosingOnATakeStillCapturingPrintsWhatWasHea
         const double heardAt = p.localPosition();
         recorder.playFile (true);
         run (0.7);
-        const double closedAt = p.localPosition();
+        const double endedAt = p.localPosition();
+        if (c.stoppedBeforeTheClose)
+        {
+            p.toggleLocalPlayback (0.0);
+            run (0.3); // the file plays on after the stop
+        }
         bench.closeWindow();
 
         const auto notes = p.getMainSequence().copyNotes();
         std::string heard;
         for (const auto& n : notes)
             heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat) + "+" + std::to_string (n.lengthBeats);
-        if (! c.standalone)
+        if (! c.standalone && ! c.stoppedBeforeTheClose)
         {
-            EXPECT_TRUE (notes.empty()) << "the host's take ended with its window:" << heard;
+            EXPECT_TRUE (notes.empty()) << "the take ended with the host's window:" << heard;
             EXPECT_TRUE (recorder.isCapturingTake());
             bench.reopenWindow();
             auto& reopened = bench.views().voicePanel;
@@ -678,11 +688,11 @@ TEST (EditorTakes, AStandAloneWindowClosingOnATakeStillCapturingPrintsWhatWasHea
             p.releaseResources();
             continue;
         }
-        EXPECT_FALSE (recorder.isCapturingTake()) << "the take captures on after the app's window closed";
+        EXPECT_FALSE (recorder.isCapturingTake()) << "the take captures on after its window closed";
         ASSERT_EQ (notes.size(), 1u) << "the take heard before the close:" << heard;
         EXPECT_EQ (notes.front().noteNumber, 57);
         EXPECT_NEAR (notes.front().startBeat, heardAt, 0.25) << heard;
-        EXPECT_NEAR (notes.front().startBeat + notes.front().lengthBeats, closedAt, 0.25) << heard;
+        EXPECT_NEAR (notes.front().startBeat + notes.front().lengthBeats, endedAt, 0.25) << heard;
         p.releaseResources();
     }
 }
