@@ -619,9 +619,8 @@ TEST (EditorTakes, AWindowClosingOnATakeItHasNotEndedPrintsItUnlessTheCaptureGoe
             sound.setSample (0, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / rate));
         writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
     }
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
+    // One case's run: a failed assertion ends that case, not the ones after it.
+    const auto closeOn = [&tone] (const Case& c) {
         EditorBench::Options options;
         options.standalone = c.standalone;
         EditorBench bench (options);
@@ -686,7 +685,7 @@ TEST (EditorTakes, AWindowClosingOnATakeItHasNotEndedPrintsItUnlessTheCaptureGoe
             ASSERT_FALSE (p.getMainSequence().copyNotes().empty()) << "the window opened again printed no take";
             EXPECT_EQ (p.getMainSequence().copyNotes().front().noteNumber, 57);
             p.releaseResources();
-            continue;
+            return;
         }
         EXPECT_FALSE (recorder.isCapturingTake()) << "the take captures on after its window closed";
         ASSERT_EQ (notes.size(), 1u) << "the take heard before the close:" << heard;
@@ -694,5 +693,10 @@ TEST (EditorTakes, AWindowClosingOnATakeItHasNotEndedPrintsItUnlessTheCaptureGoe
         EXPECT_NEAR (notes.front().startBeat, heardAt, 0.25) << heard;
         EXPECT_NEAR (notes.front().startBeat + notes.front().lengthBeats, endedAt, 0.25) << heard;
         p.releaseResources();
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        closeOn (c);
     }
 }
