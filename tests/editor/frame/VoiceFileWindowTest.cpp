@@ -1009,7 +1009,8 @@ TEST_F (VoiceFileWindow, ATakeTheAppQuitsOnIsKeptWhetherItStillWaitedOrStillCapt
 {
     // Two ways out while a take is not yet in the sketch. The phrase is played into a take, the
     // transport stopped and the window's close button pressed at once, before the take's notes
-    // could be printed; started again, the app shows them. Then a second take, and the signal a
+    // could be printed (the window's tick, which ends a take, has seldom even seen the stop by
+    // then); started again, the app shows them. Then a second take, and the signal a
     // session sends when it ends (SIGTERM) while the transport still plays and the take still
     // captures: the app quits keeping what it heard up to then, beside the first take.
     const auto phrase = home.get().getChildFile ("phrase.wav");
