@@ -7,6 +7,7 @@
 #include "files/log/RecordDrainBreadcrumbs.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorRings.h"
@@ -198,9 +199,20 @@ void EditorTakes::printWhenHeard (std::uint32_t nowMs, bool now)
 
 void EditorTakes::windowClosing()
 {
+    // A take this window's ticks have not ended yet ends now, as the next tick would have ended
+    // it, unless its capture goes on without the window: in a host that plays on, the voice goes
+    // on sounding and the next window ends the take when the transport stops. The stand-alone
+    // app's window closes only as the app quits, so there the take ends with it, keeping what
+    // was heard up to the quit.
+    auto& p = ctx.processor();
+    const auto& panel = ctx.views.voicePanel;
+    const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostPlaying();
+    const bool captureGoesOn = ! ctx.isStandalone() && panel.voiceInputSwitch && panel.recNotes && panel.recordArmed && playing;
+    if (processor::voiceFacet (p).voiceInputControls().isCapturingTake() && ! captureGoesOn)
+        stopVoiceTake (ctx.services.clock.nowMs());
     if (! printPending)
         return;
-    const auto& recorder = processor::voiceFacet (ctx.processor()).voiceInputControls();
+    const auto& recorder = processor::voiceFacet (p).voiceInputControls();
     for (int waited = 0; waited < closingTailWaitMs && ! recorder.isTakeComplete(); waited += 5)
         juce::Thread::sleep (5);
     printWhenHeard (0, true);

@@ -24,12 +24,14 @@ public:
     explicit EditorTakes (EditorContext& ctx);
     ~EditorTakes();
 
-    /** Tick: the voice take's start, stop and stall guard (not under the stand-alone wrapper). */
+    /** Tick: the voice take's start, stop and stall guard. */
     void voiceTake (TickContext& tick);
     /** Tick: the recorder's toasts and trace line, and the controller take. */
     void recorded (TickContext& tick);
     /** The window closes: a stopped take still waiting for its last frames is printed now (after
-        a short wait for them), so its notes are in the sketch the processor keeps. */
+        a short wait for them), so its notes are in the sketch the processor keeps. A take the
+        ticks have not ended yet is ended first (in the stand-alone app, where the window closes
+        as the app quits, always; in a host, once its transport stopped). */
     void windowClosing();
 
     CCTakeRecorder& controllerTake();

@@ -198,7 +198,17 @@ public:
     void shutdown() override
     {
         // Every way out keeps the state: the close button and a quit signal come through
-        // systemRequestedQuit, a quit that JUCE makes of Ctrl+C in a terminal does not.
+        // systemRequestedQuit, a quit that JUCE makes of Ctrl+C in a terminal does not. The
+        // editor closes before the last keep, not with the window after it: what it finishes as
+        // it closes (a voice take whose notes are not printed yet, the view it hands back) is
+        // part of the sketch kept. The sound stops first, as the wrapper's window does it, so a
+        // take still capturing ends where the app quit.
+        if (mainWindow != nullptr)
+        {
+            if (auto* holder = mainWindow->pluginHolder.get())
+                holder->stopPlaying();
+            mainWindow->clearContentComponent();
+        }
         if (stateKeeper != nullptr)
             stateKeeper->keepNow();
         stateKeeper = nullptr;

@@ -32,6 +32,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -1002,6 +1003,102 @@ TEST_F (VoiceFileWindow, TakesAfterTheTransportStoppedAndPlayedAgainStartWhereTh
 TEST_F (VoiceFileWindow, ATakeStoppedHalfASecondIntoTheFileKeepsTheNoteItHeard)
 {
     takeStoppedSoonAfterTheFileStartsJourney();
+}
+
+TEST_F (VoiceFileWindow, ATakeTheAppQuitsOnIsKeptWhetherItStillWaitedOrStillCaptured)
+{
+    // Two ways out while a take is not yet in the sketch. The phrase is played into a take, the
+    // transport stopped and the window's close button pressed at once, before the take's notes
+    // could be printed (the window's tick, which ends a take, has seldom even seen the stop by
+    // then); started again, the app shows them. Then a second take, and the signal a
+    // session sends when it ends (SIGTERM) while the transport still plays and the take still
+    // captures: the app quits keeping what it heard up to then, beside the first take.
+    const auto phrase = home.get().getChildFile ("phrase.wav");
+    if (! writePhrase (home.get(), phrase))
+        GTEST_SKIP() << "sox could not make the phrase";
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    VoiceFileSpots spots;
+    // A take of the whole phrase, the transport still playing at its end.
+    const auto playATake = [&] (std::string& why) {
+        if (! openVoiceWindowOnFile (spots, why))
+            return false;
+        const auto zoneEmpty = voicePixels (spots.dropZone);
+        if (! dropAndSeeTheWarning (phrase, spots, why))
+            return false;
+        if (! eventually ([&] { return voicePixels (spots.dropZone) != zoneEmpty; }, std::chrono::seconds (15)) || ! holdsStill (spots.fileReadout))
+        {
+            why = "the phrase never showed";
+            return false;
+        }
+        clickInVoiceWindow (spots.recordPill.getCentre());
+        if (! eventually ([&] { return redPixels (pixels (Area (spots.mic.x - 9, spots.mic.y - 9, 18, 18))) > 0; }, std::chrono::seconds (10)))
+        {
+            why = "the armed mic is not red";
+            return false;
+        }
+        const auto stillSweep = pixels (spots.sweep);
+        click (spots.play);
+        if (! eventually ([&] { const auto now = pixels (spots.sweep); return ! now.empty() && now != stillSweep; }, std::chrono::seconds (30)))
+        {
+            why = "the playhead never moved";
+            return false;
+        }
+        const auto idleButton = voicePixels (spots.filePlay);
+        clickInVoiceWindow (spots.filePlay.getCentre());
+        if (! eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10))
+            || ! eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30)))
+        {
+            why = "the file did not play through";
+            return false;
+        }
+        return true;
+    };
+    const auto phraseNotes = [] (const glimmerkey::model::NoteSequence::NoteList& notes, int& low, int& high) {
+        std::string heard;
+        low = high = 0;
+        for (const auto& n : notes)
+        {
+            low += std::abs (n.noteNumber - lowNote) <= 1;
+            high += std::abs (n.noteNumber - highNote) <= 1;
+            heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat);
+        }
+        return heard;
+    };
+
+    // Stopped, and the close button pressed straight away.
+    ASSERT_TRUE (playATake (why)) << "take 1: " << why;
+    click (spots.play);
+    sendClose (display, window());
+    ASSERT_TRUE (eventually ([&] { return ! app->running(); }, std::chrono::seconds (30))) << "the app did not close";
+    auto kept = savedMainNotes (home.get(), why);
+    ASSERT_NE (kept, nullptr) << why;
+    int low = 0, high = 0;
+    auto heard = phraseNotes (*kept, low, high);
+    EXPECT_GT (low, 0) << "the take stopped at the quit lost its A3:" << heard;
+    EXPECT_GT (high, 0) << "the take stopped at the quit lost its D4:" << heard;
+    const auto firstTake = kept->size();
+
+    // Started again: the take's notes are the sketch (its overview strip shows them).
+    app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
+    ASSERT_TRUE (showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight)) << "the app did not start again";
+    ASSERT_TRUE (eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)))
+        << "the app's header never showed again";
+    ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
+    waitForApp (std::chrono::milliseconds (500));
+    shot (window(), "voice-take-kept-at-quit");
+
+    // A second take, and the quit signal while it still captures.
+    ASSERT_TRUE (playATake (why)) << "take 2: " << why;
+    ::kill (app->pid, SIGTERM);
+    ASSERT_TRUE (eventually ([&] { return ! app->running(); }, std::chrono::seconds (30))) << "the app did not quit on the signal";
+    EXPECT_EQ (app->exitCode, 0) << "the app ended by the signal instead of quitting";
+    kept = savedMainNotes (home.get(), why);
+    ASSERT_NE (kept, nullptr) << why;
+    heard = phraseNotes (*kept, low, high);
+    EXPECT_GT (kept->size(), firstTake) << "the take still capturing at the quit signal was lost:" << heard;
+    EXPECT_GE (low, 2) << "both takes' A3:" << heard;
+    EXPECT_GE (high, 2) << "both takes' D4:" << heard;
 }
 
 TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfterARestart)

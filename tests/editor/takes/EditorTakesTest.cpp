@@ -588,3 +588,115 @@ TEST (EditorTakes, ATakeEndedByALateTickKeepsWhatWasHeardUpToTheStop)
         p.releaseResources();
     }
 }
+
+TEST (EditorTakes, AWindowClosingOnATakeItHasNotEndedPrintsItUnlessTheCaptureGoesOnWithoutIt)
+{
+    // The transport plays, the take captures and a file of A3 plays into it; then the window
+    // closes before a tick of it has ended the take. In the stand-alone app that is the app
+    // quitting: the take ends at the close and its notes go into the sketch before the window is
+    // gone. In a host whose transport stopped just before, the take ends at the stop, as the tick
+    // would have ended it. In a host that plays on, the voice goes on sounding: the take outlives
+    // the window, and a window opened again prints it once the transport stops.
+    struct Case
+    {
+        const char* name;
+        bool standalone;
+        bool stoppedBeforeTheClose;
+    };
+    const Case cases[] = { { "the stand-alone app quits while playing", true, false },
+                           { "a host's window closes just after the stop", false, true },
+                           { "a host's window closes while the host plays on", false, false } };
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480;
+    glimmerkey::test::TempFolder folder;
+    const auto tone = folder.get().getChildFile ("a3.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (tone), rate, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        juce::AudioBuffer<float> sound (1, (int) rate * 2);
+        for (int i = 0; i < sound.getNumSamples(); ++i)
+            sound.setSample (0, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / rate));
+        writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
+    }
+    // One case's run: a failed assertion ends that case, not the ones after it.
+    const auto closeOn = [&tone] (const Case& c) {
+        EditorBench::Options options;
+        options.standalone = c.standalone;
+        EditorBench bench (options);
+        auto& p = bench.processor();
+        auto& recorder = p.inputRecorder();
+        auto& panel = bench.views().voicePanel;
+        p.enableAllBuses();
+        // As a device's player prepares a processor (the app's take reads the rate from it).
+        p.setRateAndBufferSizeDetails (rate, blockSize);
+        p.prepareToPlay (rate, blockSize);
+        juce::String error;
+        ASSERT_TRUE (recorder.decodeAudioFile (tone, rate, error)) << error;
+        recorder.setFileSource (true);
+        panel.voiceInputSwitch = panel.recNotes = panel.recordArmed = true;
+
+        juce::AudioBuffer<float> audio (p.getTotalNumInputChannels(), blockSize);
+        juce::MidiBuffer midi;
+        const auto run = [&] (double seconds) {
+            for (int b = 0; b < (int) (seconds * rate / blockSize); ++b)
+            {
+                audio.clear();
+                p.processBlock (audio, midi);
+                midi.clear();
+                // A machine whose analysis keeps up, however slowly a sanitizer build runs it.
+                for (int wait = 0; wait < 20000 && recorder.processedSamples() - recorder.analysedSamples() > 4096; ++wait)
+                    juce::Thread::sleep (1);
+            }
+        };
+        p.toggleLocalPlayback (0.0);
+        bench.tick();
+        ASSERT_TRUE (recorder.isCapturingTake());
+        run (0.3);
+        const double heardAt = p.localPosition();
+        recorder.playFile (true);
+        run (0.7);
+        const double endedAt = p.localPosition();
+        if (c.stoppedBeforeTheClose)
+        {
+            p.toggleLocalPlayback (0.0);
+            run (0.3); // the file plays on after the stop
+        }
+        bench.closeWindow();
+
+        const auto notes = p.getMainSequence().copyNotes();
+        std::string heard;
+        for (const auto& n : notes)
+            heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat) + "+" + std::to_string (n.lengthBeats);
+        if (! c.standalone && ! c.stoppedBeforeTheClose)
+        {
+            EXPECT_TRUE (notes.empty()) << "the take ended with the host's window:" << heard;
+            EXPECT_TRUE (recorder.isCapturingTake());
+            bench.reopenWindow();
+            auto& reopened = bench.views().voicePanel;
+            reopened.voiceInputSwitch = reopened.recNotes = reopened.recordArmed = true;
+            bench.tick();
+            p.toggleLocalPlayback (0.0);
+            for (int ticks = 0; ticks < 300 && p.getMainSequence().copyNotes().empty(); ++ticks)
+            {
+                bench.tick();
+                juce::Thread::sleep (5);
+            }
+            ASSERT_FALSE (p.getMainSequence().copyNotes().empty()) << "the window opened again printed no take";
+            EXPECT_EQ (p.getMainSequence().copyNotes().front().noteNumber, 57);
+            p.releaseResources();
+            return;
+        }
+        EXPECT_FALSE (recorder.isCapturingTake()) << "the take captures on after its window closed";
+        ASSERT_EQ (notes.size(), 1u) << "the take heard before the close:" << heard;
+        EXPECT_EQ (notes.front().noteNumber, 57);
+        EXPECT_NEAR (notes.front().startBeat, heardAt, 0.25) << heard;
+        EXPECT_NEAR (notes.front().startBeat + notes.front().lengthBeats, endedAt, 0.25) << heard;
+        p.releaseResources();
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        closeOn (c);
+    }
+}
