@@ -378,6 +378,33 @@ public:
         the order of `ids`, each with a new id; the new ids, ascending. Throws std::bad_alloc
         without the memory, before anything changed. */
     std::vector<int> bakeChoppedNotes (const std::vector<int>& ids, const BakedPartsOf& partsOf);
+    /** The whole note list a bakeChoppedNotes() of the cells `from` leaves, made away from the
+        message thread: the notes it keeps (copied, with their cells) and the parts after them,
+        numbered from `firstId` on (the ids bakeChoppedNotes would give them if nothing takes an
+        id before), every note with its cell and its chopped mark. */
+    struct BakedList
+    {
+        SharedNoteCells from;
+        NoteList notes;
+        NoteStore::Cells cells;
+        std::vector<char> chopped;
+        int firstId = 0;
+        /** The parts' ids, ascending. */
+        std::vector<int> madeIds;
+        /** `cells` as one list, and the change that takes it back to `from`, when the job could
+            make them: the sequence then hands out that list and its undo step keeps that
+            change, instead of walking both lists again. */
+        SharedNoteCells list;
+        std::optional<NoteListChange> back;
+    };
+    /** The id the next note made gets (a job that numbers notes ahead starts from it). */
+    int peekNextNoteId() const;
+    /** Takes `made` in as the notes, in one publish, when the sequence still holds exactly the
+        cells it was made from and no id was taken since: a bake of a whole big sketch then moves
+        no note on the message thread. The parts' ids, or nothing (`made` left as it was) when the
+        notes or the ids have moved on. Throws std::bad_alloc without the memory, before anything
+        changed. */
+    std::optional<std::vector<int>> takeBakedList (BakedList& made);
     void clearChop (int id);
 
     struct SplitResult
@@ -638,6 +665,14 @@ private:
     SequenceGroove grooveValues;
     std::vector<OpenTransaction> openTransactions;
     ContentWithoutPreviews withoutPreviews;
+    /** What takeBakedList() took in, for the undo step of the transaction it ran in: the step's
+        change worked out ahead, used when the step goes from `before`'s notes to `after`. */
+    struct ChangeAhead
+    {
+        SharedNoteCells before, after;
+        NoteListChange back;
+    };
+    std::optional<ChangeAhead> changeAhead;
     /** The lanes as the newest undo entry holds them, shared while they stay unchanged. */
     SharedLaneCells laneCopy;
     uint64_t laneCopyVersion = 0;

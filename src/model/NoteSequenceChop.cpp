@@ -2,8 +2,12 @@
 
 #include "model/ChopBake.h"
 #include "model/NoteSplit.h"
+#include "model/sequence/LateRelease.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <mutex>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -102,7 +106,58 @@ std::vector<int> NoteSequence::bakeChoppedNotes (const std::vector<int>& ids, co
                 store.appendWithCell (std::move (part), std::move (cell));
             }
     publishNotes();
+    // What is left of the parts (each note's emptied lists) is freed on the release thread.
+    try
+    {
+        LateRelease::shared().release (std::move (parts));
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
     return made;
+}
+
+int NoteSequence::peekNextNoteId() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return store.peekNextNoteId();
+}
+
+std::optional<std::vector<int>> NoteSequence::takeBakedList (BakedList& made)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (made.from == nullptr || store.peekNextNoteId() != made.firstId || made.notes.size() != made.cells.size()
+        || made.chopped.size() != made.cells.size())
+        return std::nullopt;
+    // Cell for cell what it was made from: a note edited, added or taken away since (beside the
+    // dialog, while the job ran) leaves the bake to be made from the notes as they stand.
+    const auto& cells = store.currentCells();
+    const auto& from = *made.from;
+    if (cells.size() != from.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i] != from[i])
+            return std::nullopt;
+    // The step's change worked out ahead is kept for the transaction this runs in (room asked
+    // for before the notes change).
+    std::optional<ChangeAhead> ahead;
+    if (made.list != nullptr && made.back.has_value() && ! openTransactions.empty())
+        ahead = ChangeAhead { made.from, made.list, std::move (*made.back) };
+    store.replaceWhole (made.notes, made.cells, made.chopped, made.list);
+    changeAhead = std::move (ahead);
+    for (std::size_t k = 0; k < made.madeIds.size(); ++k)
+        store.takeNoteId();
+    // The replaced list (every baked note's curves) is freed on the release thread.
+    try
+    {
+        LateRelease::shared().release (std::move (made.notes));
+    }
+    catch (const std::bad_alloc&)
+    {
+        NoteList().swap (made.notes);
+    }
+    publishNotes();
+    return std::move (made.madeIds);
 }
 
 void NoteSequence::clearChop (int id)

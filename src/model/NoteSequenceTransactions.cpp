@@ -109,7 +109,16 @@ void NoteSequence::endTransaction (bool keep, bool failed)
                 // A caller that recorded the step itself just before the transaction gets no second one.
                 if (! history.newestHolds (recordedBefore))
                 {
-                    history.pushEdit (recordedBefore, besidePreviews ? withoutPreviews.recorded (after) : after);
+                    const auto recordedAfter = besidePreviews ? withoutPreviews.recorded (after) : after;
+                    // A bake's step worked out by its job, when it goes between the very lists
+                    // the job saw (the content before it holding the same cells).
+                    const bool changeKnown = changeAhead.has_value() && recordedAfter.notes == changeAhead->after
+                                             && recordedBefore.notes != nullptr && changeAhead->before != nullptr
+                                             && (recordedBefore.notes == changeAhead->before || *recordedBefore.notes == *changeAhead->before);
+                    if (changeKnown)
+                        history.pushEdit (recordedBefore, recordedAfter, std::move (changeAhead->back));
+                    else
+                        history.pushEdit (recordedBefore, recordedAfter);
                     recorded = true;
                 }
             }
@@ -193,7 +202,10 @@ void NoteSequence::endTransaction (bool keep, bool failed)
         }
     }
     if (openTransactions.empty())
+    {
         store.shareEqualCellsOf (nullptr);
+        changeAhead.reset();
+    }
     if (outOfMemory)
         throw std::bad_alloc();
 }

@@ -21,6 +21,11 @@ NoteStore::SharedCells carriedNotes (const NoteStore::SharedCells& without, cons
 {
     if (now == seen)
         return without;
+    // Nothing previewed since the last look (every preview stepped aside for an edit): the
+    // content without them is the content now, without a walk over the two lists (which over
+    // a bake of a whole big sketch reads every note's cell twice).
+    if (without == seen)
+        return now;
     if (without == nullptr || seen == nullptr || now == nullptr)
         return now;
     const auto change = NoteListChange::between (*seen, *now);

@@ -448,6 +448,33 @@ std::size_t NoteStore::removeIds (const std::vector<int>& sortedIds)
     return removed;
 }
 
+void NoteStore::replaceWhole (NoteList& notes, Cells& cells, std::vector<char>& choppedMarks, SharedCells asList)
+{
+    // The replaced cells go where dropCell puts them, with the room dropCell keeps beyond them (a
+    // refused edit's put-back drops a cell per note): asked for before anything changes.
+    const std::size_t room = dropped.size() + working.size() + 2 * cells.size();
+    if (dropped.capacity() < room)
+        dropped.reserve (room);
+    for (auto& cell : working)
+        if (cell != nullptr)
+            dropped.push_back (std::move (cell));
+    list.swap (notes);
+    working.swap (cells);
+    chopped.swap (choppedMarks);
+    cells.clear();
+    forgetLaggingCopies(); // every note is the one its cell holds
+    complete = true;
+    idsChanged();
+    if (asList != nullptr && asList->size() == working.size())
+    {
+        frozen = std::move (asList);
+        sinceCells (frozen);
+        return;
+    }
+    frozen.reset();
+    anyChunkMayDiffer = true;
+}
+
 void NoteStore::assign (const NoteList& notes)
 {
     forgetLaggingCopies(); // every note is overwritten

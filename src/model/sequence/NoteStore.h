@@ -175,6 +175,17 @@ public:
         cell: thousands of notes made away from the message thread (a bake's parts) are published
         without being copied again here. */
     NoteData& appendWithCell (NoteData note, Cell cell);
+    /** The list becomes `notes`, each with its cell from `cells` (made by makeCell from an equal
+        note, on any thread) and its chopped mark from `choppedMarks`, all three swapped in: a
+        whole big sketch's new list made away from the message thread (a bake's) costs a pointer
+        swap here, not a move of every note. `notes` comes back holding the list it replaced, for
+        the caller to free away from the window. `asList`, when given, is a list of exactly
+        `cells` (made with them), which cells() then hands out instead of making one. Throws
+        std::bad_alloc, changing nothing, without the room to keep the replaced cells for the
+        snapshots that may still read them. */
+    void replaceWhole (NoteList& notes, Cells& cells, std::vector<char>& choppedMarks, SharedCells asList);
+    /** The id the next takeNoteId() gives. */
+    int peekNextNoteId() const noexcept { return nextNoteId; }
     /** Removes every note whose id is in `sortedIds` (ascending); returns how many went. A note
         held by its cell alone is not brought into the list first only to go, and the notes that
         go are freed on the release thread. */

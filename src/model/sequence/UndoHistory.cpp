@@ -174,6 +174,12 @@ void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& afte
     // leaves the history as it was, redo steps and all.
     auto notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
                                           before.notes != nullptr ? *before.notes : NoteCellList());
+    pushEdit (before, after, std::move (notes));
+}
+
+void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& after, NoteListChange&& back)
+{
+    auto notes = std::move (back);
     pushBefore (before);
 
     // From here on nothing takes memory. The step becomes the change its edit made, as the next

@@ -62,6 +62,9 @@ public:
     /** A step recorded after its edit: from `before` to `after`, the content now. The redo stack
         empties. */
     void pushEdit (const UndoSnapshot& before, const UndoSnapshot& after);
+    /** The same with `back`, the change that takes `after`'s notes to `before`'s, worked out
+        already (away from the message thread): it is moved into the step. */
+    void pushEdit (const UndoSnapshot& before, const UndoSnapshot& after, NoteListChange&& back);
 
     /** What the caller does with a step's content once the store holds its notes and before the
         stacks move (the rest of the content put back, what plays published). Should it throw, it

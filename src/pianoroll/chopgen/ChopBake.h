@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::pianoroll::chopBake
@@ -24,7 +26,29 @@ std::optional<NoteList> thinnedPartsOf (const model::NoteData& note);
 struct BakedAhead
 {
     std::vector<std::optional<model::NoteSequence::BakedParts>> parts;
+    /** The sequence's whole note list as the bake leaves it, made from its cells as the session
+        opened (see gatherWhole): the parts are then moved into it, the k-th note's at
+        `inWhole[k]` (first, count), and `parts[k]` only says whether it has any. */
+    std::optional<model::NoteSequence::BakedList> whole;
+    std::vector<std::pair<std::size_t, std::size_t>> inWhole;
+    /** The whole list's new ids as the set the selection becomes (empty when not made), and
+        whether the sequence took the whole list in. */
+    std::set<int> madeIdSet;
+    bool wholeTaken = false;
 };
+
+/** The parts of the k-th snapshot note as the bake takes them one by one (out of the whole list
+    when they were moved there), or nothing when it has none. */
+std::optional<model::NoteSequence::BakedParts> takePartsOf (BakedAhead& ahead, std::size_t k);
+
+/** Makes `ahead.whole`: what NoteSequence::bakeChoppedNotes makes of `from` (the sequence's cells
+    as the session opened on `snapshot`, `openedAs[k]` the cell of its k-th note there) with the
+    parts `ahead` holds, numbered from `firstId` on, so that a sequence still holding `from` takes
+    it in without moving a note. False, leaving `ahead` as it was, where the list would not be that
+    bake's (a snapshot note not where it opened) or would copy more notes it keeps than the parts
+    it makes, or without the memory for it. */
+bool gatherWhole (BakedAhead& ahead, const model::NoteSequence::SharedNoteCells& from, const NoteList& snapshot,
+                  const std::vector<const model::NoteData*>& openedAs, int firstId);
 
 /** The parts of `note` with a cell made of each, for the sequence to keep as they are. */
 std::optional<model::NoteSequence::BakedParts> partsWithCellsOf (const model::NoteData& note);

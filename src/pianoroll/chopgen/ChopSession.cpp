@@ -71,6 +71,12 @@ struct ChopRun
         from instead of chopping the notes again (null: it chops them). */
     model::NoteSequence::SharedNoteCells previewed;
     std::shared_ptr<chopBake::BakedAhead> baked;
+    /** For Bake: the sequence's cells as the session opened, the cell of each snapshot note
+        there, and the id its first part will get, from which the job makes the whole list the
+        bake leaves (taken in as it is while the sequence still holds those cells). */
+    model::NoteSequence::SharedNoteCells openedCells;
+    std::vector<const NoteData*> openedAs;
+    int firstId = 0;
     std::atomic<bool> cancelled { false };
     std::shared_ptr<std::atomic<float>> progress = std::make_shared<std::atomic<float>> (0.0f);
     NoteList result;
@@ -413,6 +419,10 @@ void releaseAway (const RollContext& context, std::shared_ptr<chopBake::BakedAhe
         context.services.jobs->start ("Chop notes released", [held = baked] {
             held->parts.clear();
             held->parts.shrink_to_fit();
+            // The whole list may hold the last of the cells the session opened on.
+            held->whole.reset();
+            held->inWhole = {};
+            held->madeIdSet.clear();
             return juce::var();
         }, {});
     }
@@ -432,7 +442,12 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
     live->stop();
     auto run = std::make_shared<ChopRun>();
     if (bake && context.model.model() != nullptr)
+    {
         run->previewed = live->previewOf (*context.model.model(), block);
+        run->openedCells = live->openedCells;
+        run->openedAs = live->openedAs;
+        run->firstId = context.model.model()->peekNextNoteId();
+    }
     run->block = std::move (block);
     run->keepExisting = live->keepExisting;
     run->bake = bake;
@@ -473,8 +488,11 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
                         choppedOf = chopBake::choppedCopiesOf (*notes, run->result);
                     run->baked = std::make_shared<chopBake::BakedAhead>();
                     run->finished = chopBake::bakeAhead (*notes, choppedOf, *run->baked, carryOn (chopShare, 1.0f - chopShare));
+                    if (run->finished && ! run->cancelled.load())
+                        chopBake::gatherWhole (*run->baked, run->openedCells, *notes, run->openedAs, run->firstId);
                 }
                 run->previewed.reset();
+                run->openedCells.reset();
             }
             catch (const std::bad_alloc&)
             {
@@ -550,9 +568,16 @@ std::vector<int> bakeAll (model::NoteSequence& sequence, const Live& live)
     const auto ahead = live.bakedAhead;
     const bool usable = ahead != nullptr && live.notes != nullptr && ahead->parts.size() == live.snapshotIds.size()
                         && live.notes->size() == live.snapshotIds.size();
+    // Nothing edited beside the dialog since it opened: the job's whole list is the bake.
+    if (usable && ahead->whole.has_value())
+        if (auto made = sequence.takeBakedList (*ahead->whole))
+        {
+            ahead->wholeTaken = true;
+            return std::move (*made);
+        }
     return sequence.bakeChoppedNotes (live.snapshotIds, [&] (std::size_t k, const NoteData& note) -> std::optional<model::NoteSequence::BakedParts> {
         if (usable && live.isAsOpened (k, note))
-            return std::move (ahead->parts[k]);
+            return chopBake::takePartsOf (*ahead, k);
         if (! takesBlock (note, live.sources, live.bakeKeepsExisting))
             return chopBake::partsWithCellsOf (note);
         auto edited = note;
@@ -854,11 +879,16 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
             try
             {
                 applyWith ([sequence, live, made] { *made = bakeAll (*sequence, *live); },
-                           [c, made] {
+                           [c, live, made] {
                                auto& sel = c->state.selection;
                                sel.clear();
-                               for (const int id : *made)
-                                   sel.notes.insert (id);
+                               // The job's set of the parts' ids, when its whole list was taken in.
+                               auto* ahead = live->bakedAhead.get();
+                               if (ahead != nullptr && ahead->wholeTaken && ahead->madeIdSet.size() == made->size())
+                                   sel.notes.assign (std::move (ahead->madeIdSet));
+                               else
+                                   for (const int id : *made)
+                                       sel.notes.insert (id);
                                if (! made->empty())
                                    sel.primaryId = made->front();
                            });

@@ -3,6 +3,7 @@
 // supersedes an earlier job, closing the dialog meanwhile changes nothing, and Save keeps
 // exactly what the chop made on the message thread kept, in one undo step.
 #include "dialogs/chop/ChopDialog.h"
+#include "pianoroll/chopgen/ChopBake.h"
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollServices.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -494,6 +496,98 @@ TEST_F (ChopJobsFixture, BakeOverAFinishedPreviewBakesTheSamePartsAsABakeThatCho
     EXPECT_EQ (choppedCount (sequence), 0u) << "undo takes the bake back to the notes as opened";
     jobs.holding = false;
     jobs.held.clear();
+}
+
+TEST_F (ChopJobsFixture, TakingABakeInAsksForNoMemoryPerNoteAndMakesWhatBakingTheNotesInTheSketchMakes)
+{
+    // Taking a Bake's parts in froze the window for over a second over 200,000 notes: the
+    // parts were moved into the sequence note by note, and the undo step, the content without
+    // the previews and the selection each walked every old and new note again (hashing every
+    // id twice). The job now makes the sequence's whole new list, the undo step's change and the
+    // selection's set; while the sequence still holds the notes the dialog opened on, taking
+    // them in asks for no memory per note. What it makes must be exactly what baking the notes
+    // in the sketch as they stand makes (ids, order, the notes left alone), and undo and redo
+    // must go between the two.
+    constexpr int count = 1200;
+    const struct
+    {
+        const char* what;
+        int leftOutEvery; // every n-th note is not selected (0: none)
+        bool editOutsideWhileBaking;
+    } cases[] = { { "every note", 0, false }, { "two notes in three", 3, false }, { "a note left out moved while baking", 3, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        loadAndSelectAll (count);
+        sequence.clearHistory(); // each case a sketch of its own, as one just opened
+        auto& selection = bench.roll().context().state.selection;
+        const auto all = sequence.copyNotes();
+        std::vector<int> leftOut;
+        for (size_t i = 0; c.leftOutEvery > 0 && i < all.size(); i += (size_t) c.leftOutEvery)
+            if (all[i].groupId == 0)
+            {
+                selection.notes.erase (all[i].id);
+                leftOut.push_back (all[i].id);
+            }
+        const auto before = sequence.copyNotes();
+        const int depth = bench.undoDepth();
+        jobs.held.clear();
+        jobs.holding = true;
+        ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+        ASSERT_NE (dialog(), nullptr);
+        dialog()->slicesSlider.setValue (2, juce::sendNotificationSync);
+        jobs.runAndDeliver();
+        // What the dialog bakes: the notes it opened on (the selected ones and their groups'
+        // other notes), in the sketch's order.
+        std::set<int> groups;
+        for (const auto& n : before)
+            if (n.groupId > 0 && selection.notes.contains (n.id))
+                groups.insert (n.groupId);
+        std::vector<int> opened;
+        for (const auto& n : before)
+            if (selection.notes.contains (n.id) || groups.count (n.groupId) > 0)
+                opened.push_back (n.id);
+        ASSERT_FALSE (opened.empty());
+
+        dialog()->bakeButton.onClick();
+        jobs.runJobs();
+        if (c.editOutsideWhileBaking)
+        {
+            // A note the dialog left alone moved beside it while the job ran, as a command does.
+            model::EditTransaction step (sequence);
+            sequence.moveNote (leftOut.front(), 30, 0.25);
+            step.commit();
+        }
+        // The sketch the bake must find, baked as the dialog bakes each note.
+        model::NoteSequence reference;
+        reference.replaceAllNotes (sequence.copyNotes());
+        reference.bakeChoppedNotes (opened, [] (size_t, const model::NoteData& note) { return pianoroll::chopBake::partsWithCellsOf (note); });
+        const auto expected = reference.copyNotes();
+        std::int64_t allocations = 0;
+        {
+            const testsupport::AllocationCounter counted;
+            jobs.deliver();
+            allocations = counted.count();
+        }
+        test::runPostedMessages();
+        ASSERT_EQ (dialog(), nullptr);
+        EXPECT_TRUE (sequence.copyNotes() == expected) << "the bake is what baking the notes as they stand makes";
+        EXPECT_EQ (choppedCount (sequence), 0u);
+        EXPECT_EQ (selection.notes.size(), expected.size() - (before.size() - opened.size())) << "the parts are selected";
+        if (! c.editOutsideWhileBaking)
+            EXPECT_LT (allocations, count / 4) << "allocations on the message thread taking " << count << " notes' parts in";
+        const int steps = c.editOutsideWhileBaking ? 2 : 1; // the move beside it is a step of its own
+        EXPECT_EQ (bench.undoDepth(), depth + steps);
+        bench.typeKey ("Ctrl+Z");
+        if (! c.editOutsideWhileBaking)
+            EXPECT_TRUE (sequence.copyNotes() == before) << "undo gives back the notes as the dialog opened on them";
+        EXPECT_EQ (choppedCount (sequence), 0u);
+        bench.typeKey ("Ctrl+Shift+Z");
+        EXPECT_TRUE (sequence.copyNotes() == expected) << "redo bakes again";
+        jobs.holding = false;
+        jobs.held.clear();
+        ASSERT_FALSE (HasFailure());
+    }
 }
 
 TEST_F (ChopJobsFixture, ABakeThatRunsOutOfMemoryIsRefusedWithTheSketchAsItPlayedAndBakesOnceThereIsRoom)
