@@ -84,7 +84,7 @@ bool PileBudget::takeMark (float x, float y, int look)
         ++refusedMarkCount;
         return false;
     }
-    *cell += (std::uint32_t) 1 << shift;
+    *cell = (std::uint16_t) (*cell + (1 << shift));
     return true;
 }
 

@@ -59,14 +59,10 @@ public:
         (a flash, a repeat, a dialog's preview) draws every mark of its notes. */
     void endFrame() noexcept { counting = false; }
 
-    /** The look of a pitch point's mark: a plain ring, or the glossy disc of a selected note, either
-        for a point of its own or an automatic end point; or a selected point's amber disc. A
-        selected point's mark is never left out for other looks: it is counted among its own. */
-    static int markLook (bool glossy, bool original, bool selectedPoint = false) noexcept
-    {
-        return selectedPoint ? 4 + (original ? 1 : 0) : (glossy ? 1 : 0) | (original ? 2 : 0);
-    }
-    static constexpr int markLooks = 6;
+    /** The look of a pitch point's mark: a plain ring, or the glossy disc of a selected note or
+        point, either for a point of its own or an automatic end point. */
+    static int markLook (bool glossy, bool original) noexcept { return (glossy ? 1 : 0) | (original ? 2 : 0); }
+    static constexpr int markLooks = 4;
     /** Takes a place for a pitch point's mark of `look` centred on (x, y): false when `perPlace`
         marks of that look already lie on its square, so this one is not drawn. */
     bool takeMark (float x, float y, int look);
@@ -103,7 +99,7 @@ private:
     Places sides;
     PlaceGrid markGrid, handleGrid;
     // Four bits a look for each square of the area.
-    std::vector<std::uint32_t> marks;
+    std::vector<std::uint16_t> marks;
     std::vector<std::uint8_t> handles;
     /** The stacked-copy marks laid over each column of a row and band of keys. */
     ColumnCounts spans;
