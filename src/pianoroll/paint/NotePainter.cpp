@@ -12,6 +12,7 @@
 #include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/PileBudget.h"
 #include "pianoroll/paint/PitchPointMarkers.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -89,7 +90,7 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
         if (! g.reduceClipRegion (juce::Rectangle<float> (part.getStart(), grid.getY() - 1.0e4f, part.getLength(), grid.getHeight() + 2.0e4f)
                                       .getSmallestIntegerContainer()))
             return;
-        const NotePainter within (c, m, nullptr, part);
+        const NotePainter within (c, m, nullptr, pile, part);
         within.drawNote (g, note, selected);
         return;
     }
@@ -303,6 +304,10 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
     if (edit.lfoDialogNoteId == note.id || edit.isDragEditing (note.id) || tool == toolSelect || tool == toolCut
         || tool == toolPerform || tool == toolCamera)
         return;
+    // Handles hang from selected points and the active segment's ends only: a selected note with
+    // neither has none, and none of its points is looked at.
+    if (! hasSelectedPoint && sel.activeSegmentNote != note.id)
+        return;
 
     const auto& geo = c.geometry;
     const float x0 = geo.beatToX (note.startBeat);
@@ -321,30 +326,50 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
     // down to its own line and diamond, and one wholly outside the clip is not drawn at all, so a
     // selection of thousands of bent notes costs what their handles' pixels cost.
     const auto clip = g.getClipBounds();
-    constexpr float diamondRadius = 5.2f, handleReach = diamondRadius + 3.0f;
-    for (int i = 0; i < (int) note.pitchPoints.size(); ++i)
+    constexpr float handleReach = handleDiamondRadius + 3.0f;
+    // The handles a person works on (the primary note's, the active segment's) always show; any
+    // other takes a place on the paint's budget, so a selection of thousands of notes whose points
+    // lie on one another draws the few that show on each place, not one for each note.
+    const bool budgeted = pile != nullptr && note.id != sel.primaryId;
+    // A note partly under a pile shows the handles of the part that shows, as it shows its
+    // markers: elsewhere they would hang from points that are not drawn.
+    const auto shown = ! shownColumns.isEmpty() ? shownColumns : buried != nullptr ? buried->shownPartOf (&note) : juce::Range<float>();
+    // The note's selected points, walked beside its points in order: a selection of a whole
+    // sketch's points is a tree of hundreds of thousands, and asking it for each point of each
+    // note in view was a search each.
+    auto selectedPoint = ofNote.first;
+    const int count = (int) note.pitchPoints.size();
+    for (int i = 0; i < count; ++i)
     {
         const auto& p = note.pitchPoints[(size_t) i];
+        while (selectedPoint != ofNote.second && selectedPoint->second < i)
+            ++selectedPoint;
+        const bool pointSelected = selectedPoint != ofNote.second && selectedPoint->second == i;
         const bool inHandle = p.handleInX != 0.0 || p.handleInY != 0.0;
         const bool outHandle = p.handleOutX != 0.0 || p.handleOutY != 0.0;
         if (! inHandle && ! outHandle)
             continue;
         const bool onActiveSegment = sel.activeSegmentNote == note.id
                                      && (i == sel.activeSegmentIndex || i == sel.activeSegmentIndex + 1);
-        if (! (sel.points.contains (note.id, i) || onActiveSegment))
+        if (! (pointSelected || onActiveSegment))
             continue;
         if (segment.active && segment.noteId == note.id && (i == segment.first || i == segment.second))
             continue;
-        const juce::Point<float> point (x0 + w * (float) p.time, centreY + geo.semitonesToPixelsAt (base, p.pitch));
+        const float px = x0 + w * (float) p.time;
+        if (! shown.isEmpty() && (px < shown.getStart() || px > shown.getEnd()))
+            continue;
+        const juce::Point<float> point (px, centreY + geo.semitonesToPixelsAt (base, p.pitch));
         const auto handle = [&] (double hx, double hy) {
             const juce::Point<float> end (point.x + (float) hx * w, point.y - (float) hy * rowH);
             const auto reach = juce::Rectangle<float> (point, end).expanded (handleReach);
             if (! reach.isFinite() || ! reach.intersects (clip.toFloat()))
                 return;
+            if (budgeted && ! onActiveSegment && ! pile->takeHandle (end.x, end.y))
+                return;
             juce::Graphics::ScopedSaveState own (g);
             g.reduceClipRegion (reach.getSmallestIntegerContainer());
             drawCurveSegment (g, point, end, juce::Colour (0x99f97316), 1.0f, p.broken, 1.0f);
-            drawDiamond (g, end, diamondRadius, juce::Colour (0xfff97316), 0.8f, 1.0f);
+            drawDiamond (g, end, handleDiamondRadius, juce::Colour (0xfff97316), 0.8f, 1.0f);
         };
         if (inHandle)
             handle (p.handleInX, p.handleInY);

@@ -9,6 +9,7 @@ namespace glimmerkey::pianoroll
 struct RollPaintContext;
 struct RollPaintMemory;
 class BuriedNotes;
+class PileBudget;
 
 /** The one routine that paints a note in every state: culled when off the grid; a chopped note as
     its slices; flat (a bar, or a ribbon following its width source) or bent (a curve following its
@@ -18,11 +19,16 @@ class NotePainter
 {
 public:
     /** `buriedNotes`: the notes of this paint under the top ones of a pile, which are not drawn
-        (null: none). */
-    NotePainter (const RollPaintContext& context, RollPaintMemory& memory, const BuriedNotes* buriedNotes = nullptr)
-        : c (context), m (memory), buried (buriedNotes)
+        (null: none). `pileBudget`: the places this paint's handles take, a handle on a place
+        already holding its share left out (null: every handle is drawn). */
+    NotePainter (const RollPaintContext& context, RollPaintMemory& memory, const BuriedNotes* buriedNotes = nullptr,
+                 PileBudget* pileBudget = nullptr)
+        : c (context), m (memory), buried (buriedNotes), pile (pileBudget)
     {
     }
+
+    /** Half the width of a bezier handle's diamond. */
+    static constexpr float handleDiamondRadius = 5.2f;
 
     void drawNote (juce::Graphics& g, const model::NoteData& note, bool selected) const;
     /** The bezier handles of a selected note's pitch points. */
@@ -50,8 +56,9 @@ private:
 
     bool isBuried (const model::NoteData& note) const noexcept;
     /** A painter of the part of a note that shows from under a pile: its curve is sampled there. */
-    NotePainter (const RollPaintContext& context, RollPaintMemory& memory, const BuriedNotes* buriedNotes, juce::Range<float> shown)
-        : c (context), m (memory), buried (buriedNotes), shownColumns (shown)
+    NotePainter (const RollPaintContext& context, RollPaintMemory& memory, const BuriedNotes* buriedNotes, PileBudget* pileBudget,
+                 juce::Range<float> shown)
+        : c (context), m (memory), buried (buriedNotes), pile (pileBudget), shownColumns (shown)
     {
     }
     /** The grid, or the part of it where the note being drawn shows. */
@@ -60,6 +67,7 @@ private:
     const RollPaintContext& c;
     RollPaintMemory& m;
     const BuriedNotes* buried;
+    PileBudget* pile;
     juce::Range<float> shownColumns;
 };
 } // namespace glimmerkey::pianoroll

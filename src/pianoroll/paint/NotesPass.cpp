@@ -13,6 +13,7 @@
 #include "pianoroll/paint/NotePainter.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/PileBudget.h"
 #include "pianoroll/paint/PitchPointMarkers.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -24,7 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -45,15 +49,64 @@ bool hasOwnLfoPoints (const Note& n)
     return false;
 }
 
-void drawBaselines (const RollPaintContext& c, const std::vector<const Note*>& inView, const BuriedNotes& buried)
+/** A crowded view's base-line dashes on each pixel of its rows: a row's dashes are left out where
+    every pixel they cover already holds `perPixel` of them. Kept in the paint memory's cells. */
+class DashBudget
+{
+public:
+    static constexpr std::uint8_t perPixel = 4;
+
+    DashBudget (std::vector<std::uint8_t>& counts, juce::Rectangle<float> over) : cells (counts)
+    {
+        left = (int) std::floor (over.getX());
+        top = (int) std::floor (over.getY()) - 1;
+        columns = juce::jmax (0, (int) std::ceil (over.getRight()) - left + 1);
+        rows = juce::jmax (0, (int) std::ceil (over.getBottom()) - top + 2);
+        if ((std::int64_t) columns * rows > 16 * 1024 * 1024)
+            columns = rows = 0;
+        cells.assign ((std::size_t) columns * (std::size_t) rows, 0);
+    }
+
+    /** Room for a dash a pixel tall on the row from y, across [x0, x1): false when each pixel of
+        it already holds `perPixel` dashes. */
+    bool take (float y, float x0, float x1)
+    {
+        const int row = (int) y - top;
+        if (row < 0 || row >= rows)
+            return true;
+        const int from = juce::jmax (0, (int) std::floor (x0) - left), to = juce::jmin (columns, (int) std::ceil (x1) - left);
+        auto* counts = cells.data() + (std::size_t) row * (std::size_t) columns;
+        bool room = false;
+        for (int i = from; i < to; ++i)
+            if (counts[i] < perPixel)
+            {
+                ++counts[i];
+                room = true;
+            }
+        return room || from >= to;
+    }
+
+private:
+    std::vector<std::uint8_t>& cells;
+    int left = 0, top = 0, columns = 0, rows = 0;
+};
+
+void drawBaselines (const RollPaintContext& c, RollPaintMemory& m, const BuriedNotes& buried)
 {
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;
     const float r = geo.rowHeight();
     // A dash is a pixel tall: one on a row outside the clip changes nothing.
     const auto clip = c.g.getClipBounds().toFloat();
+    // Among more notes than pixel columns, the dashes of a row's notes lie on one another by the
+    // thousand (a long note has one every 8 px): a dash is left out where each pixel it covers
+    // already holds a few, whose colour is then within a level or two of solid, so a row costs
+    // what its pixels cost, not what its notes do.
+    std::optional<DashBudget> crowd;
+    if (m.crowdedIn (grid))
+        crowd.emplace (m.baselineCells, clip);
     c.g.setColour (at (juce::Colour (0xff334155), 0.65f));
-    for (const auto* note : inView)
+    for (const auto* note : m.inView)
     {
         const auto& n = *note;
         if (n.ghosted || n.pitchPoints.empty())
@@ -70,7 +123,12 @@ void drawBaselines (const RollPaintContext& c, const std::vector<const Note*>& i
         if (x < grid.getX())
             x += std::ceil ((grid.getX() - x) / 8.0f) * 8.0f;
         for (; x < limit; x += 8.0f)
-            c.g.fillRect (juce::Rectangle<float> (x, y, juce::jmin (4.0f, limit - x), 1.0f));
+        {
+            const float dash = juce::jmin (4.0f, limit - x);
+            if (crowd && ! crowd->take (y, x, x + dash))
+                continue;
+            c.g.fillRect (juce::Rectangle<float> (x, y, dash, 1.0f));
+        }
     }
 }
 
@@ -539,8 +597,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     auto& g = c.g;
     auto& buried = m.buried;
     buried.clear();
-    m.pile.beginFrame (area.expanded (viewMarginPx, 0.0f));
-    const NotePainter painter (c, m, &buried);
+    const NotePainter painter (c, m, &buried, &m.pile);
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (area.getSmallestIntegerContainer());
     clipToRevealed (c);
@@ -552,6 +609,17 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     m.timeIndex.refresh (c.notes, c.notesVersion);
     const double fromBeat = geo.xToBeat (grid.getX() - viewMarginPx), toBeat = geo.xToBeat (grid.getRight() + viewMarginPx);
     m.timeIndex.query (c.notes, fromBeat, toBeat, m.inView);
+    // Among more notes than pixel columns, marks and handles lie on one another over the whole
+    // view: each place of a mark's (or a diamond's) size shows the few drawn first.
+    if (m.crowdedIn (grid))
+    {
+        const auto marks = PitchPointMarkers (c, m).metrics();
+        m.pile.beginFrame (area.expanded (viewMarginPx, 0.0f),
+                           PileBudget::Places::crowded (marks.sizeFactor * c.state.look.pitchPointSize,
+                                                        2.0f * NotePainter::handleDiamondRadius));
+    }
+    else
+        m.pile.beginFrame (area.expanded (viewMarginPx, 0.0f));
 
     // The notes that can show, in drawing order.
     const auto clip = g.getClipBounds().toFloat();
@@ -604,7 +672,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
 
     // Under the notes, drawn once it is known which ones lie under a pile.
     if (! m.frame.cleanView)
-        drawBaselines (c, m.inView, buried);
+        drawBaselines (c, m, buried);
 
     if (inPitchWheelMode (c))
     {
@@ -697,6 +765,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     }
     // The pile's notes are this paint's: none of them may be taken for a note of the next one.
     buried.clear();
+    // What paints notes after this pass (a flash, a repeat) draws all of their marks.
+    m.pile.endFrame();
     return area.getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll

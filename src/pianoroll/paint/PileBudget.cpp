@@ -12,43 +12,95 @@ namespace
 /** The width of a stacked-copy mark's columns: a mark is left out only where every column it
     touches is full, so coarser columns only leave out fewer. */
 constexpr float spanColumnPx = 4.0f;
-/** The side of a point mark's place: a mark is left out when a few marks of its look lie within
-    this of it, which its own edge would move by no more. */
-constexpr float markCellPx = 2.0f;
 /** The largest area whose marks are counted (a roll at 4K and twice the UI scale fits). */
 constexpr std::int64_t maxMarkPixels = 16 * 1024 * 1024;
+/** The smallest side of a place: a mark is left out when a few marks of its look lie within this
+    of it, which its own edge would move by no more. */
+constexpr float smallestPlacePx = 2.0f;
 } // namespace
+
+PileBudget::Places PileBudget::Places::crowded (float markSize, float diamondSize) noexcept
+{
+    Places places;
+    places.markPx = std::isfinite (markSize) ? juce::jlimit (smallestPlacePx, 64.0f, markSize) : smallestPlacePx;
+    places.handlePx = std::isfinite (diamondSize) ? juce::jlimit (smallestPlacePx, 64.0f, diamondSize) : smallestPlacePx;
+    places.handlesPerPlace = 1;
+    return places;
+}
+
+void PileBudget::PlaceGrid::reset (juce::Rectangle<float> over, float squareSide)
+{
+    side = squareSide;
+    const auto box = (over / side).getSmallestIntegerContainer();
+    area = (std::int64_t) box.getWidth() * box.getHeight() <= maxMarkPixels ? box : juce::Rectangle<int>();
+    cleared = false;
+}
+
+template <typename Cell>
+Cell* PileBudget::PlaceGrid::cellAt (std::vector<Cell>& cells, float x, float y)
+{
+    if (! std::isfinite (x) || ! std::isfinite (y))
+        return nullptr;
+    const float fx = std::floor (x / side), fy = std::floor (y / side);
+    if (! (std::abs (fx) < 1.0e8f && std::abs (fy) < 1.0e8f))
+        return nullptr;
+    const int px = (int) fx, py = (int) fy;
+    if (! area.contains (px, py))
+        return nullptr;
+    if (! cleared)
+    {
+        cells.assign ((std::size_t) area.getWidth() * (std::size_t) area.getHeight(), Cell {});
+        cleared = true;
+    }
+    return &cells[(std::size_t) (py - area.getY()) * (std::size_t) area.getWidth() + (std::size_t) (px - area.getX())];
+}
 
 void PileBudget::beginFrame (juce::Rectangle<float> area)
 {
-    refusedMarkCount = refusedSpanCount = 0;
-    const auto box = (area / markCellPx).getSmallestIntegerContainer();
-    markArea = (std::int64_t) box.getWidth() * box.getHeight() <= maxMarkPixels ? box : juce::Rectangle<int>();
-    marksCleared = false;
+    beginFrame (area, Places {});
+}
+
+void PileBudget::beginFrame (juce::Rectangle<float> area, Places places)
+{
+    refusedMarkCount = refusedSpanCount = refusedHandleCount = 0;
+    counting = true;
+    sides = places;
+    markGrid.reset (area, juce::jmax (smallestPlacePx, places.markPx));
+    handleGrid.reset (area, juce::jmax (smallestPlacePx, places.handlePx));
     spans.reset (area.getX(), area.getWidth(), spanColumnPx);
 }
 
 bool PileBudget::takeMark (float x, float y, int look)
 {
-    if (! std::isfinite (x) || ! std::isfinite (y) || look < 0 || look >= markLooks)
+    if (! counting || look < 0 || look >= markLooks)
         return true;
-    const int px = (int) std::floor (x / markCellPx), py = (int) std::floor (y / markCellPx);
-    if (! markArea.contains (px, py))
+    auto* cell = markGrid.cellAt (marks, x, y);
+    if (cell == nullptr)
         return true;
-    if (! marksCleared)
-    {
-        marks.assign ((std::size_t) markArea.getWidth() * (std::size_t) markArea.getHeight(), 0);
-        marksCleared = true;
-    }
-    auto& cell = marks[(std::size_t) (py - markArea.getY()) * (std::size_t) markArea.getWidth() + (std::size_t) (px - markArea.getX())];
     const int shift = 4 * look;
-    const int count = (cell >> shift) & 0xf;
+    const auto count = (int) ((*cell >> shift) & 0xfu);
     if (count >= perPlace)
     {
         ++refusedMarkCount;
         return false;
     }
-    cell = (std::uint16_t) (cell + (1 << shift));
+    *cell = (std::uint16_t) (*cell + (1 << shift));
+    return true;
+}
+
+bool PileBudget::takeHandle (float x, float y)
+{
+    if (! counting)
+        return true;
+    auto* cell = handleGrid.cellAt (handles, x, y);
+    if (cell == nullptr)
+        return true;
+    if ((int) *cell >= sides.handlesPerPlace)
+    {
+        ++refusedHandleCount;
+        return false;
+    }
+    ++*cell;
     return true;
 }
 

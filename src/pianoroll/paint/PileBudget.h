@@ -16,15 +16,21 @@ namespace glimmerkey::pianoroll
     notes that differ each make their own marks, and a pile of a thousand of them asked JUCE for a
     thousand edge tables on the same few pixels, frames of seconds.
 
-    Two kinds of marks are counted, each up to `perPlace` on one place; a mark whose place already
-    holds that many of its kind is not drawn:
-    - a pitch point's mark, placed on the 2 x 2 px square of its centre, by its look (`markLook`):
-      the marks under it lie within two pixels of it, drawn alike;
+    Three kinds of marks are counted; a mark whose place already holds its kind's share is not
+    drawn:
+    - a pitch point's mark, `perPlace` on the square of its centre, by its look (`markLook`): the
+      marks under it lie within the square of it, drawn alike. The square is 2 x 2 px, or in a
+      crowded view (more notes than pixel columns) as wide as the mark: there tens of thousands of
+      long notes lay their marks over every part of the view, a few apart on each pixel but a few
+      hundred on each mark's size, and a frame drew every one of them;
+    - a selected pitch point's bezier handle, by the place of its diamond: `perPlace` on a 2 x 2 px
+      square, or in a crowded view one on a box of the diamond's size (as the end handles of a
+      crowd are thinned), where the handles of a whole selection's points lie on one another;
     - a note's stacked-copy mark (hatch or outline) over the 4 px columns of its row whose middle
       it reaches, counted apart for each row and each band of keys its curve reaches: it is left
       out where every such column already holds that many of those marks, which cover it there.
-    Marks that lie apart never meet `perPlace` others on one place, so their picture does not
-    change. Message thread only; kept between paints, so a frame allocates nothing once its lists
+    Marks that lie apart never meet their share of others on one place, so their picture does
+    not change. Message thread only; kept between paints, so a frame allocates nothing once its lists
     have grown. */
 class PileBudget
 {
@@ -32,9 +38,26 @@ public:
     /** Marks of one kind kept on one place (as many as BuriedNotes keeps on top of a pile). */
     static constexpr int perPlace = 4;
 
+    /** The sides of the places one paint counts marks on. */
+    struct Places
+    {
+        float markPx = 2.0f;    ///< a pitch point's mark's square
+        float handlePx = 2.0f;  ///< a bezier handle's diamond's square
+        int handlesPerPlace = perPlace;
+        /** A crowded view's: a mark's square as wide as the mark (`markSize`), a handle's as wide
+            as its diamond (`diamondSize`), holding one handle. */
+        static Places crowded (float markSize, float diamondSize) noexcept;
+    };
+
     /** Forgets every mark: `area` is where this paint's marks can lie (beyond it none is counted,
-        so all are drawn). */
+        so all are drawn), `places` how far apart marks on one place may lie. Until the next
+        beginFrame or endFrame, the takes count. */
+    void beginFrame (juce::Rectangle<float> area, Places places);
+    /** As above, with a view's places that is not crowded. */
     void beginFrame (juce::Rectangle<float> area);
+    /** Every take grants its room until the next beginFrame: what is drawn after the notes pass
+        (a flash, a repeat, a dialog's preview) draws every mark of its notes. */
+    void endFrame() noexcept { counting = false; }
 
     /** The look of a pitch point's mark: a plain ring, or the glossy disc of a selected note or
         point, either for a point of its own or an automatic end point. */
@@ -50,18 +73,36 @@ public:
         already holds `perPlace` such marks of that row and band. */
     bool takeSpan (float rowTop, juce::Range<int> keysReached, float x0, float x1, bool outline);
 
-    /** How many point marks and stacked-copy marks were refused since beginFrame. */
+    /** Takes a place for a bezier handle whose diamond is centred on (x, y): false when its square
+        already holds its share of handles, so this one is not drawn. */
+    bool takeHandle (float x, float y);
+
+    /** How many point marks, stacked-copy marks and handles were refused since beginFrame. */
     std::size_t refusedMarks() const noexcept { return refusedMarkCount; }
     std::size_t refusedSpans() const noexcept { return refusedSpanCount; }
+    std::size_t refusedHandles() const noexcept { return refusedHandleCount; }
 
 private:
-    /** The squares of the area, in units of a mark's square. */
-    juce::Rectangle<int> markArea;
-    // Four bits a look for each pixel of the area, cleared on the first mark of a paint.
+    /** A grid of counts over the paint's area, cleared on its first take of a paint. */
+    struct PlaceGrid
+    {
+        float side = 2.0f;
+        juce::Rectangle<int> area; ///< in squares of `side`
+        bool cleared = false;
+        void reset (juce::Rectangle<float> over, float squareSide);
+        /** The square holding (x, y), or null outside the area. */
+        template <typename Cell>
+        Cell* cellAt (std::vector<Cell>& cells, float x, float y);
+    };
+
+    bool counting = false;
+    Places sides;
+    PlaceGrid markGrid, handleGrid;
+    // Four bits a look for each square of the area.
     std::vector<std::uint16_t> marks;
-    bool marksCleared = false;
+    std::vector<std::uint8_t> handles;
     /** The stacked-copy marks laid over each column of a row and band of keys. */
     ColumnCounts spans;
-    std::size_t refusedMarkCount = 0, refusedSpanCount = 0;
+    std::size_t refusedMarkCount = 0, refusedSpanCount = 0, refusedHandleCount = 0;
 };
 } // namespace glimmerkey::pianoroll

@@ -158,9 +158,18 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
         wideLeft = juce::jmax (wideLeft, part.getStart());
         wideRight = juce::jmin (wideRight, part.getEnd());
     }
+    // The note's selected points, walked beside its points in order (a selection of a whole
+    // sketch's points is a tree of hundreds of thousands: a search for each point of each note
+    // in view was a good part of a crowded frame).
+    const auto ofNote = sel.points.ofNote (note.id);
+    auto nextSelected = ofNote.first;
+    const bool segmentNote = sel.activeSegmentNote == note.id && sel.activeSegmentIndex >= 0;
     for (int i = 0; i < n; ++i)
     {
-        const bool selectedPoint = sel.isPointSelected (note.id, i);
+        while (nextSelected != ofNote.second && nextSelected->second < i)
+            ++nextSelected;
+        const bool selectedPoint = (nextSelected != ofNote.second && nextSelected->second == i)
+                                   || (segmentNote && (i == sel.activeSegmentIndex || i == sel.activeSegmentIndex + 1));
         if (step > 1 && (i % step) != 0 && ! selectedPoint)
             continue;
         const auto& p = note.pitchPoints[(size_t) i];
@@ -202,11 +211,15 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
         const auto c2 = twoThirds (col);
         if (! (D > 0.5f))
             continue;
-        // A point on a pixel that already holds a few marks like its own (a pile of notes that
-        // differ, their points a hair apart) would only cover theirs; the points a person is
-        // working on (selected, hovered, the primary note's) always show.
-        if (mt.pile != nullptr && ! (pointSelected || hovered || lfoRange || note.id == sel.primaryId)
-            && ! mt.pile->takeMark (x, y, PileBudget::markLook (noteSelected, p.original)))
+        // A point on a place that already holds a few marks like its own (a pile of notes that
+        // differ, their points a hair apart; a crowd's, a mark's width apart) would only cover
+        // theirs; the points a person is working on (hovered, current, the primary note's) always
+        // show. A selected point always shows in a view that is not crowded; in a crowded one (a
+        // click there selects a point of each of thousands of selected notes) it takes its place
+        // among the glossy marks it lies with, so the crowd keeps the mix of colours it showed.
+        const bool working = hovered || current || lfoRange || note.id == sel.primaryId;
+        if (mt.pile != nullptr && ! working && (! pointSelected || mt.crowded)
+            && ! mt.pile->takeMark (x, y, PileBudget::markLook (noteSelected || pointSelected, p.original)))
             continue;
 
         if (noteSelected || pointSelected)
@@ -234,7 +247,12 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
         marks.ring (g, x - r + 0.8f, y - r + 0.8f, D, at (juce::Colours::black, 0.35f * k * a), 1.6f);
         marks.ring (g, x - r, y - r, D, at (col, 0.55f * k * a), 1.6f);
     }
-    if (recorded.size() > 0)
+    // A crowded view's marks are what the pile budget left of each note's, which changes with any
+    // note before it: a kept picture of them would seldom match again, and a long note's picture
+    // is as wide as the note. They are drawn from their sprites, which cost their own pixels.
+    if (recorded.size() > 0 && mt.crowded)
+        recorded.drawDirect (g, m.sprites);
+    else if (recorded.size() > 0)
         m.markPictures.draw (g, recorded, m.sprites);
 }
 } // namespace glimmerkey::pianoroll

@@ -120,6 +120,8 @@ struct RollPaintMemory
     /** A crowded view's end handles before they are thinned to one a box, and the boxes taken. */
     std::vector<const model::NoteData*> endHandleNotes;
     std::vector<std::uint8_t> endHandleCells;
+    /** A crowded view's base-line dashes on each pixel of the rows in the clip. */
+    std::vector<std::uint8_t> baselineCells;
     channelOutlines::Scratch channelOutlines;
     /** The note of the note copy the notes pass is drawing (its ranges may be kept), else null. */
     const model::NoteData* sketchNote = nullptr;

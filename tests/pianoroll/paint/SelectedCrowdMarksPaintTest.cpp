@@ -1,0 +1,123 @@
+// A crowded view of long bent notes that are all selected, one point of each with them (a click on
+// a point after Ctrl+A, then a drag that stretched the lot): the point marks and the bezier handles
+// of tens of thousands of notes lie on one another over the whole view. A frame draws the few that
+// show on each place of a mark's (or a handle's diamond's) size, so what it draws does not grow
+// with the notes; a view that is not crowded draws every mark and handle as it always has.
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/paint/NotesPass.h"
+#include "pianoroll/support/RollPaintBench.h"
+#include "support/ForwardingRenderer.h"
+#include "support/ReviewPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using glimmerkey::test::RollPaintBench;
+namespace model = glimmerkey::model;
+
+/** The software renderer, counting the shapes (fills and strokes: a handle is a line and a
+    diamond) and the pictures (a point mark's sprites) it is asked to draw. */
+class CountingRenderer : public glimmerkey::test::ForwardingRenderer
+{
+public:
+    using ForwardingRenderer::ForwardingRenderer;
+
+    int paths = 0, images = 0;
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
+    {
+        ++paths;
+        ForwardingRenderer::fillPath (path, t);
+    }
+    void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
+    {
+        ++images;
+        ForwardingRenderer::drawImage (image, t);
+    }
+};
+
+struct PassCount
+{
+    int paths = 0, images = 0;
+    juce::Image image;
+};
+
+/** The notes pass alone over the bench's frame, counted. */
+PassCount countNotesPass (RollPaintBench& bench)
+{
+    bench.render(); // syncs the notes and lays the roll out
+    PassCount count;
+    count.image = juce::Image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
+    CountingRenderer renderer (count.image);
+    {
+        juce::Graphics g (renderer);
+        const auto context = bench.context (g);
+        glimmerkey::pianoroll::drawNotes (context, bench.memory);
+    }
+    count.paths = renderer.paths;
+    count.images = renderer.images;
+    return count;
+}
+
+/** `count` bent notes of a dozen points with handles (as a take leaves them), `length` beats each,
+    their starts spread evenly over `spread` beats on the `keys` keys from 60 up, each bent its
+    own way and detuned by its own few cents; every note selected and its point 5 with it. */
+void addSelectedBentNotes (RollPaintBench& bench, int count, double length, double spread, int keys)
+{
+    const model::NoteSequence::BatchScope batch (bench.sequence);
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 60 + i % keys;
+        // Sung, each a few cents off its key: hundreds of pitches a few cents apart.
+        n.microPitch = (double) (i % 97) * 0.0047 - 0.2;
+        n.startBeat = spread * i / count;
+        n.lengthBeats = length;
+        for (int k = 0; k < 12; ++k)
+        {
+            auto p = RollPaintBench::pitchPoint (k / 11.0, std::sin (i * 0.3 + k) * 1.5);
+            p.handleInX = -0.02;
+            p.handleOutX = 0.02;
+            n.pitchPoints.push_back (p);
+        }
+        const int id = bench.addNote (n);
+        bench.state.selection.notes.insert (id);
+        bench.state.selection.points.insert (id, 5);
+        if (i == 0)
+            bench.state.selection.primaryId = id;
+    }
+}
+
+PassCount crowdOf (int notes)
+{
+    RollPaintBench bench (400, 300);
+    bench.hideBackdrop();
+    bench.zoomToPixelsPerBeat (2.0f);
+    bench.scrollTo (0.0, 66.0);
+    addSelectedBentNotes (bench, notes, 80.0, 60.0, 3);
+    const auto grid = bench.layout().grid;
+    EXPECT_GT ((float) notes, grid.getWidth()) << "the view must hold more notes than it has pixel columns";
+    return countNotesPass (bench);
+}
+} // namespace
+
+TEST (SelectedCrowdMarksPaint, MarksAndHandlesOfACrowdDoNotGrowWithItsNotes)
+{
+    // Twice the notes over the same view: on each place the crowd already held more marks and
+    // handles than show there.
+    const auto some = crowdOf (800);
+    const auto twice = crowdOf (1600);
+    glimmerkey::test::writeReviewPicture (twice.image, "selected-crowd-marks.png");
+    ASSERT_GT (some.images, 0) << "no point mark was drawn";
+    ASSERT_GT (some.paths, 0) << "no handle or body was drawn";
+    // Drawn one for each note, they grew by four fifths (and the handles by as much).
+    EXPECT_LT (twice.images, some.images * 4 / 3) << "the marks grew with the notes: " << some.images << " -> " << twice.images;
+    EXPECT_LT (twice.paths, some.paths * 4 / 3) << "the handles grew with the notes: " << some.paths << " -> " << twice.paths;
+}
