@@ -10,12 +10,12 @@ namespace glimmerkey::pianoroll::tuningsnap
 {
 namespace
 {
-struct Span
+struct OrderSpan
 {
     double start, end;
 };
 
-Span spanOf (const model::NoteData& n) noexcept
+OrderSpan orderSpanOf (const model::NoteData& n) noexcept
 {
     // A note with a broken time is kept at beat 0 with no length, so the order stays an order.
     const double start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
@@ -69,7 +69,7 @@ void SnapNeighbourhood::rebuild()
     byStart.reserve (count);
     for (std::size_t i = 0; i < count; ++i)
     {
-        const auto span = spanOf (at (i));
+        const auto span = orderSpanOf (at (i));
         byStart.push_back ({ span.start, span.end, i });
     }
     std::sort (byStart.begin(), byStart.end(), [] (const Entry& a, const Entry& b) { return a.start < b.start; });
@@ -98,7 +98,7 @@ bool SnapNeighbourhood::update (const std::vector<std::size_t>& changedPlaces)
     {
         std::size_t p = positionOf[place];
         const std::size_t was = p;
-        const auto span = spanOf (at (place));
+        const auto span = orderSpanOf (at (place));
         byStart[p].start = span.start;
         byStart[p].end = span.end;
         while (p > 0 && byStart[p].start < byStart[p - 1].start)

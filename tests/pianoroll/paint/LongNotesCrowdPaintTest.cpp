@@ -21,7 +21,7 @@ using glimmerkey::test::RollPaintBench;
 namespace model = glimmerkey::model;
 
 /** The software renderer, counting the shapes and pictures it is asked to draw. */
-class CountingRenderer : public glimmerkey::test::ForwardingRenderer
+class CrowdCountingRenderer : public glimmerkey::test::ForwardingRenderer
 {
 public:
     using ForwardingRenderer::ForwardingRenderer;
@@ -50,19 +50,19 @@ public:
     }
 };
 
-struct NotesPassCount
+struct CrowdNotesPassCount
 {
     int paths = 0, rects = 0, images = 0;
     juce::Image image;
 };
 
 /** The notes pass alone over the bench's frame, counted. */
-NotesPassCount countNotesPass (RollPaintBench& bench)
+CrowdNotesPassCount countCrowdNotesPass (RollPaintBench& bench)
 {
     bench.render(); // syncs the notes and lays the roll out
-    NotesPassCount count;
+    CrowdNotesPassCount count;
     count.image = juce::Image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
-    CountingRenderer renderer (count.image);
+    CrowdCountingRenderer renderer (count.image);
     {
         juce::Graphics g (renderer);
         const auto context = bench.context (g);
@@ -105,7 +105,7 @@ TEST (LongNotesCrowdPaint, NotesUnderTheTopNotesOfTheirRowCostOneFillEach)
     addLongBentNotes (bench, 8000, 400.0, 60, keys);
     // The bodies alone: each mark is a picture of its own.
     bench.state.curveEdit.pitchPointsHidden = true;
-    const auto count = countNotesPass (bench);
+    const auto count = countCrowdNotesPass (bench);
     glimmerkey::test::writeReviewPicture (count.image, "long-notes-crowd.png");
 
     const auto grid = bench.layout().grid;
@@ -129,7 +129,7 @@ TEST (LongNotesCrowdPaint, NotesAndMarksOutsideTheClipAreNotDrawn)
     addLongBentNotes (bench, 200, 60.0, 20, 48);
     const auto grid = bench.layout().grid;
     ASSERT_GT (bench.geometry().pitchToY (20.0 + 48.0 + 4.0), grid.getBottom() + 100.0f) << "the notes must lie below the view";
-    const auto count = countNotesPass (bench);
+    const auto count = countCrowdNotesPass (bench);
     EXPECT_EQ (count.images, 0) << "point marks below the view were drawn";
     EXPECT_EQ (count.paths, 0) << "bodies below the view were drawn";
 }

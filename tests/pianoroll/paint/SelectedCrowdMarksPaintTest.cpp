@@ -24,7 +24,7 @@ namespace model = glimmerkey::model;
 
 /** The software renderer, counting the shapes (fills and strokes: a handle is a line and a
     diamond) and the pictures (a point mark's sprites) it is asked to draw. */
-class CountingRenderer : public glimmerkey::test::ForwardingRenderer
+class MarkCountingRenderer : public glimmerkey::test::ForwardingRenderer
 {
 public:
     using ForwardingRenderer::ForwardingRenderer;
@@ -43,19 +43,19 @@ public:
     }
 };
 
-struct PassCount
+struct CrowdMarksCount
 {
     int paths = 0, images = 0;
     juce::Image image;
 };
 
 /** The notes pass alone over the bench's frame, counted. */
-PassCount countNotesPass (RollPaintBench& bench)
+CrowdMarksCount countCrowdMarksPass (RollPaintBench& bench)
 {
     bench.render(); // syncs the notes and lays the roll out
-    PassCount count;
+    CrowdMarksCount count;
     count.image = juce::Image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
-    CountingRenderer renderer (count.image);
+    MarkCountingRenderer renderer (count.image);
     {
         juce::Graphics g (renderer);
         const auto context = bench.context (g);
@@ -95,7 +95,7 @@ void addSelectedBentNotes (RollPaintBench& bench, int count, double length, doub
     }
 }
 
-PassCount crowdOf (int notes)
+CrowdMarksCount crowdOf (int notes)
 {
     RollPaintBench bench (400, 300);
     bench.hideBackdrop();
@@ -104,7 +104,7 @@ PassCount crowdOf (int notes)
     addSelectedBentNotes (bench, notes, 80.0, 60.0, 3);
     const auto grid = bench.layout().grid;
     EXPECT_GT ((float) notes, grid.getWidth()) << "the view must hold more notes than it has pixel columns";
-    return countNotesPass (bench);
+    return countCrowdMarksPass (bench);
 }
 } // namespace
 
