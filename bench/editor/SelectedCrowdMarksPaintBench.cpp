@@ -18,7 +18,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "support/BentSketch.h"
-#include "support/ForwardingRenderer.h"
+#include "support/DrawCountingRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,34 +30,6 @@ using glimmerkey::benchsupport::keepFrame;
 using glimmerkey::benchsupport::meanPaintMsAfterShiftWheelSteps;
 
 constexpr int sketchNotes = 200000;
-
-/** The software renderer, counting what it is asked to draw. */
-class CountingRenderer : public glimmerkey::test::ForwardingRenderer
-{
-public:
-    using ForwardingRenderer::ForwardingRenderer;
-    double paths = 0, images = 0, rects = 0;
-    void fillPath (const juce::Path& p, const juce::AffineTransform& t) override
-    {
-        ++paths;
-        ForwardingRenderer::fillPath (p, t);
-    }
-    void drawImage (const juce::Image& i, const juce::AffineTransform& t) override
-    {
-        ++images;
-        ForwardingRenderer::drawImage (i, t);
-    }
-    void fillRect (const juce::Rectangle<int>& r, bool replace) override
-    {
-        ++rects;
-        ForwardingRenderer::fillRect (r, replace);
-    }
-    void fillRect (const juce::Rectangle<float>& r) override
-    {
-        ++rects;
-        ForwardingRenderer::fillRect (r);
-    }
-};
 
 juce::MemoryBlock stretchedSketch (double stretchedLength, bool detuned)
 {
@@ -120,7 +92,7 @@ void editorPaintsSelectedStretchedCrowd (benchmark::State& state)
 
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
     {
-        CountingRenderer counting (image);
+        glimmerkey::test::DrawCountingRenderer counting (image);
         juce::Graphics g (counting);
         bench.editor().paintEntireComponent (g, true);
         state.counters["paths"] = counting.paths;

@@ -58,13 +58,14 @@ struct TransformScene
     }
 };
 
-/** One drag event of the transform: the mesh moves a row up or down and every saved note is warped
-    again, written, published, copied back by the roll and laid out. */
 /** The notes the open transform warps, as they were when it opened. */
 const std::vector<model::NoteData>& openedNotesOf (const pianoroll::RollContext& c)
 {
     return c.registries.folderStates.get<pianoroll::FreeTransformSessionState>().session->snapshot();
 }
+
+/** One drag event of the transform: the mesh moves a row up or down and every saved note is warped
+    again, written, published, copied back by the roll and laid out. */
 
 void runTransformDrag (benchmark::State& state, bool curvedRefit)
 {

@@ -22,27 +22,33 @@ bool runMessagesUntil (Done&& done, int rounds = 400)
     return done();
 }
 
+/** Runs the messages posted so far (a marker posted behind them tells when they have all run:
+    the queue runs in order) and gives how many ran, the marker among them. */
+inline int runQueuedRound()
+{
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    int handled = 0;
+    while (! *reached)
+    {
+        if (juce::dispatchNextMessageOnSystemQueue (true))
+            ++handled;
+        else
+            juce::Thread::sleep (1);
+    }
+    return handled;
+}
+
 /** Runs the messages posted so far, then those they posted in turn, until a round finds the queue
     empty and it stays so for three rounds of 5 ms. A window with running timers is never quiet for
     long (the timer thread posts every few ms), so waiting for silence alone can last minutes on a
-    busy machine: after ten rounds of what was queued it returns anyway. A marker posted behind the
-    queued messages tells when a round has run them all (the queue runs in order). */
+    busy machine: after ten rounds of what was queued it returns anyway. */
 inline void runPostedMessages()
 {
     constexpr int maxRounds = 10;
     for (int round = 0; round < maxRounds; ++round)
     {
-        auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-        int handled = 0;
-        while (! *reached)
-        {
-            if (juce::dispatchNextMessageOnSystemQueue (true))
-                ++handled;
-            else
-                juce::Thread::sleep (1);
-        }
-        if (handled > 1)
+        if (runQueuedRound() > 1)
             continue; // more than the marker ran: what it posted is the next round
 
         bool more = false;
@@ -63,20 +69,8 @@ inline void runPostedMessages()
 inline void runSelfPostedMessages()
 {
     for (int round = 0; round < 10; ++round)
-    {
-        auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-        int handled = 0;
-        while (! *reached)
-        {
-            if (juce::dispatchNextMessageOnSystemQueue (true))
-                ++handled;
-            else
-                juce::Thread::sleep (1);
-        }
-        if (handled <= 1)
+        if (runQueuedRound() <= 1)
             return;
-    }
 }
 
 /** As runPostedMessages, for a window whose timers keep ticking: a message that arrives while the
@@ -90,17 +84,7 @@ inline void runPostedMessagesPastIdleTicks()
     int quiet = 0;
     for (int round = 0; round < maxRounds; ++round)
     {
-        auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-        int handled = 0;
-        while (! *reached)
-        {
-            if (juce::dispatchNextMessageOnSystemQueue (true))
-                ++handled;
-            else
-                juce::Thread::sleep (1);
-        }
-        if (handled > 1)
+        if (runQueuedRound() > 1)
         {
             quiet = 0; // what ran posted more (or more arrived): it is the next round
             continue;

@@ -16,6 +16,7 @@
 #include "support/BentSketch.h"
 #include "support/HeldJobs.h"
 #include "support/ReviewPicture.h"
+#include "support/SortedWithoutIds.h"
 
 #include <gtest/gtest.h>
 
@@ -97,18 +98,6 @@ struct BakeWindow
 
 const juce::KeyPress right (juce::KeyPress::rightKey, juce::ModifierKeys::noModifiers, 0);
 
-/** The notes with their ids left out, in an order of their own: two bakes give their parts new ids
-    in turn, and only what the parts hold must match. */
-NoteList withoutIds (NoteList notes)
-{
-    for (auto& n : notes)
-        n.id = 0;
-    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
-        return std::tie (a.startBeat, a.noteNumber, a.lengthBeats) < std::tie (b.startBeat, b.noteNumber, b.lengthBeats);
-    });
-    return notes;
-}
-
 std::size_t choppedIn (const NoteList& notes)
 {
     return (std::size_t) std::count_if (notes.begin(), notes.end(), [] (const auto& n) { return n.chopOn; });
@@ -135,7 +124,7 @@ TEST (BakeBesideEditWindow, ANudgeMadeWhileBakeRunsIsBakedAndUndoGivesBackTheNud
 
     BakeWindow window;
     const auto opening = window.sequence().copyNotes();
-    ASSERT_NE (withoutIds (opening), withoutIds (nudgedFirst)) << "Right moves the notes";
+    ASSERT_NE (glimmerkey::test::sortedWithoutIds (opening), glimmerkey::test::sortedWithoutIds (nudgedFirst)) << "Right moves the notes";
     const int depth = window.sequence().undoDepth();
     window.openChopIntoTwo();
     ASSERT_FALSE (HasFailure());
@@ -158,7 +147,7 @@ TEST (BakeBesideEditWindow, ANudgeMadeWhileBakeRunsIsBakedAndUndoGivesBackTheNud
     const auto baked = window.sequence().copyNotes();
     EXPECT_EQ (choppedIn (baked), 0u);
     EXPECT_EQ (baked.size(), 800u);
-    EXPECT_TRUE (withoutIds (baked) == withoutIds (bakedAfterNudge)) << "the bake holds the nudge made while it ran";
+    EXPECT_TRUE (glimmerkey::test::sortedWithoutIds (baked) == glimmerkey::test::sortedWithoutIds (bakedAfterNudge)) << "the bake holds the nudge made while it ran";
     EXPECT_EQ (window.sequence().undoDepth(), depth + 2) << "the nudge and the bake, a step each";
 
     window.press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));

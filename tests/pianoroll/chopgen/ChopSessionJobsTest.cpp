@@ -15,6 +15,7 @@
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
+#include "support/SortedWithoutIds.h"
 
 #include <gtest/gtest.h>
 
@@ -437,20 +438,6 @@ TEST_F (ChopJobsFixture, BakeIsMadeByAJobAndTakingItsPartsInGrowsWithTheNotesNot
                                                    << " allocations on the message thread";
 }
 
-namespace
-{
-/** The notes with their ids left out, in an order of their own: two bakes give their parts new
-    ids in turn, and only what the parts hold must match. */
-NoteList bakedPartsWithoutIds (NoteList notes)
-{
-    for (auto& n : notes)
-        n.id = 0;
-    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
-        return std::tie (a.startBeat, a.noteNumber, a.lengthBeats) < std::tie (b.startBeat, b.noteNumber, b.lengthBeats);
-    });
-    return notes;
-}
-} // namespace
 
 TEST_F (ChopJobsFixture, BakeOverAFinishedPreviewBakesTheSamePartsAsABakeThatChopsAgain)
 {
@@ -476,7 +463,7 @@ TEST_F (ChopJobsFixture, BakeOverAFinishedPreviewBakesTheSamePartsAsABakeThatCho
     finishAll();
     ASSERT_EQ (dialog(), nullptr);
     ASSERT_EQ (sequence.noteCount(), 3 * count);
-    const auto bakedByChoppingAgain = bakedPartsWithoutIds (sequence.copyNotes());
+    const auto bakedByChoppingAgain = glimmerkey::test::sortedWithoutIds (sequence.copyNotes());
     bench.typeKey ("Ctrl+Z");
     ASSERT_EQ (bench.undoDepth(), depth);
     bench.typeKey ("Ctrl+A");
@@ -490,7 +477,7 @@ TEST_F (ChopJobsFixture, BakeOverAFinishedPreviewBakesTheSamePartsAsABakeThatCho
     dialog()->bakeButton.onClick();
     finishAll();
     ASSERT_EQ (dialog(), nullptr);
-    EXPECT_TRUE (bakedPartsWithoutIds (sequence.copyNotes()) == bakedByChoppingAgain) << "the same parts either way";
+    EXPECT_TRUE (glimmerkey::test::sortedWithoutIds (sequence.copyNotes()) == bakedByChoppingAgain) << "the same parts either way";
     EXPECT_EQ (bench.undoDepth(), depth + 1);
     bench.typeKey ("Ctrl+Z");
     EXPECT_EQ (choppedCount (sequence), 0u) << "undo takes the bake back to the notes as opened";

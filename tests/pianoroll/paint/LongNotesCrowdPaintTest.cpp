@@ -7,8 +7,8 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/NotesPass.h"
+#include "pianoroll/support/CountedNotesPass.h"
 #include "pianoroll/support/RollPaintBench.h"
-#include "support/ForwardingRenderer.h"
 #include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
@@ -19,60 +19,6 @@ namespace
 {
 using glimmerkey::test::RollPaintBench;
 namespace model = glimmerkey::model;
-
-/** The software renderer, counting the shapes and pictures it is asked to draw. */
-class CrowdCountingRenderer : public glimmerkey::test::ForwardingRenderer
-{
-public:
-    using ForwardingRenderer::ForwardingRenderer;
-
-    int paths = 0, rects = 0, images = 0;
-
-    void fillRect (const juce::Rectangle<int>& r, bool replace) override
-    {
-        ++rects;
-        ForwardingRenderer::fillRect (r, replace);
-    }
-    void fillRect (const juce::Rectangle<float>& r) override
-    {
-        ++rects;
-        ForwardingRenderer::fillRect (r);
-    }
-    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
-    {
-        ++paths;
-        ForwardingRenderer::fillPath (path, t);
-    }
-    void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
-    {
-        ++images;
-        ForwardingRenderer::drawImage (image, t);
-    }
-};
-
-struct CrowdNotesPassCount
-{
-    int paths = 0, rects = 0, images = 0;
-    juce::Image image;
-};
-
-/** The notes pass alone over the bench's frame, counted. */
-CrowdNotesPassCount countCrowdNotesPass (RollPaintBench& bench)
-{
-    bench.render(); // syncs the notes and lays the roll out
-    CrowdNotesPassCount count;
-    count.image = juce::Image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
-    CrowdCountingRenderer renderer (count.image);
-    {
-        juce::Graphics g (renderer);
-        const auto context = bench.context (g);
-        glimmerkey::pianoroll::drawNotes (context, bench.memory);
-    }
-    count.paths = renderer.paths;
-    count.rects = renderer.rects;
-    count.images = renderer.images;
-    return count;
-}
 
 /** `count` bent notes of a dozen points, `length` beats each, starting an eighth of a beat apart
     on the `keys` keys from `lowest` up, each bent its own way (a take's notes, stretched). */
@@ -105,7 +51,7 @@ TEST (LongNotesCrowdPaint, NotesUnderTheTopNotesOfTheirRowCostOneFillEach)
     addLongBentNotes (bench, 8000, 400.0, 60, keys);
     // The bodies alone: each mark is a picture of its own.
     bench.state.curveEdit.pitchPointsHidden = true;
-    const auto count = countCrowdNotesPass (bench);
+    const auto count = glimmerkey::test::countNotesPassDraws (bench);
     glimmerkey::test::writeReviewPicture (count.image, "long-notes-crowd.png");
 
     const auto grid = bench.layout().grid;
@@ -129,7 +75,7 @@ TEST (LongNotesCrowdPaint, NotesAndMarksOutsideTheClipAreNotDrawn)
     addLongBentNotes (bench, 200, 60.0, 20, 48);
     const auto grid = bench.layout().grid;
     ASSERT_GT (bench.geometry().pitchToY (20.0 + 48.0 + 4.0), grid.getBottom() + 100.0f) << "the notes must lie below the view";
-    const auto count = countCrowdNotesPass (bench);
+    const auto count = glimmerkey::test::countNotesPassDraws (bench);
     EXPECT_EQ (count.images, 0) << "point marks below the view were drawn";
     EXPECT_EQ (count.paths, 0) << "bodies below the view were drawn";
 }

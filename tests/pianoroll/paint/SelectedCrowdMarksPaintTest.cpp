@@ -8,8 +8,8 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/NotesPass.h"
+#include "pianoroll/support/CountedNotesPass.h"
 #include "pianoroll/support/RollPaintBench.h"
-#include "support/ForwardingRenderer.h"
 #include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
@@ -21,50 +21,6 @@ namespace
 {
 using glimmerkey::test::RollPaintBench;
 namespace model = glimmerkey::model;
-
-/** The software renderer, counting the shapes (fills and strokes: a handle is a line and a
-    diamond) and the pictures (a point mark's sprites) it is asked to draw. */
-class MarkCountingRenderer : public glimmerkey::test::ForwardingRenderer
-{
-public:
-    using ForwardingRenderer::ForwardingRenderer;
-
-    int paths = 0, images = 0;
-
-    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
-    {
-        ++paths;
-        ForwardingRenderer::fillPath (path, t);
-    }
-    void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
-    {
-        ++images;
-        ForwardingRenderer::drawImage (image, t);
-    }
-};
-
-struct CrowdMarksCount
-{
-    int paths = 0, images = 0;
-    juce::Image image;
-};
-
-/** The notes pass alone over the bench's frame, counted. */
-CrowdMarksCount countCrowdMarksPass (RollPaintBench& bench)
-{
-    bench.render(); // syncs the notes and lays the roll out
-    CrowdMarksCount count;
-    count.image = juce::Image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
-    MarkCountingRenderer renderer (count.image);
-    {
-        juce::Graphics g (renderer);
-        const auto context = bench.context (g);
-        glimmerkey::pianoroll::drawNotes (context, bench.memory);
-    }
-    count.paths = renderer.paths;
-    count.images = renderer.images;
-    return count;
-}
 
 /** `count` bent notes of a dozen points with handles (as a take leaves them), `length` beats each,
     their starts spread evenly over `spread` beats on the `keys` keys from 60 up, each bent its
@@ -95,7 +51,7 @@ void addSelectedBentNotes (RollPaintBench& bench, int count, double length, doub
     }
 }
 
-CrowdMarksCount crowdOf (int notes)
+glimmerkey::test::CountedNotesPass crowdOf (int notes)
 {
     RollPaintBench bench (400, 300);
     bench.hideBackdrop();
@@ -104,7 +60,7 @@ CrowdMarksCount crowdOf (int notes)
     addSelectedBentNotes (bench, notes, 80.0, 60.0, 3);
     const auto grid = bench.layout().grid;
     EXPECT_GT ((float) notes, grid.getWidth()) << "the view must hold more notes than it has pixel columns";
-    return countCrowdMarksPass (bench);
+    return glimmerkey::test::countNotesPassDraws (bench);
 }
 } // namespace
 
