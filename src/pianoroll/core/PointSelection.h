@@ -34,6 +34,13 @@ public:
         return { entries.lower_bound ({ noteId, -2147483647 - 1 }), entries.lower_bound ({ noteId + 1, -2147483647 - 1 }) };
     }
 
+    /** Whether any point of the note is selected (one search, however many are). */
+    bool hasPointsOf (int noteId) const
+    {
+        const auto first = entries.lower_bound ({ noteId, -2147483647 - 1 });
+        return first != entries.end() && first->first == noteId;
+    }
+
     /** Changes whenever the entries do (a copy takes the stamp of what it copied): what reads the
         selection on every layout compares this instead of the entries. No two different contents
         ever share a stamp. */

@@ -73,7 +73,7 @@ private:
 
     std::shared_ptr<StackedDuplicates> finder;
     std::uint64_t answeredKey = noKey, searchingKey = noKey, failedKey = noKey;
-    /** The search's ask without its span (StackedDuplicates::askKey over an empty span). */
+    /** The search's ask without its span (StackedDuplicates::askKeyOf over an empty span). */
     std::uint64_t searchingNotesAndChoice = noKey;
     std::shared_ptr<platform::JobProgress> searchJob;
     platform::JobRegistry* jobs = nullptr;

@@ -477,12 +477,6 @@ std::uint64_t keyOf (std::uint64_t version, std::uint64_t chosenKey, double from
 }
 } // namespace
 
-std::uint64_t StackedDuplicates::askKey (std::uint64_t version, const NoteIdSet& selection, int primaryId, double fromBeat,
-                                         double toBeat) noexcept
-{
-    return keyOf (version, chosenKeyOf (selection, primaryId), fromBeat, toBeat);
-}
-
 std::uint64_t StackedDuplicates::choiceKey (const NoteIdSet& selection, int primaryId) noexcept
 {
     return chosenKeyOf (selection, primaryId);

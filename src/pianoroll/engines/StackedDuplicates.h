@@ -57,11 +57,9 @@ public:
     void refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId, double fromBeat,
                   double toBeat, StackSearchWork& work);
 
-    /** What a refresh answers for: two asks with the same key get the same answer from the same
-        notes. */
-    static std::uint64_t askKey (std::uint64_t version, const NoteIdSet& selection, int primaryId, double fromBeat, double toBeat) noexcept;
-    /** The part of askKey the selection and the primary note make (a walk of the whole selection),
-        and askKey from it: a caller asking every frame keeps it while the selection's stamp stays. */
+    /** What a refresh answers for, in two parts: two asks with the same key get the same answer
+        from the same notes. The part the selection and the primary note make is a walk of the
+        whole selection, so a caller asking every frame keeps it while the selection's stamp stays. */
     static std::uint64_t choiceKey (const NoteIdSet& selection, int primaryId) noexcept;
     static std::uint64_t askKeyOf (std::uint64_t version, std::uint64_t choice, double fromBeat, double toBeat) noexcept;
 

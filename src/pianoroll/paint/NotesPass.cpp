@@ -132,15 +132,6 @@ void drawBaselines (const RollPaintContext& c, RollPaintMemory& m, const BuriedN
     }
 }
 
-bool hasSelectedPoints (const RollPaintContext& c, int noteId)
-{
-    const auto& points = c.state.selection.points;
-    if (points.empty())
-        return false;
-    const auto ofNote = points.ofNote (noteId);
-    return ofNote.first != ofNote.second;
-}
-
 bool inPitchWheelMode (const RollPaintContext& c)
 {
     return c.processor != nullptr && processor::settingsFacet (c.processor)->processorSettings().midiOutputMode.load() == 1;
@@ -640,7 +631,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             if (clip.getY() - 24.0f > y + 8.0f * r || clip.getBottom() + 24.0f < y - 8.0f * r)
                 continue;
         }
-        else if (! n.chopOn && ! hasSelectedPoints (c, n.id))
+        else if (! n.chopOn && ! c.state.selection.points.hasPointsOf (n.id))
         {
             // A long bent note above or below the clip: its body can reach no pixel of it (its
             // selected points' handles reach further, so a note with those is always drawn).
