@@ -76,6 +76,19 @@ struct PluginHandover
     }
 };
 
+/** Inside a host the framework shuts down on the host's thread once the plug-in's own message
+    thread has stopped, and that thread told the loop to stop on its way: from then on every post
+    is refused, and the framework's VST3 instance, whose destructor posts its clean-up to the
+    message thread and waits for it, would wait for good (the host hangs on quit). Nothing else
+    runs the framework any more, so the thread that shuts it down becomes its message thread
+    before a plug-in is destroyed there. A loop that still runs keeps its own message thread. */
+void standAsMessageThreadOnceTheLoopStopped()
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager != nullptr && manager->hasStopMessageBeenSent() && ! manager->isThisTheMessageThread())
+        manager->setCurrentThreadAsMessageThread();
+}
+
 bool disposalOffTheMessageThread()
 {
     auto* manager = juce::MessageManager::getInstanceWithoutCreating();
@@ -128,6 +141,11 @@ void PluginDisposal::editorDeleted (const juce::AudioProcessor* plugin)
         std::move (mine, d.kept.end(), std::back_inserter (doomed));
         d.kept.erase (mine, d.kept.end());
     }
+    if (doomed.empty())
+        return;
+    // The last editor of a kept plug-in is deleted as the framework shuts down (its posted
+    // deletion never ran), on whichever thread the host shuts it down on.
+    standAsMessageThreadOnceTheLoopStopped();
     // Destroyed outside the lock: a plug-in's destructor may unload another one.
     const PluginLoopEntries::WhileDestroying loopEntries;
     doomed.clear();

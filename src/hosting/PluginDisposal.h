@@ -22,6 +22,9 @@ namespace glimmerkey::hosting
     posts the plug-in to the message thread and returns; should that message never be delivered
     (the loop has stopped), the plug-in is left to the process's end rather than destroyed where
     it does not expect it. Without a message manager there is no message thread: it goes at once.
+    A plug-in whose last waiting editor goes as the framework shuts down, after its loop was told
+    to stop (inside a host, on the host's thread once the plug-in's own message thread stopped),
+    goes there: that thread becomes the message thread first, since no other will run one again.
     Faulted plug-ins are parked instead (ParkedPlugins) and never come here.
 
     Any thread but the audio thread (which never lets go of a plug-in); the holds come and go on

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 
 namespace glimmerkey::test::appwindow
 {
@@ -259,7 +260,8 @@ bool AppWindowUser::startApp (std::string& why, bool newInstall)
 juce::MemoryBlock AppWindowUser::closeAndReadState()
 {
     sendClose (display, window());
-    EXPECT_TRUE (eventually ([&] { return ! app->running(); }, std::chrono::seconds (30))) << "the app did not close";
+    const bool ended = eventually ([&] { return ! app->running(); }, std::chrono::seconds (30));
+    EXPECT_TRUE (ended) << "the app did not close; its threads were at:\n" << (ended ? std::string() : threadStacks (app->pid, "all", 60));
     std::string why;
     auto state = savedState (home.get(), why);
     EXPECT_FALSE (state.isEmpty()) << why;

@@ -262,7 +262,8 @@ bool HostWindowUser::closeHost (std::string& why)
     sendClose (display, window());
     if (! eventually ([&] { return ! host->running(); }, std::chrono::seconds (30)))
     {
-        why = "the host did not end after its window was closed";
+        // What it was doing instead goes with the failure: a hang on quit seldom shows twice.
+        why = "the host did not end after its window was closed; its threads were at:\n" + threadStacks (host->pid, "all", 60);
         return false;
     }
     if (host->exitCode != 0)

@@ -181,17 +181,7 @@ std::string ownFrames (const std::string& gdbOutput, int most)
 std::string messageThreadStack (pid_t pid, double& heldSeconds)
 {
     const auto start = Clock::now();
-    const auto command = "timeout 60 gdb -p " + std::to_string (pid)
-                         + " -batch -nx -ex 'set pagination off' -ex 'thread apply 1 bt 40' 2>&1";
-    std::string output;
-    if (FILE* pipe = ::popen (command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t got = 0;
-        while ((got = std::fread (buffer, 1, sizeof (buffer), pipe)) > 0)
-            output.append (buffer, got);
-        ::pclose (pipe);
-    }
+    auto output = threadStacks (pid, "1", 40);
     heldSeconds = secondsSince (start);
     return output;
 }

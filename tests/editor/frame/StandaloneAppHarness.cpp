@@ -269,6 +269,23 @@ std::vector<std::string> AppProcess::assertionsFired() const
     return fired;
 }
 
+std::string threadStacks (pid_t pid, const std::string& threads, int frames)
+{
+    // Bounded, so that a debugger stuck on a stuck program cannot hold the test as well.
+    const auto command = "timeout 60 gdb -p " + std::to_string (pid) + " -batch -nx -ex 'set pagination off' -ex 'thread apply "
+                         + threads + " bt " + std::to_string (frames) + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen (command.c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread (buffer, 1, sizeof (buffer), pipe)) > 0)
+            output.append (buffer, got);
+        ::pclose (pipe);
+    }
+    return output.empty() ? "(gdb printed nothing)" : output;
+}
+
 bool AppProcess::running()
 {
     if (pid <= 0 || exited)

@@ -121,6 +121,12 @@ public:
     std::vector<std::string> toleratedAssertionSources;
 };
 
+/** The stacks of a running program's threads ("all", or a thread's number such as "1": the
+    first, the message thread), at most `frames` deep, as gdb prints them after attaching for a
+    moment (the program goes on afterwards); gdb's own complaint when it could not attach. What a
+    test that gives up waiting on a program tells about why. */
+std::string threadStacks (pid_t pid, const std::string& threads, int frames);
+
 /** Where the test host's VST3 hosting code (JUCE's) asserts: about a plug-in's requests from a
     thread of its own and about files that are no plug-in, which the command-line tests give it. */
 inline constexpr const char* testHostsOwnAssertions = "juce_VST3PluginFormat.cpp";

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using glimmerkey::hosting::PluginDisposal;
@@ -34,6 +35,21 @@ struct LoggingPlugin : glimmerkey::test::SilentProcessor<juce::AudioPluginInstan
 
     GoneLog& log;
     juce::String name;
+};
+
+/** A plug-in that, as the framework's VST3 instance does, runs its clean-up on the message thread:
+    at once when it is there, or posted there and waited for. Where the post is refused (the
+    framework's loop was told to stop) the framework's instance would wait for good; this one
+    writes that into the log instead and goes. */
+struct MessageThreadBoundPlugin : LoggingPlugin
+{
+    using LoggingPlugin::LoggingPlugin;
+    ~MessageThreadBoundPlugin() override
+    {
+        if (! juce::MessageManager::existsAndIsLockedByCurrentThread()
+            && ! juce::MessageManager::callAsync ([] {}))
+            log.push_back (name + " waits for the message thread for good");
+    }
 };
 
 /** An editor of such a plug-in; its destructor tells the plug-in, as every editor does. */
@@ -111,4 +127,30 @@ TEST (EditorRetirement, WhenTheFrameworkShutsDownFirstTheWaitingEditorsGoThenThe
             std::_Exit (0);
         },
         ::testing::ExitedWithCode (0), "gone: editor;plugin;");
+}
+
+TEST (EditorRetirement, InsideAHostThatShutsTheFrameworkDownAfterThePluginsMessageThreadStoppedTheWaitingPluginsGo)
+{
+    // The plug-in's window closed with a hosted editor's plug-in still kept for it, and the host
+    // releases the plug-in on its own thread: by then the framework's message thread is one of the
+    // plug-in's own, which has stopped (and told the loop to stop), and nothing runs a post any
+    // more. The kept plug-in goes there and then, instead of waiting for a message thread that
+    // never comes back (the host would hang on quit).
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (
+        {
+            GoneLog gone;
+            auto plugin = std::make_unique<MessageThreadBoundPlugin> (gone, "plugin");
+            plugin_window::retireHostedEditor (std::make_unique<LoggingPluginEditor> (*plugin, "editor"));
+            PluginDisposal::dispose (std::move (plugin));
+            std::thread ([] { juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread(); }).join();
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+            juce::shutdownJuce_GUI();
+            juce::String order;
+            for (const auto& name : gone)
+                order << name << ";";
+            std::fprintf (stderr, "gone: %s\n", order.toRawUTF8());
+            std::_Exit (0);
+        },
+        ::testing::ExitedWithCode (0), "gone: editor;plugin;\n");
 }
