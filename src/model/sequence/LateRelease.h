@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -34,6 +35,20 @@ public:
     void release (T&& garbage)
     {
         post (std::make_unique<Holder<std::decay_t<T>>> (std::forward<T> (garbage)));
+    }
+
+    /** Hands `garbage` over as release() does; with no room to hand it over, it is destroyed
+        here, as it goes (freeing asks for no memory): for a caller that must not fail. */
+    template <typename T>
+    static void releaseOrDestroy (T&& garbage) noexcept
+    {
+        try
+        {
+            shared().release (std::forward<T> (garbage));
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
     }
 
     /** Returns once everything handed over so far has been destroyed (tests, shutdown). */

@@ -1,5 +1,6 @@
 #include "pianoroll/engines/BackgroundStackedDuplicates.h"
 
+#include "model/sequence/LateRelease.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/engines/StackSearchWork.h"
 #include "pianoroll/engines/StackedDuplicates.h"
@@ -22,7 +23,9 @@ struct BackgroundStackedDuplicates::Search
     std::uint64_t notesAndChoice = noKey;
     RollNotes::SharedCells cells;
     std::uint64_t version = 0;
-    NoteIdSet selection;
+    /** Shared with the asks made while the selection stays (a copy of a whole big selection per
+        ask was most of a drag step's frame). */
+    std::shared_ptr<const NoteIdSet> selection;
     int primaryId = -1;
     double fromBeat = 0.0, toBeat = 0.0;
     std::shared_ptr<StackedDuplicates> finder;
@@ -36,7 +39,7 @@ struct BackgroundStackedDuplicates::Search
             RollNotes notes;
             notes.assign (cells);
             StackSearchWork whole (StackSearchWork::unlimited, progress);
-            finder->refresh (notes, version, selection, primaryId, fromBeat, toBeat, whole);
+            finder->refresh (notes, version, *selection, primaryId, fromBeat, toBeat, whole);
             found = true;
         }
         catch (const StackSearchStopped&)
@@ -50,6 +53,29 @@ struct BackgroundStackedDuplicates::Search
     }
 };
 
+namespace
+{
+/** A search as one of its holders on the message thread keeps it: the last holder there hands it
+    to the release thread, since a search may hold the last list of a whole sketch's replaced
+    notes and a finder filed over all of them. */
+template <typename T>
+struct HeldAway
+{
+    std::shared_ptr<T> held;
+
+    HeldAway (std::shared_ptr<T> p) : held (std::move (p)) {}
+    HeldAway (const HeldAway&) = default;
+    HeldAway (HeldAway&&) noexcept = default;
+    HeldAway& operator= (const HeldAway&) = delete;
+    HeldAway& operator= (HeldAway&&) = delete;
+    ~HeldAway()
+    {
+        if (held != nullptr)
+            model::LateRelease::releaseOrDestroy (std::move (held));
+    }
+};
+} // namespace
+
 // Some 40 ms of the costliest start of a search measured (notes bent each their own way, where
 // reading their curves is most of the work), 10 to 25 ms of the others (Release, one core).
 const std::size_t BackgroundStackedDuplicates::frameWork = std::size_t { 1 } << 21;
@@ -62,6 +88,7 @@ BackgroundStackedDuplicates::BackgroundStackedDuplicates()
 BackgroundStackedDuplicates::~BackgroundStackedDuplicates()
 {
     cancelSearch();
+    HeldAway<StackedDuplicates> gone (std::move (finder));
 }
 
 void BackgroundStackedDuplicates::runWith (platform::JobRegistry* registry, std::function<void()> answered)
@@ -102,6 +129,7 @@ bool BackgroundStackedDuplicates::refresh (const RollNotes& notes, std::uint64_t
         choiceStamp = selection.changeStamp();
         choicePrimary = primaryId;
         choiceSize = selection.size();
+        HeldAway<const NoteIdSet> gone (std::move (choiceCopy));
     }
     const auto key = StackedDuplicates::askKeyOf (version, choice, fromBeat, toBeat);
     if (key == answeredKey)
@@ -141,7 +169,9 @@ bool BackgroundStackedDuplicates::refresh (const RollNotes& notes, std::uint64_t
     search->notesAndChoice = notesAndChoice;
     search->cells = notes.sharedCells();
     search->version = version;
-    search->selection = selection;
+    if (choiceCopy == nullptr)
+        choiceCopy = std::make_shared<const NoteIdSet> (selection);
+    search->selection = choiceCopy;
     search->primaryId = primaryId;
     search->fromBeat = fromBeat;
     search->toBeat = toBeat;
@@ -156,21 +186,22 @@ bool BackgroundStackedDuplicates::refresh (const RollNotes& notes, std::uint64_t
         bool& flag;
         ~Asking() { flag = false; }
     } asked { asking = true };
+    const HeldAway<Search> ours (std::move (search));
     if (jobs == nullptr)
     {
-        search->run (nullptr);
-        take (*search);
+        ours.held->run (nullptr);
+        take (*ours.held);
         return answeredKey == key;
     }
     const std::weak_ptr<BackgroundStackedDuplicates*> weak = alive;
     auto handle = jobs->startTracked (
-        "Stacked copies", [search] (platform::JobProgress& progress) {
-            search->run (&progress);
+        "Stacked copies", [search = ours] (platform::JobProgress& progress) {
+            search.held->run (&progress);
             return juce::var();
         },
-        [weak, search] (const juce::var&) {
+        [weak, search = ours] (const juce::var&) {
             if (const auto self = weak.lock())
-                (*self)->take (*search);
+                (*self)->take (*search.held);
         });
     if (searchingKey == key)
         searchJob = std::move (handle);
@@ -187,7 +218,7 @@ void BackgroundStackedDuplicates::take (const Search& search)
     searchJob.reset();
     if (search.found)
     {
-        finder = search.finder;
+        HeldAway<StackedDuplicates> gone (std::exchange (finder, search.finder));
         answeredKey = search.key;
     }
     else

@@ -84,6 +84,8 @@ private:
     /** The selection's part of the last ask's key, and the selection it was worked out for. */
     std::uint64_t choice = 0, choiceStamp = noKey;
     std::size_t choiceSize = 0;
+    /** The selection as the searches take it, copied once per selection (null: not yet). */
+    std::shared_ptr<const NoteIdSet> choiceCopy;
     int choicePrimary = -1;
     bool asking = false;
     std::size_t stepsHere = 0;

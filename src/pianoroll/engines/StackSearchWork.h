@@ -33,13 +33,14 @@ public:
     StackSearchWork() noexcept = default;
     explicit StackSearchWork (std::size_t allowedSteps, platform::JobProgress* job = nullptr) noexcept : allowed (allowedSteps), progress (job) {}
 
-    /** Counts steps; throws StackSearchStopped once more were done than allowed, or the job was
-        cancelled. */
+    /** Counts steps about to be done; throws StackSearchStopped instead when they would make
+        more than allowed (they are not counted then: what spent() tells was done), or the job
+        was cancelled. */
     void spend (std::size_t steps = 1)
     {
-        done = steps > unlimited - done ? unlimited : done + steps;
-        if (done > allowed || (progress != nullptr && progress->isCancelled()))
+        if (steps > allowed - done || (progress != nullptr && progress->isCancelled()))
             throw StackSearchStopped {};
+        done += steps;
     }
 
     /** How far the search got, 0 to 1 (told to the job's handle, if any, as its share of the

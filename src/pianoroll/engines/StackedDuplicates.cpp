@@ -84,6 +84,16 @@ std::uint64_t curveHash (const model::NoteData& n) noexcept
     return h.value();
 }
 
+/** What hashing a note's curves costs, in the search's steps: each point mixes eight numbers,
+    some of the cost of a pitch reading. */
+std::size_t curveHashSteps (const model::NoteData& n) noexcept
+{
+    std::size_t points = n.pitchPoints.size();
+    for (const auto& lfo : n.pitchLfos)
+        points += lfo.generatedPoints.size() + 1;
+    return points * (pitchReadingSteps / 4);
+}
+
 /** Bounds of what a curve can give between its ends, 0 included (what a note without a curve, or
     too short for one, sounds): its points, handles and the values between them all lie in the
     hull of those, provided the times rise. Unbounded for a curve whose times do not, or with a
@@ -208,18 +218,29 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
         std::uint64_t hash;
         int index;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve ((size_t) n);
+    // What filing the span costs (each curve hashed, the notes sorted) is counted before any of
+    // it is done: a span too big for the work given stops after one walk of the notes' places,
+    // not after hashing as many curves as the work would have allowed and throwing them away.
+    const auto inSpan = [&] (const model::NoteData& note) { return usable (note) && overlaps (note, fromBeat - stackSlack, toBeat + stackSlack); };
     work->spend ((size_t) n / 16);
+    std::size_t spanNotes = 0, filingSteps = 0;
     for (int i = 0; i < n; ++i)
-        if (const auto& note = notes[(size_t) i]; usable (note) && overlaps (note, fromBeat - stackSlack, toBeat + stackSlack))
+        if (const auto& note = notes[(size_t) i]; inSpan (note))
         {
-            work->spend (noteFilingSteps);
+            ++spanNotes;
+            filingSteps += curveHashSteps (note) + noteFilingSteps;
+        }
+    work->spend (filingSteps);
+    std::vector<Keyed> keyed;
+    keyed.reserve (spanNotes);
+    for (int i = 0; i < n; ++i)
+        if (const auto& note = notes[(size_t) i]; inSpan (note))
+        {
             const bool number = ! std::isnan (note.microPitch);
+            ++hashed;
             keyed.push_back ({ note.startBeat, note.lengthBeats, note.noteNumber, number, number ? note.microPitch : 0.0, curveHash (note), i });
         }
     const auto fieldsOf = [] (const Keyed& k) { return std::tie (k.start, k.length, k.key, k.microIsNumber, k.micro, k.hash); };
-    work->spend (keyed.size() * noteFilingSteps);
     std::sort (keyed.begin(), keyed.end(), [&] (const Keyed& x, const Keyed& y) {
         if (fieldsOf (x) != fieldsOf (y))
             return fieldsOf (x) < fieldsOf (y);

@@ -69,6 +69,9 @@ public:
     /** How many notes were put to the partner test since the notes were last filed (what a
         search costs beyond its walk). */
     std::size_t partnerTestsMade() const noexcept;
+    /** How many notes' curves were hashed for filing since the finder was made (the costliest
+        part of filing, which a search stopped for want of work must not have done). */
+    std::size_t curvesHashed() const noexcept { return hashed; }
 
 private:
     /** Identical notes, by index in the list (ascending). */
@@ -114,5 +117,6 @@ private:
     std::vector<int> lastChosen, lastOther, walk;
     /** The notes the partners were found for (kept, so the next notes can be compared with them). */
     std::shared_ptr<const model::NoteCellList> lookedAt;
+    std::size_t hashed = 0;
 };
 } // namespace glimmerkey::pianoroll

@@ -65,6 +65,8 @@ struct LanesState
         can show, and the list it fills (kept, so a paint allocates nothing once it has grown). */
     NoteTimeIndex stemIndex;
     std::vector<const model::NoteData*> stemsInView;
+    /** Parallel to stemsInView, per paint: 1 where the note is selected. */
+    std::vector<char> stemsSelected;
     VelocityStemBins stemBins;
     int velocityLaneMode = 0; ///< 0 strike (note-on), 1 release (note-off)
     bool expressionSnap = false;

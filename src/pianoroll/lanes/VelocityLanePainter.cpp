@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -146,7 +147,6 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
     const auto& selection = c.state.selection;
     // Stacked notes (one start beat) cost one stem unless selected.
     std::unordered_set<double> drawnStarts;
-    drawnStarts.reserve (256);
     const double firstBeat = geo.xToBeat (keys - 5.0f), lastBeat = geo.xToBeat ((float) geo.width() + 5.0f);
     // Only the notes overlapping the lane's beats, in the notes' own order (so stems overlap as
     // before): a pixel's worth of beats either side keeps every stem the x test below would keep.
@@ -161,10 +161,23 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
     const StemPainter stems { g, V, keys, (float) geo.width(), c.themes.dimmedBackground(),
                               juce::Colour (c.themes.currentTheme().background).getBrightness() > 0.5f, lanes.hoveredVelocityStem,
                               uikit::uiFont (10.0f), crowded ? &lanes.stemBins : nullptr };
-    for (const auto* inView : lanes.stemsInView)
+    // Only an unselected stem is left out for a start already drawn: the starts drawn after the
+    // last unselected note are never asked for, so a whole big selection collects none of them.
+    auto& chosen = lanes.stemsSelected;
+    chosen.resize (lanes.stemsInView.size());
+    std::size_t startsAsked = 0;
+    for (std::size_t i = 0; i < chosen.size(); ++i)
     {
-        const auto& note = *inView;
-        const bool selected = selection.isSelected (note.id);
+        chosen[i] = selection.isSelected (lanes.stemsInView[i]->id) ? 1 : 0;
+        if (chosen[i] == 0)
+            startsAsked = i + 1;
+    }
+    if (startsAsked > 0)
+        drawnStarts.reserve (256);
+    for (std::size_t i = 0; i < lanes.stemsInView.size(); ++i)
+    {
+        const auto& note = *lanes.stemsInView[i];
+        const bool selected = chosen[i] != 0;
         const auto& slices = note.chop.sliceTimes;
         if (note.chopOn && slices.size() >= 2)
         {
@@ -187,9 +200,12 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
         const float x = geo.beatToX (note.startBeat);
         if (x < keys - 5.0f || x > (float) geo.width() + 5.0f)
             continue;
-        const bool fresh = drawnStarts.insert (note.startBeat).second;
-        if (! fresh && ! selected)
-            continue;
+        if (i < startsAsked)
+        {
+            const bool fresh = drawnStarts.insert (note.startBeat).second;
+            if (! fresh && ! selected)
+                continue;
+        }
         stems.draw (x, release ? note.releaseVelocity : note.velocity, note.id, selected, false);
     }
 }

@@ -363,17 +363,27 @@ void drawEndHandles (const RollPaintContext& c, RollPaintMemory& m, const Buried
     };
     if (! sel.notes.contains (sel.primaryId))
         one (c.notes.findById (sel.primaryId));
-    // The handles lie beside the notes in view (their margin covers the handle's offset): a
-    // selection larger than the view is walked through the view, not whole.
+    // The handles lie beside the notes in view (their margin covers the handle's offset), so the
+    // view is walked, never the whole selection, and a note is looked up in the selection only
+    // once its handle can show: in a crowded view of a big selection that is a few of them, not
+    // every one. A selection no larger than the view shows its handles in the order of its ids.
+    EndHandlePlace unused;
     if (sel.notes.size() > m.inView.size())
     {
         for (const auto* n : m.inView)
-            if (sel.notes.contains (n->id))
+            if (place (n, unused) && sel.notes.contains (n->id))
                 one (n);
     }
     else
-        for (int id : sel.notes)
-            one (c.notes.findById (id));
+    {
+        std::vector<const model::NoteData*> shown;
+        for (const auto* n : m.inView)
+            if (place (n, unused) && sel.notes.contains (n->id) && c.notes.findById (n->id) == n)
+                shown.push_back (n);
+        std::sort (shown.begin(), shown.end(), [] (const model::NoteData* a, const model::NoteData* b) { return a->id < b->id; });
+        for (const auto* n : shown)
+            one (n);
+    }
     if (! crowded)
         return;
 
