@@ -38,12 +38,16 @@ struct BackgroundMinimapPicture::Render
     /** Job thread: the keys and the picture of the cells, stopping when the job is cancelled. */
     void run (const platform::JobProgress* progress) noexcept
     {
+        const auto cancelled = [progress] { return progress != nullptr && progress->isCancelled(); };
         try
         {
+            // A job overtaken while it waited for a thread lets its notes go untouched.
             RollNotes notes;
-            notes.assign (std::move (cells));
+            if (! cancelled())
+                notes.assign (std::move (cells));
+            cells.reset();
             const auto keys = minimapNotesPitchRange (notes);
-            if (progress == nullptr || ! progress->isCancelled())
+            if (! notes.empty() && ! cancelled())
                 result = { drawPicture (notes, shape, keys, progress), shape, keys, version };
         }
         catch (const std::bad_alloc&)

@@ -27,7 +27,8 @@ namespace glimmerkey::pianoroll
 namespace
 {
 constexpr float arrowWidth = 18.0f;
-/** While only the notes change (a drag, a recording), the bar's minimap is redrawn at most this often. */
+/** While only the notes change (a drag, a recording), a minimap drawn in the paint is drawn again at
+    most this often; one drawn in a job costs the frame nothing and follows every change. */
 constexpr std::uint32_t minimapRedrawMs = 250;
 
 /** The cues the navigation marks, or null when it marks none: only in TRIGGER playback. The

@@ -151,6 +151,7 @@ TEST (MinimapInBackground, APictureAnEditOvertookNeverLandsAndAResizeStretchesTh
     bar.bench.setSize (700, 500);
     const auto m = bar.minimapArea();
     const auto resized = bar.paintBar();
+    test::writeReviewPicture (resized, "minimap-stretched-while-its-job-draws.png");
     ASSERT_EQ (jobs.held.size(), 2u) << "the resize asks for a picture of its own";
     EXPECT_NE (bar.minimap().current().picture.getWidth(), m.getWidth());
 
