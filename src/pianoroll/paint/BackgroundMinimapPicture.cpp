@@ -90,7 +90,7 @@ const BackgroundMinimapPicture::Shown& BackgroundMinimapPicture::refresh (const 
                                                                           const RollGeometry& geometry, const Shape& shape,
                                                                           std::uint32_t nowMs, std::uint32_t redrawMs)
 {
-    const bool reshaped = ! shown.picture.isValid() || shown.shape != shape;
+    bool reshaped = ! shown.picture.isValid() || shown.shape != shape;
     const bool edited = shown.version != version;
     if (! reshaped && ! edited)
     {
@@ -99,6 +99,17 @@ const BackgroundMinimapPicture::Shown& BackgroundMinimapPicture::refresh (const 
     }
     const bool due = nowMs - drawnAtMs >= redrawMs;
     const bool atOnce = jobs == nullptr || notes.size() <= drawnHereUpTo || notes.sharedCells() == nullptr;
+    if (atOnce)
+    {
+        // An edit that moves the notes' keys redraws at once: the old picture would put every
+        // note on the wrong rows. (A job works the keys out with the picture.)
+        if (keysVersion != version)
+        {
+            keys = minimapPitchRange (notes, geometry);
+            keysVersion = version;
+        }
+        reshaped = reshaped || keys != shown.keys;
+    }
     // A sketch that draws within the frame, or a registry that runs its jobs at once: the picture
     // follows the notes' changes at most every `redrawMs`, as the bar always did. A job on a
     // thread of its own starts at once: it costs the frame nothing, and the job it overtakes
@@ -108,7 +119,6 @@ const BackgroundMinimapPicture::Shown& BackgroundMinimapPicture::refresh (const 
     if (atOnce)
     {
         cancelJob();
-        const auto keys = minimapPitchRange (notes, geometry);
         shown = { drawPicture (notes, shape, keys, nullptr), shape, keys, version };
         drawnAtMs = nowMs;
         ++here;

@@ -99,6 +99,9 @@ private:
     /** Held weakly by the jobs' completions: one that arrives after the picture is gone does
         nothing. */
     std::shared_ptr<BackgroundMinimapPicture*> alive;
+    /** The keys of the notes a picture drawn here was last asked for. */
+    MinimapKeys keys;
+    std::uint64_t keysVersion = ~std::uint64_t { 0 };
     /** Whether the last job ran within its start (a registry that runs jobs at once). */
     bool ranAtOnce = false;
     /** The ask whose job ran out of memory. */
