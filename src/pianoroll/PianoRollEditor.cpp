@@ -7,6 +7,8 @@
 #include "pianoroll/core/PlayheadStrips.h"
 #include "pianoroll/RollFolders.h"
 #include "pianoroll/RollOpeningState.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollThemeLook.h"
 #include "pianoroll/tips/ToolHint.h"
 #include "pianoroll/press/PaintProbePress.h"
@@ -30,6 +32,16 @@
 
 using namespace glimmerkey::pianoroll;
 
+namespace
+{
+/** The docked navigation bar (empty when it is not shown): what a minimap picture that lands
+    from its job repaints. */
+juce::Rectangle<int> navigationBarArea (RollSurface& surface)
+{
+    return surface.layout().boundsOf ("navBar").getSmallestIntegerContainer();
+}
+} // namespace
+
 PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : mainSequence (sequence)
 {
     services = services.withDefaults();
@@ -37,6 +49,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     modelSync.syncNotes();
     followPlayheadPicture (paintMemory, services.preferences->playheadImageFile);
     paintMemory.stacked.runWith (services.jobs, [this] { repaint(); });
+    paintMemory.navigation.minimap.runWith (services.jobs, [this] { repaint (navigationBarArea (rollSurface)); });
     setWantsKeyboardFocus (true);
     setOpaque (true);
     registerRollFolders (tables);
@@ -86,6 +99,7 @@ void PianoRollEditor::linkServices (const RollServices& given)
 {
     services = given.withDefaults();
     paintMemory.stacked.runWith (services.jobs, [this] { repaint(); });
+    paintMemory.navigation.minimap.runWith (services.jobs, [this] { repaint (navigationBarArea (rollSurface)); });
     rollSurface.setSources (&modelSync, services.preferences, services.shortcuts);
     rollSurface.setInsidePluginHost (services.processor != nullptr && ! services.processor->isStandalone());
     state.layoutStale = true; // the tool strip makes room for the host's "Space:" group

@@ -7,9 +7,11 @@
 #include "model/CurveEvaluation.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollNotes.h"
+#include "platform/JobProgress.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -141,9 +143,11 @@ private:
 
 MinimapKeys minimapPitchRange (const RollNotes& notes, const RollGeometry& geo)
 {
-    if (notes.empty())
-        return visibleKeysWidened (geo);
+    return notes.empty() ? visibleKeysWidened (geo) : minimapNotesPitchRange (notes);
+}
 
+MinimapKeys minimapNotesPitchRange (const RollNotes& notes)
+{
     int hi = std::numeric_limits<int>::min(), lo = std::numeric_limits<int>::max();
     bool any = false;
     for (const auto& n : notes)
@@ -174,23 +178,34 @@ MinimapKeys minimapPitchRange (const RollNotes& notes, const RollGeometry& geo)
     return { inverted || lo < 4 ? 0 : bottom - 3, top + 3 > 126 || inverted ? 127 : top + 3 };
 }
 
-void renderMinimapNotes (juce::Image& picture, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent)
+bool renderMinimapNotes (juce::Image& picture, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent,
+                         const platform::JobProgress* progress)
 {
     if (notes.empty() || ! span.drawable() || ! picture.isValid())
-        return;
+        return true;
     const auto& r = span.area;
     const auto clip = r.toNearestInt().getIntersection (picture.getBounds());
     if (clip.isEmpty())
-        return;
+        return true;
     const double sx = r.getWidth() / (span.b1 - span.b0);
     const float ry = r.getHeight() / (float) (span.k1 - span.k0 + 1);
     const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
     MinimapCanvas canvas (pixels, clip);
     const auto accentColour = accent.withAlpha ((juce::uint8) 0xA6).getPixelARGB();
     std::vector<float> ys;
+    // A look at the job's handle costs next to nothing beside a few thousand notes, and a render
+    // an edit has overtaken stops within a fraction of a millisecond.
+    constexpr std::size_t notesBetweenLooks = 4096;
+    std::size_t untilLook = notesBetweenLooks;
 
     for (const auto& n : notes)
     {
+        if (progress != nullptr && --untilLook == 0)
+        {
+            if (progress->isCancelled())
+                return false;
+            untilLook = notesBetweenLooks;
+        }
         if (n.ghosted)
             continue;
         const float w = (float) std::max (1.0, n.lengthBeats * sx);
@@ -238,6 +253,7 @@ void renderMinimapNotes (juce::Image& picture, const RollNotes& notes, const Min
         if (finite)
             canvas.strokeLine (x, w, ys, thickness, colour);
     }
+    return true;
 }
 
 void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent)

@@ -2,6 +2,11 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace glimmerkey::platform
+{
+class JobProgress;
+}
+
 namespace glimmerkey::pianoroll
 {
 class RollGeometry;
@@ -31,14 +36,19 @@ struct MinimapSpan
     with 3 keys of room on each side (the full range when that leaves none, or when every note is
     ghosted). */
 MinimapKeys minimapPitchRange (const RollNotes& notes, const RollGeometry& geometry);
+/** The same of notes that are not empty (what needs no view: a job's reading of the notes). */
+MinimapKeys minimapNotesPitchRange (const RollNotes& notes);
 
 /** Every note that is not ghosted, as a bar (flat) or a polyline along its pitch curve (bent), in
     its own colour A or the accent. */
 void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent);
 
 /** The same notes blended into `picture` (an ARGB software image) at the span's area, in the
-    picture's own pixels: the cost is about the pixels the notes cover. */
-void renderMinimapNotes (juce::Image& picture, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent);
+    picture's own pixels: the cost is about the pixels the notes cover. A job drawing it passes
+    its handle, looked at every few thousand notes: false when it was cancelled before the
+    picture was whole. */
+bool renderMinimapNotes (juce::Image& picture, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent,
+                         const platform::JobProgress* progress = nullptr);
 
 /** Shades what the roll does not show and marks what it shows; the popup (`floating`) also marks
     the visible keys with a crosshair at the view's centre. A playhead beat inside the span gets a

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RowNames.h"
+#include "pianoroll/paint/BackgroundMinimapPicture.h"
 #include "pianoroll/paint/Minimap.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
@@ -26,7 +27,8 @@ namespace glimmerkey::pianoroll
 namespace
 {
 constexpr float arrowWidth = 18.0f;
-/** While only the notes change (a drag, a recording), the bar's minimap is redrawn at most this often. */
+/** While only the notes change (a drag, a recording), a minimap drawn in the paint is drawn again at
+    most this often; one drawn in a job costs the frame nothing and follows every change. */
 constexpr std::uint32_t minimapRedrawMs = 250;
 
 /** The cues the navigation marks, or null when it marks none: only in TRIGGER playback. The
@@ -82,33 +84,30 @@ void drawCornerIcon (juce::Graphics& g, juce::Rectangle<float> corner, juce::Col
     g.fillPath (icon);
 }
 
-void drawBarPicture (const RollPaintContext& c, NavigationMemory& nav, juce::Rectangle<float> m, double end,
-                     MinimapKeys keys, juce::Colour accent)
+/** Draws the docked bar's minimap picture into `m` and gives the keys it shows. A picture of
+    another size (the bar was resized while a job draws the new one) is stretched over the area
+    for the moment, never drawn out of place. */
+MinimapKeys drawBarPicture (const RollPaintContext& c, NavigationMemory& nav, juce::Rectangle<float> m, double end,
+                            juce::Colour accent)
 {
-    NavigationMemory::PictureKey key;
-    key.width = std::max (1, (int) std::ceil (m.getWidth()));
-    key.height = std::max (1, (int) std::ceil (m.getHeight()));
-    key.keys = keys;
-    key.endBeat = end;
-    key.accent = accent.getARGB();
+    BackgroundMinimapPicture::Shape shape;
+    shape.width = std::max (1, (int) std::ceil (m.getWidth()));
+    shape.height = std::max (1, (int) std::ceil (m.getHeight()));
+    shape.endBeat = end;
+    shape.accent = accent.getARGB();
+    const auto& shown = nav.minimap.refresh (c.notes, c.notesVersion, c.geometry, shape, c.nowMs, minimapRedrawMs);
+    if (! shown.picture.isValid())
+        return nav.keys; // the first picture of a big sketch is on its way: a walk of its notes here is what the job saves
 
-    const bool reshaped = ! nav.picture.isValid() || ! nav.pictureKey.sameShape (key);
-    const bool edited = nav.pictureVersion != c.notesVersion;
-    const bool due = c.nowMs - nav.pictureDrawnAtMs >= minimapRedrawMs;
-    if (reshaped || (edited && due))
-    {
-        if (nav.picture.isValid() && nav.picture.getWidth() == key.width && nav.picture.getHeight() == key.height)
-            nav.picture.clear (nav.picture.getBounds());
-        else
-            nav.picture = juce::Image (juce::Image::ARGB, key.width, key.height, true, juce::SoftwareImageType());
-        renderMinimapNotes (nav.picture, c.notes,
-                            { { 0.0f, 0.0f, (float) key.width, (float) key.height }, 0.0, end, keys.low, keys.high }, accent);
-        nav.pictureKey = key;
-        nav.pictureVersion = c.notesVersion;
-        nav.pictureDrawnAtMs = c.nowMs;
-        ++nav.pictureDraws;
-    }
-    c.g.drawImageAt (nav.picture, (int) m.getX(), (int) m.getY());
+    // The popup reads the same keys while the notes stay.
+    nav.keys = shown.keys;
+    nav.keysVersion = shown.version;
+    if (shown.shape.width == shape.width && shown.shape.height == shape.height)
+        c.g.drawImageAt (shown.picture, (int) m.getX(), (int) m.getY());
+    else
+        c.g.drawImage (shown.picture, { (float) (int) m.getX(), (float) (int) m.getY(), (float) shape.width, (float) shape.height },
+                       juce::RectanglePlacement::stretchToFit);
+    return shown.keys;
 }
 
 const theory::KeySpelling& spellingFor (const RollPaintContext& c)
@@ -219,8 +218,7 @@ juce::Rectangle<int> drawNavBar (const RollPaintContext& c, RollPaintMemory& mem
 
     const auto m = c.layout.boundsOf ("navMinimap");
     const double end = c.geometry.contentBeats();
-    const auto keys = refreshKeys (c, nav);
-    drawBarPicture (c, nav, m, end, keys, accent);
+    const auto keys = drawBarPicture (c, nav, m, end, accent);
 
     std::vector<processor::TriggerCue> processorCues;
     if (const auto* cues = shownCues (c, processorCues))

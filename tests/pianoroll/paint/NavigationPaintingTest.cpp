@@ -470,7 +470,7 @@ TEST (NavigationBarPainting, TheMinimapPictureFollowsEditsAtMostFourTimesASecond
     n.lengthBeats = 2.0;
     const int id = bench.addNote (n);
     bench.render();
-    const int first = bench.memory.navigation.pictureDraws;
+    const int first = bench.memory.navigation.minimap.drawnHere();
     EXPECT_GE (first, 1);
 
     // Edits every 50 ms for a second: the picture follows at most every 250 ms.
@@ -482,20 +482,20 @@ TEST (NavigationBarPainting, TheMinimapPictureFollowsEditsAtMostFourTimesASecond
         bench.nowMs += 50;
         bench.render();
     }
-    const int edits = bench.memory.navigation.pictureDraws - first;
+    const int edits = bench.memory.navigation.minimap.drawnHere() - first;
     EXPECT_GE (edits, 3);
     EXPECT_LE (edits, 5);
 
     // Without edits nothing is redrawn; a resize redraws at once.
-    const int before = bench.memory.navigation.pictureDraws;
+    const int before = bench.memory.navigation.minimap.drawnHere();
     bench.nowMs += 1000;
     bench.render();
-    EXPECT_EQ (bench.memory.navigation.pictureDraws, before);
+    EXPECT_EQ (bench.memory.navigation.minimap.drawnHere(), before);
     bench.nowMs += 1;
     bench.setSize (1000, 700);
     bench.render();
-    EXPECT_EQ (bench.memory.navigation.pictureDraws, before + 1);
-    EXPECT_EQ (bench.memory.navigation.picture.getWidth(), (int) std::ceil (bench.layout().boundsOf ("navMinimap").getWidth()));
+    EXPECT_EQ (bench.memory.navigation.minimap.drawnHere(), before + 1);
+    EXPECT_EQ (bench.memory.navigation.minimap.current().picture.getWidth(), (int) std::ceil (bench.layout().boundsOf ("navMinimap").getWidth()));
 }
 
 TEST (NavigationBarPainting, CueTicksShowOnlyInTriggerModeAndInsideTheTimeline)
