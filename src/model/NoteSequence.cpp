@@ -32,6 +32,7 @@ bool NoteSequence::publishNowLocked()
         publishedCells = store.cells();
         publishedPendingNotes = states.pendingNotes();
         history.settle(); // a step recorded before the edit now holds an edit that plays
+        roundsAtRest = 0;
         return true;
     }
     // The edits since the last publish would chop more parts than can play: the notes go back to
@@ -48,6 +49,20 @@ bool NoteSequence::publishNowLocked()
 void NoteSequence::releaseRetiredNotes()
 {
     publisher.releaseRetired (store);
+    // After an edit of every note of a big sketch the store keeps the replaced cells, a whole
+    // copy of its notes, for the next step to refill instead of allocating: worth it while a drag
+    // or a held key goes on, dead weight once the sketch rests.
+    if (! openTransactions.empty() || batchDepth > 0)
+    {
+        roundsAtRest = 0;
+        return;
+    }
+    if (roundsAtRest < idleRoundsBeforeSpareCellsGo)
+    {
+        ++roundsAtRest;
+        return;
+    }
+    store.letReusableCellsGo(); // without the memory to hand them over, tried again next round
 }
 
 void NoteSequence::readSnapshotForAudio (NoteSnapshotReader& reader) noexcept

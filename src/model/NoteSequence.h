@@ -179,7 +179,13 @@ public:
     std::uint64_t editsRefusedForMemory() const;
     /** The most chopped parts that can play at once. */
     static std::size_t mostPlayableParts() noexcept { return ExpandedNoteIds::usableIds(); }
+    /** Frees the published snapshots nobody reads any more. After idleRoundsBeforeSpareCellsGo
+        such rounds in a row with nothing published and no transaction or batch open, the cells
+        the store keeps to refill at the next edit go too (a drag's steps and a held key's
+        repeats publish more often than that, and go on refilling them). */
     void releaseRetiredNotes();
+    /** About a second or two of the window's housekeeping, which runs every 16 to 33 ms. */
+    static constexpr int idleRoundsBeforeSpareCellsGo = 60;
     void copyNotesLocked (NoteList& out) const { out = store.notes(); }
     const NoteList& notesLocked() const { return store.notes(); }
 
@@ -657,6 +663,9 @@ private:
     UndoHistory history;
     int batchDepth = 0;
     bool publishPending = false;
+    /** releaseRetiredNotes() rounds since the last publish (or open transaction), up to
+        idleRoundsBeforeSpareCellsGo. */
+    int roundsAtRest = 0;
     /** The notes and the queued state's notes the last publish played. */
     NoteStore::SharedCells publishedCells;
     std::shared_ptr<const NoteList> publishedPendingNotes;

@@ -228,6 +228,25 @@ void NoteStore::keepForReuse (Cells&& cells)
     cells.clear();
 }
 
+bool NoteStore::letReusableCellsGo() noexcept
+{
+    if (reusable.empty())
+        return true;
+    try
+    {
+        // Hundreds of thousands of notes' curves: freed away from the window.
+        LateRelease::shared().release (std::move (reusable));
+    }
+    catch (...)
+    {
+        // No memory for the handover leaves the cells here, as they were; a release thread that
+        // could not start has freed them on this one.
+        return reusable.empty();
+    }
+    reusable = Cells(); // its room too
+    return true;
+}
+
 NoteStore::Cell NoteStore::cellFor (const NoteData& note)
 {
     auto cell = blankOrReusableCell (reusable);

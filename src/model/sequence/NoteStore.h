@@ -86,6 +86,10 @@ public:
         the notes' memory instead of freeing and allocating it again). At most about one cell per
         note is kept. */
     void keepForReuse (Cells&& cells);
+    /** The cells kept for reuse go, freed on the release thread: after an edit of a whole big
+        sketch they are a whole copy of its notes, which a store at rest has no use for. False,
+        keeping them, without the memory to hand them over. */
+    bool letReusableCellsGo() noexcept;
 
     //==============================================================================
     // Writing (each takes the cells of the notes it may change away)

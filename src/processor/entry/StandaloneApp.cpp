@@ -9,6 +9,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "InputSync.h"
+#include "platform/HeapArenas.h"
 #include "processor/ProcessorSelfTest.h"
 #include "processor/StandaloneAudioDevice.h"
 #include "processor/standalone/KeptStateKeeper.h"
@@ -138,6 +139,8 @@ class GlimmerkeyStandaloneApp : public juce::JUCEApplication
 public:
     GlimmerkeyStandaloneApp()
     {
+        // Before the helper pools start: a thread that allocated before keeps an arena of its own.
+        glimmerkey::platform::limitHeapArenasToUsableCpus();
         juce::PropertiesFile::Options options;
         options.applicationName = getApplicationName();
         options.filenameSuffix = ".settings";

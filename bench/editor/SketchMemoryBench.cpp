@@ -1,0 +1,107 @@
+// What a big bent sketch holds in memory in the whole window: the heap the window over 20,000 and
+// 200,000 bent notes (a dozen pitch points with handles each, as a take leaves them) holds per
+// note once it has opened and rested a couple of seconds, then after Ctrl+A and Shift+Up over
+// every note and the same rest, then after its Ctrl+Z. The saved sketch is about 1.2 kB of text
+// per note; each whole copy of a note the program keeps beside the others shows here as about
+// 1.5 kB more per note.
+//   openBytesPerNote / editedBytesPerNote / undoneBytesPerNote: the heap in use (the small-block
+//     arenas and the mapped blocks) above the heap before the window opened, per note.
+//   openRssMB, editedRssMB, undoneRssMB / ...VmSizeMB: the process's resident and mapped size
+//     then (the 200,000-note run's figures stand for the app's; the kept sketch's bytes are in).
+//   savedBytesPerNote: the saved state's size, per note, for scale.
+#include "editor/bench/EditorBench.h"
+#include "model/NoteSequence.h"
+#include "model/sequence/LateRelease.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/BentSketch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <juce_core/juce_core.h>
+
+#include <fstream>
+#include <string>
+
+namespace
+{
+/** The heap in use: what malloc has handed out of its arenas and its mapped blocks. */
+double sketchMemoryHeapInUse()
+{
+    const auto info = mallinfo2();
+    return (double) info.uordblks + (double) info.hblkhd;
+}
+
+/** A field of /proc/self/status in MB ("VmRSS", "VmSize"). */
+double sketchMemoryStatusMb (const std::string& field)
+{
+    std::ifstream status ("/proc/self/status");
+    std::string line;
+    while (std::getline (status, line))
+        if (line.rfind (field + ":", 0) == 0)
+            return std::stod (line.substr (field.size() + 1)) / 1024.0;
+    return 0.0;
+}
+
+/** The window at rest for a couple of seconds: the roll's housekeeping rounds (its own timer,
+    which the bench's ticks do not run) and the late frees done (replaced snapshots, the release
+    thread's work). */
+void sketchMemorySettle (glimmerkey::test::EditorBench& bench)
+{
+    bench.tick (2);
+    bench.runPostedMessages();
+    auto& sequence = bench.processor().getMainSequence();
+    for (int round = 0; round <= glimmerkey::model::NoteSequence::idleRoundsBeforeSpareCellsGo; ++round)
+        sequence.releaseRetiredNotes();
+    juce::Thread::sleep (20);
+    glimmerkey::model::LateRelease::shared().drain();
+    sequence.releaseRetiredNotes();
+    bench.runPostedMessages();
+    malloc_trim (0);
+}
+
+void sketchMemoryPerBentNote (benchmark::State& state)
+{
+    const int notes = (int) state.range (0);
+    for (auto _ : state)
+    {
+        glimmerkey::test::EditorBench::Options options;
+        options.width = 1920;
+        options.height = 1080;
+        auto sketch = glimmerkey::benchsupport::bentSketch (notes);
+        const double savedBytes = (double) sketch.getSize();
+        malloc_trim (0);
+        const double before = sketchMemoryHeapInUse(); // the sketch's bytes stay with the bench
+        options.restoredState = std::move (sketch);
+        glimmerkey::test::EditorBench bench (std::move (options));
+        bench.answerFirstRun();
+        sketchMemorySettle (bench);
+        if (bench.processor().getMainSequence().noteCount() != notes)
+        {
+            state.SkipWithError ("the sketch did not open whole");
+            return;
+        }
+        state.counters["openBytesPerNote"] = (sketchMemoryHeapInUse() - before) / notes;
+        state.counters["openRssMB"] = sketchMemoryStatusMb ("VmRSS");
+        state.counters["openVmSizeMB"] = sketchMemoryStatusMb ("VmSize");
+
+        auto& roll = bench.views().roll;
+        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
+        bench.input().pressKey (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0), &roll);
+        sketchMemorySettle (bench);
+        state.counters["editedBytesPerNote"] = (sketchMemoryHeapInUse() - before) / notes;
+        state.counters["editedRssMB"] = sketchMemoryStatusMb ("VmRSS");
+        state.counters["editedVmSizeMB"] = sketchMemoryStatusMb ("VmSize");
+
+        bench.input().pressKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0), &roll);
+        sketchMemorySettle (bench);
+        state.counters["undoneBytesPerNote"] = (sketchMemoryHeapInUse() - before) / notes;
+        state.counters["undoneRssMB"] = sketchMemoryStatusMb ("VmRSS");
+        state.counters["undoneVmSizeMB"] = sketchMemoryStatusMb ("VmSize");
+        state.counters["savedBytesPerNote"] = savedBytes / notes;
+    }
+}
+BENCHMARK (sketchMemoryPerBentNote)->Arg (20000)->Arg (200000)->Iterations (1)->Unit (benchmark::kMillisecond);
+} // namespace
