@@ -6,6 +6,7 @@
 #include "model/NoteSequence.h"
 #include "model/TimeSignature.h"
 #include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/GuardedRollCall.h"
 #include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/PitchGrid.h"
@@ -213,15 +214,9 @@ bool openEquationDialog (const RollContext& context)
     d.barLengthBeats = barLength (context);
     const auto* ctx = st.context != nullptr ? st.context : &context;
     const std::weak_ptr<int> alive = st.alive;
-    // Every callback finds the roll through `alive`: after the roll has gone they do nothing.
-    const auto guarded = [alive, ctx] (auto act) {
-        return [alive, ctx, act] (auto&&... args) {
-            using Result = decltype (act (*ctx, args...));
-            if (alive.expired())
-                return Result();
-            return act (*ctx, args...);
-        };
-    };
+    // Every callback finds the roll through `alive` (after the roll has gone it does nothing), and
+    // one that runs out of memory (a formula's preview over a big sketch) is refused.
+    const auto guarded = [alive, ctx] (auto act) { return guardedRollCall (alive, ctx, std::move (act)); };
     d.pitchToText = guarded ([] (const RollContext& c, double pitch) {
         const PitchGrid grid (c.state.grid, c.state.scale);
         if (grid.usesEdoGrid())

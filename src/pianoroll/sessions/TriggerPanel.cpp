@@ -1,6 +1,7 @@
 #include "pianoroll/sessions/TriggerPanel.h"
 
 #include "dialogs/triggers/MidiTriggerDialog.h"
+#include "pianoroll/core/GuardedRollCall.h"
 #include "pianoroll/core/DialogOwnership.h"
 #include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/KeySpellingCache.h"
@@ -169,14 +170,7 @@ void openTriggerPanel (const RollContext& context)
 
     const auto* ctx = st.context != nullptr ? st.context : &context;
     const std::weak_ptr<int> alive = st.alive;
-    const auto guarded = [alive, ctx] (auto act) {
-        return [alive, ctx, act] (auto&&... args) {
-            using Result = decltype (act (*ctx, args...));
-            if (alive.expired())
-                return Result();
-            return act (*ctx, args...);
-        };
-    };
+    const auto guarded = [alive, ctx] (auto act) { return guardedRollCall (alive, ctx, std::move (act)); };
     d.onClose = guarded ([] (const RollContext& c) { closeTriggerPanel (c); });
     d.onPopOut = guarded ([] (const RollContext& c) {
         if (isTriggerPanelPoppedOut (c))

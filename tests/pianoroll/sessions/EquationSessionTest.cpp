@@ -5,9 +5,13 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
+#include <string>
 
 using namespace glimmerkey;
 using namespace glimmerkey::pianoroll;
@@ -86,6 +90,47 @@ TEST_F (EquationSessionFixture, PlaceAddsThePreviewAsOneUndoStepAndSelectsIt)
     equationSession::placeEquationNotes (context());
     EXPECT_EQ (bench.sequence().copyNotes().size(), 12u);
     EXPECT_EQ (bench.toast(), "Placed 12 notes from y = y = 3");
+}
+
+TEST_F (EquationSessionFixture, AFormulaChangedWithoutTheMemoryForItsPreviewIsRefusedAndTheSketchStays)
+{
+    // The dialog previews from its text editor's change message, outside the roll's input: an
+    // allocation that failed there left the message loop and ended the app. Each allocation of
+    // the preview fails in turn, once, until the preview runs through.
+    bench.typeKey ("Y");
+    ASSERT_NE (dialog(), nullptr);
+    const auto depth = bench.undoDepth();
+    for (int skipped = 0;; ++skipped)
+    {
+        SCOPED_TRACE ("allocation " + std::to_string (skipped));
+        ASSERT_LT (skipped, 100000) << "the preview never ran through";
+        auto changed = dialog()->settings;
+        changed.text = "floor(x)";
+        dialog()->settings = changed;
+        bool failed = false;
+        {
+            testsupport::FailingAllocationAt failing (skipped);
+            try
+            {
+                dialog()->onSettingsChanged (dialog()->settings);
+            }
+            catch (const std::bad_alloc&)
+            {
+                ADD_FAILURE() << "std::bad_alloc left the dialog's change";
+            }
+            failed = failing.failed();
+        }
+        test::runSelfPostedMessages();
+        ASSERT_NE (dialog(), nullptr);
+        EXPECT_TRUE (bench.sequence().copyNotes().empty());
+        EXPECT_EQ (bench.undoDepth(), depth);
+        if (HasFailure())
+            return;
+        if (! failed)
+            break;
+    }
+    // With the memory back, the formula previews its steps.
+    EXPECT_GT (bench.state().overlays.equationPreview.size(), 1u);
 }
 
 TEST_F (EquationSessionFixture, AFormulaWithoutNotesKeepsTheDialogOpenAndSaysWhy)
