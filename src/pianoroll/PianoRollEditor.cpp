@@ -34,11 +34,11 @@ using namespace glimmerkey::pianoroll;
 
 namespace
 {
-/** The docked navigation bar (empty when it is not shown): what a minimap picture that lands
-    from its job repaints. */
-juce::Rectangle<int> navigationBarArea (RollSurface& surface)
+/** The docked navigation bar or the floating popup (empty when it is not shown): what a minimap
+    picture that lands from its job repaints. */
+juce::Rectangle<int> navigationArea (RollSurface& surface, const char* target)
 {
-    return surface.layout().boundsOf ("navBar").getSmallestIntegerContainer();
+    return surface.layout().boundsOf (target).getSmallestIntegerContainer();
 }
 } // namespace
 
@@ -49,7 +49,8 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     modelSync.syncNotes();
     followPlayheadPicture (paintMemory, services.preferences->playheadImageFile);
     paintMemory.stacked.runWith (services.jobs, [this] { repaint(); });
-    paintMemory.navigation.minimap.runWith (services.jobs, [this] { repaint (navigationBarArea (rollSurface)); });
+    paintMemory.navigation.minimap.runWith (services.jobs, [this] { repaint (navigationArea (rollSurface, "navBar")); });
+    paintMemory.navigation.popupMinimap.runWith (services.jobs, [this] { repaint (navigationArea (rollSurface, "navPopup")); });
     setWantsKeyboardFocus (true);
     setOpaque (true);
     registerRollFolders (tables);
@@ -99,7 +100,8 @@ void PianoRollEditor::linkServices (const RollServices& given)
 {
     services = given.withDefaults();
     paintMemory.stacked.runWith (services.jobs, [this] { repaint(); });
-    paintMemory.navigation.minimap.runWith (services.jobs, [this] { repaint (navigationBarArea (rollSurface)); });
+    paintMemory.navigation.minimap.runWith (services.jobs, [this] { repaint (navigationArea (rollSurface, "navBar")); });
+    paintMemory.navigation.popupMinimap.runWith (services.jobs, [this] { repaint (navigationArea (rollSurface, "navPopup")); });
     rollSurface.setSources (&modelSync, services.preferences, services.shortcuts);
     rollSurface.setInsidePluginHost (services.processor != nullptr && ! services.processor->isStandalone());
     state.layoutStale = true; // the tool strip makes room for the host's "Space:" group

@@ -18,6 +18,7 @@ juce::Image drawPicture (const RollNotes& notes, const BackgroundMinimapPicture:
                          const platform::JobProgress* progress)
 {
     juce::Image picture (juce::Image::ARGB, shape.width, shape.height, true, juce::SoftwareImageType());
+    keys = BackgroundMinimapPicture::withMargin (keys, shape.keyMargin);
     const MinimapSpan span { { 0.0f, 0.0f, (float) shape.width, (float) shape.height }, 0.0, shape.endBeat, keys.low, keys.high };
     if (! renderMinimapNotes (picture, notes, span, juce::Colour (shape.accent), progress))
         return {};

@@ -40,14 +40,25 @@ public:
         int width = 0, height = 0;
         double endBeat = 0.0;
         juce::uint32 accent = 0;
+        /** Keys of room drawn above and below the notes' own (the floating popup's, not the bar's). */
+        int keyMargin = 0;
         bool operator== (const Shape& o) const noexcept
         {
-            return width == o.width && height == o.height && endBeat == o.endBeat && accent == o.accent;
+            return width == o.width && height == o.height && endBeat == o.endBeat && accent == o.accent
+                   && keyMargin == o.keyMargin;
         }
         bool operator!= (const Shape& o) const noexcept { return ! (*this == o); }
     };
 
-    /** A picture and what it was drawn from. */
+    /** `keys` with `margin` keys of room each way, within the MIDI range. */
+    static MinimapKeys withMargin (MinimapKeys keys, int margin) noexcept
+    {
+        keys.low = keys.low > margin ? keys.low - margin : 0;
+        keys.high = keys.high + margin < 127 ? keys.high + margin : 127;
+        return keys;
+    }
+
+    /** A picture and what it was drawn from (`keys` without the shape's margin). */
     struct Shown
     {
         juce::Image picture;

@@ -294,10 +294,26 @@ juce::Rectangle<int> drawNavPopup (const RollPaintContext& c, RollPaintMemory& m
     g.setColour (juce::Colour (0xff1a2438));
     g.drawRoundedRectangle (q, 4.0f, 0.6f);
     const double end = c.geometry.contentBeats();
-    auto keys = refreshKeys (c, nav);
-    keys.low = keys.low >= 3 ? keys.low - 2 : 0;
-    keys.high = std::min (127, keys.high + 2);
-    drawMinimapNotes (g, c.notes, { q, 0.0, end, keys.low, keys.high }, accent);
+    BackgroundMinimapPicture::Shape shape;
+    shape.width = std::max (1, (int) std::ceil (q.getWidth()));
+    shape.height = std::max (1, (int) std::ceil (q.getHeight()));
+    shape.endBeat = end;
+    shape.accent = accent.getARGB();
+    shape.keyMargin = 2;
+    const auto& shown = nav.popupMinimap.refresh (c.notes, c.notesVersion, c.geometry, shape, c.nowMs, minimapRedrawMs);
+    // The viewport goes over the keys of the picture shown (while a job draws a big sketch's
+    // first one, over the notes' own).
+    const auto keys = BackgroundMinimapPicture::withMargin (shown.picture.isValid() ? shown.keys : refreshKeys (c, nav), shape.keyMargin);
+    if (shown.picture.isValid())
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (q.toNearestInt());
+        if (shown.shape.width == shape.width && shown.shape.height == shape.height)
+            g.drawImageAt (shown.picture, (int) q.getX(), (int) q.getY());
+        else
+            g.drawImage (shown.picture, { (float) (int) q.getX(), (float) (int) q.getY(), (float) shape.width, (float) shape.height },
+                         juce::RectanglePlacement::stretchToFit);
+    }
 
     std::vector<processor::TriggerCue> processorCues;
     if (const auto* cues = shownCues (c, processorCues))

@@ -19,6 +19,9 @@ struct NavigationMemory
 
     /** The docked bar's minimap picture (drawn in a job when the sketch is big). */
     BackgroundMinimapPicture minimap;
+    /** The floating popup's minimap picture, kept the same way: a drag in the ruler or the popup
+        repaints it every step while the notes stay. */
+    BackgroundMinimapPicture popupMinimap;
 
     /** The viewport of the last minimap drawn, in roll coordinates (zeros: none). */
     juce::Rectangle<float> viewport;

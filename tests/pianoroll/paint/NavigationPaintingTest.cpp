@@ -530,6 +530,44 @@ TEST (NavigationBarPainting, CueTicksShowOnlyInTriggerModeAndInsideTheTimeline)
     EXPECT_EQ (differing, 1);
 }
 
+TEST (NavigationPopupPainting, ThePopupsMinimapIsDrawnOnceWhileTheNotesStayAndAgainWhenTheyChange)
+{
+    // A drag in the ruler or over the popup repaints it every step: each step drew every note
+    // again (a whole big sketch, over ten seconds a drag).
+    RollPaintBench bench (1200, 700);
+    dock (bench, true);
+    bench.state.navigation.popup = { 300.0f, 200.0f, 320.0f, 150.0f };
+    bench.surface.invalidateLayout();
+    model::NoteData n;
+    n.noteNumber = 60;
+    n.startBeat = 4.0;
+    n.lengthBeats = 2.0;
+    const int id = bench.addNote (n);
+    bench.addNote (72, 12.0, 4.0);
+    bench.render();
+    auto& popup = bench.memory.navigation.popupMinimap;
+    ASSERT_EQ (popup.drawnHere(), 1);
+    const auto drawn = bench.memory.navigation.viewport;
+
+    for (int step = 1; step <= 10; ++step)
+    {
+        bench.scrollTo (4.0 + step, 76.0);
+        bench.nowMs += 50;
+        bench.render();
+    }
+    EXPECT_EQ (popup.drawnHere(), 1);
+    EXPECT_NE (bench.memory.navigation.viewport, drawn) << "the viewport follows the scroll over the kept picture";
+
+    n = *bench.note (id);
+    n.noteNumber = 48;
+    bench.replaceNote (n);
+    bench.nowMs += 1000;
+    bench.render();
+    EXPECT_EQ (popup.drawnHere(), 2);
+    // The picture is over the notes' keys with the popup's two keys of room: 43..77 for 48 and 72.
+    EXPECT_EQ (pianoroll::BackgroundMinimapPicture::withMargin (popup.current().keys, 2), (pianoroll::MinimapKeys { 43, 77 }));
+}
+
 TEST (NavigationPopupPainting, ThePopupStaysOnScreenAndShowsTheVisibleKeysAndCueLabels)
 {
     RollPaintBench bench (1200, 700);
