@@ -25,6 +25,7 @@
 #include "pianoroll/tidy/TidyState.h"
 #include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
+#include "support/ProcessStatus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,16 +42,6 @@
 
 namespace
 {
-/** A field of /proc/self/status in MB ("VmRSS", "VmHWM"). */
-double memoryPeakStatusMb (const std::string& field)
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-    while (std::getline (status, line))
-        if (line.rfind (field + ":", 0) == 0)
-            return std::stod (line.substr (field.size() + 1)) / 1024.0;
-    return 0.0;
-}
 
 /** Lets the kernel's resident high-water mark start again from the resident size now. */
 void memoryPeakResetHighWater()
@@ -130,12 +121,12 @@ void editorEditMemoryPeakOverEveryBentNote (benchmark::State& state)
 
     const auto measure = [&] (const std::string& name, const std::function<void()>& act) {
         constexpr double mb = 1024.0 * 1024.0;
-        const auto rssBefore = memoryPeakStatusMb ("VmRSS");
+        const auto rssBefore = glimmerkey::testsupport::processStatusMb ("VmRSS");
         memoryPeakResetHighWater();
         const glimmerkey::testsupport::HeapHighWater weighed;
         act();
         bench.tick (2);
-        state.counters[name + "RssPeakMB"] = memoryPeakStatusMb ("VmHWM") - rssBefore;
+        state.counters[name + "RssPeakMB"] = glimmerkey::testsupport::processStatusMb ("VmHWM") - rssBefore;
         state.counters[name + "PeakMB"] = (double) weighed.peakBytes() / mb;
         state.counters[name + "HeldMB"] = (double) weighed.heldBytes() / mb;
     };
@@ -204,7 +195,7 @@ void editorEditMemoryPeakOverEveryBentNote (benchmark::State& state)
         state.counters["dialogsOpenAfterQDialog"] = openDialogs();
         measure ("qDialogCancel", [&] { press (escape); });
         state.counters["dialogsOpenAfterQDialogCancel"] = openDialogs();
-        state.counters["vmPeakMB"] = memoryPeakStatusMb ("VmPeak");
+        state.counters["vmPeakMB"] = glimmerkey::testsupport::processStatusMb ("VmPeak");
     }
 }
 BENCHMARK (editorEditMemoryPeakOverEveryBentNote)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (1);

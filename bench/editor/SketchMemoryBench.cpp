@@ -15,6 +15,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "support/BentSketch.h"
+#include "support/ProcessStatus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <fstream>
 #include <string>
 
 namespace
@@ -34,16 +34,6 @@ double sketchMemoryHeapInUse()
     return (double) info.uordblks + (double) info.hblkhd;
 }
 
-/** A field of /proc/self/status in MB ("VmRSS", "VmSize"). */
-double sketchMemoryStatusMb (const std::string& field)
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-    while (std::getline (status, line))
-        if (line.rfind (field + ":", 0) == 0)
-            return std::stod (line.substr (field.size() + 1)) / 1024.0;
-    return 0.0;
-}
 
 /** The window at rest for a couple of seconds: the roll's housekeeping rounds (its own timer,
     which the bench's ticks do not run) and the late frees done (replaced snapshots, the release
@@ -84,22 +74,22 @@ void sketchMemoryPerBentNote (benchmark::State& state)
             return;
         }
         state.counters["openBytesPerNote"] = (sketchMemoryHeapInUse() - before) / notes;
-        state.counters["openRssMB"] = sketchMemoryStatusMb ("VmRSS");
-        state.counters["openVmSizeMB"] = sketchMemoryStatusMb ("VmSize");
+        state.counters["openRssMB"] = glimmerkey::testsupport::processStatusMb ("VmRSS");
+        state.counters["openVmSizeMB"] = glimmerkey::testsupport::processStatusMb ("VmSize");
 
         auto& roll = bench.views().roll;
         bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
         bench.input().pressKey (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0), &roll);
         sketchMemorySettle (bench);
         state.counters["editedBytesPerNote"] = (sketchMemoryHeapInUse() - before) / notes;
-        state.counters["editedRssMB"] = sketchMemoryStatusMb ("VmRSS");
-        state.counters["editedVmSizeMB"] = sketchMemoryStatusMb ("VmSize");
+        state.counters["editedRssMB"] = glimmerkey::testsupport::processStatusMb ("VmRSS");
+        state.counters["editedVmSizeMB"] = glimmerkey::testsupport::processStatusMb ("VmSize");
 
         bench.input().pressKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0), &roll);
         sketchMemorySettle (bench);
         state.counters["undoneBytesPerNote"] = (sketchMemoryHeapInUse() - before) / notes;
-        state.counters["undoneRssMB"] = sketchMemoryStatusMb ("VmRSS");
-        state.counters["undoneVmSizeMB"] = sketchMemoryStatusMb ("VmSize");
+        state.counters["undoneRssMB"] = glimmerkey::testsupport::processStatusMb ("VmRSS");
+        state.counters["undoneVmSizeMB"] = glimmerkey::testsupport::processStatusMb ("VmSize");
         state.counters["savedBytesPerNote"] = savedBytes / notes;
     }
 }

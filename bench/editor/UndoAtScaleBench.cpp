@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "support/BentSketch.h"
+#include "support/ProcessStatus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,13 +123,7 @@ BENCHMARK (editorUndoesBesideChopDialog)->Args ({ 200000, 4 })->Args ({ 200000, 
 /** The process's resident size now and at its peak since peakResidentFromNow(), in megabytes. */
 double residentMB (const char* field)
 {
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-    const std::string key = std::string (field) + ":";
-    while (std::getline (status, line))
-        if (line.rfind (key, 0) == 0)
-            return std::stod (line.substr (key.size())) / 1024.0;
-    return 0.0;
+    return glimmerkey::testsupport::processStatusMb (field);
 }
 
 void peakResidentFromNow()
