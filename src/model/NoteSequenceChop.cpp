@@ -107,13 +107,7 @@ std::vector<int> NoteSequence::bakeChoppedNotes (const std::vector<int>& ids, co
             }
     publishNotes();
     // What is left of the parts (each note's emptied lists) is freed on the release thread.
-    try
-    {
-        LateRelease::shared().release (std::move (parts));
-    }
-    catch (const std::bad_alloc&)
-    {
-    }
+    LateRelease::releaseOrDestroy (std::move (parts));
     return made;
 }
 
@@ -148,14 +142,8 @@ std::optional<std::vector<int>> NoteSequence::takeBakedList (BakedList& made)
     for (std::size_t k = 0; k < made.madeIds.size(); ++k)
         store.takeNoteId();
     // The replaced list (every baked note's curves) is freed on the release thread.
-    try
-    {
-        LateRelease::shared().release (std::move (made.notes));
-    }
-    catch (const std::bad_alloc&)
-    {
-        NoteList().swap (made.notes);
-    }
+    LateRelease::releaseOrDestroy (std::move (made.notes));
+    NoteList().swap (made.notes); // freed here when it could not be handed over
     publishNotes();
     return std::move (made.madeIds);
 }

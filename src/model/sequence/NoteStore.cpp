@@ -457,13 +457,7 @@ std::size_t NoteStore::removeIds (const std::vector<int>& sortedIds)
         anyChunkMayDiffer = true;
         idsChanged();
     }
-    try
-    {
-        LateRelease::shared().release (std::move (gone));
-    }
-    catch (const std::bad_alloc&)
-    {
-    }
+    LateRelease::releaseOrDestroy (std::move (gone));
     return removed;
 }
 

@@ -326,13 +326,7 @@ void UndoHistory::drop (Stack& stack)
     if (oldest.bytes >= worthHandingOver)
     {
         // Handing over takes a little memory; without it the step is freed here, late or not.
-        try
-        {
-            LateRelease::shared().release (std::move (oldest));
-        }
-        catch (const std::bad_alloc&)
-        {
-        }
+        LateRelease::releaseOrDestroy (std::move (oldest));
     }
     stack.pop_front();
 }

@@ -736,14 +736,7 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
                 model::NoteSequence::SharedNoteCells openedCells, previewCells;
             };
             Held held { std::move (live->notes), std::move (live->openedCells), std::move (live->previewCells) };
-            try
-            {
-                model::LateRelease::shared().release (std::move (held));
-            }
-            catch (const std::bad_alloc&)
-            {
-                // Freed here as `held` goes: freeing asks for no memory.
-            }
+            model::LateRelease::releaseOrDestroy (std::move (held));
         };
         return side;
     };

@@ -538,13 +538,7 @@ void EditSession::commitResult (const Compute& compute, const std::function<void
     }
     // Its notes are in the sequence now (or its cells were shared): freeing a copy of a whole
     // big selection is left to the release thread.
-    try
-    {
-        model::LateRelease::shared().release (std::move (result));
-    }
-    catch (const std::bad_alloc&)
-    {
-    }
+    model::LateRelease::releaseOrDestroy (std::move (result));
 }
 
 void EditSession::writeResult (const NoteList& result)
