@@ -256,30 +256,6 @@ bool renderMinimapNotes (juce::Image& picture, const RollNotes& notes, const Min
     return true;
 }
 
-void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent)
-{
-    if (notes.empty() || ! span.drawable())
-        return;
-    // Drawn into a picture of the area at the screen's pixels (the notes blend there as they would
-    // over the graphics), which goes on in one piece.
-    const float scale = std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const auto scaled = span.area * scale;
-    const auto whole = scaled.getSmallestIntegerContainer();
-    if (whole.isEmpty())
-        return;
-    juce::Image picture (juce::Image::ARGB, whole.getWidth(), whole.getHeight(), true, juce::SoftwareImageType());
-    auto local = span;
-    local.area = scaled.translated ((float) -whole.getX(), (float) -whole.getY());
-    renderMinimapNotes (picture, notes, local, accent);
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (span.area.toNearestInt());
-    if (scale == 1.0f)
-        g.drawImageAt (picture, whole.getX(), whole.getY());
-    else
-        g.drawImageTransformed (picture, juce::AffineTransform::translation ((float) whole.getX(), (float) whole.getY())
-                                             .scaled (1.0f / scale));
-}
-
 juce::Rectangle<float> drawMinimapViewport (juce::Graphics& g, const RollGeometry& geo, const MinimapSpan& span,
                                             bool floating, juce::Colour accent, juce::Colour playhead,
                                             double playheadBeat, juce::Rectangle<float> unchanged)

@@ -40,13 +40,10 @@ MinimapKeys minimapPitchRange (const RollNotes& notes, const RollGeometry& geome
 MinimapKeys minimapNotesPitchRange (const RollNotes& notes);
 
 /** Every note that is not ghosted, as a bar (flat) or a polyline along its pitch curve (bent), in
-    its own colour A or the accent. */
-void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent);
-
-/** The same notes blended into `picture` (an ARGB software image) at the span's area, in the
-    picture's own pixels: the cost is about the pixels the notes cover. A job drawing it passes
-    its handle, looked at every few thousand notes: false when it was cancelled before the
-    picture was whole. */
+    its own colour A or the accent, blended into `picture` (an ARGB software image) at the span's
+    area, in the picture's own pixels: the cost is about the pixels the notes cover. A job drawing
+    it passes its handle, looked at every few thousand notes: false when it was cancelled before
+    the picture was whole. */
 bool renderMinimapNotes (juce::Image& picture, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent,
                          const platform::JobProgress* progress = nullptr);
 

@@ -6,6 +6,7 @@
 #include "model/CurveEvaluation.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/support/FillWatcher.h"
+#include "pianoroll/support/MinimapDrawing.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "support/ReviewPicture.h"
 #include "processor/triggers/TriggerCue.h"
@@ -112,7 +113,7 @@ TEST (NavigationMinimap, ABentNoteOneOrTwoPixelsWideCoversTheKeysItsCurveSpansAn
     const pianoroll::MinimapSpan span { { 0.0f, 0.0f, 400.0f, 100.0f }, 0.0, 64.0, 50, 89 };
     {
         juce::Graphics g (image);
-        pianoroll::drawMinimapNotes (g, bench.sync.notes(), span, juce::Colour (0xff00ff00));
+        test::drawMinimapNotes (g, bench.sync.notes(), span, juce::Colour (0xff00ff00));
     }
     const float ry = 100.0f / 40.0f;
     const auto rowY = [ry] (double key) { return (int) std::lround (100.0f - (float) (key - 50 + 0.5) * ry); };
@@ -158,7 +159,7 @@ TEST (NavigationMinimap, NotesBarsAndCurvesLandWhereTheSpanPutsThem)
     const pianoroll::MinimapSpan span { { 0.0f, 0.0f, 400.0f, 100.0f }, 0.0, 64.0, 50, 89 };
     {
         juce::Graphics g (image);
-        pianoroll::drawMinimapNotes (g, bench.sync.notes(), span, juce::Colour (0xff00ff00));
+        test::drawMinimapNotes (g, bench.sync.notes(), span, juce::Colour (0xff00ff00));
     }
     const float ry = 100.0f / 40.0f;
     // The flat note: a bar 0.7 rows high at its key's row, in the accent.
@@ -175,8 +176,8 @@ TEST (NavigationMinimap, NotesBarsAndCurvesLandWhereTheSpanPutsThem)
     juce::Image empty (juce::Image::ARGB, 50, 50, true, juce::SoftwareImageType());
     {
         juce::Graphics g (empty);
-        pianoroll::drawMinimapNotes (g, bench.sync.notes(), { { 0, 0, 50, 50 }, 4.0, 4.005, 0, 127 }, juce::Colours::white);
-        pianoroll::drawMinimapNotes (g, bench.sync.notes(), { { 0, 0, 50, 50 }, 0.0, 64.0, 60, 58 }, juce::Colours::white);
+        test::drawMinimapNotes (g, bench.sync.notes(), { { 0, 0, 50, 50 }, 4.0, 4.005, 0, 127 }, juce::Colours::white);
+        test::drawMinimapNotes (g, bench.sync.notes(), { { 0, 0, 50, 50 }, 0.0, 64.0, 60, 58 }, juce::Colours::white);
     }
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x)
@@ -299,7 +300,7 @@ TEST (NavigationMinimap, DrawsWhatTheGraphicsShapesDrewForEveryKindOfNote)
         juce::Image shapes (juce::Image::ARGB, 410, 64, true, juce::SoftwareImageType());
         {
             juce::Graphics g (drawn);
-            pianoroll::drawMinimapNotes (g, bench.sync.notes(), span, accent);
+            test::drawMinimapNotes (g, bench.sync.notes(), span, accent);
         }
         {
             juce::Graphics g (shapes);
@@ -360,7 +361,7 @@ TEST (NavigationMinimap, MoreNotesCostTheMinimapNoMoreShapes)
         test::FillWatcher watcher (image, own.withAlpha ((juce::uint8) 0xBF));
         {
             juce::Graphics g (watcher);
-            pianoroll::drawMinimapNotes (g, bench.sync.notes(), { { 0.0f, 0.0f, 400.0f, 60.0f }, 0.0, 64.0, 50, 89 },
+            test::drawMinimapNotes (g, bench.sync.notes(), { { 0.0f, 0.0f, 400.0f, 60.0f }, 0.0, 64.0, 50, 89 },
                                          juce::Colour (0xff00ff00));
         }
         EXPECT_GT (image.getPixelAt (0, 44).getAlpha(), 0)
