@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 #include "theory/TuningDefinition.h"
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct BassSearch
     int pitchClass = 0; ///< 0 while no note sounds
     void consider (const model::NoteData& note, double beat, int ownNoteId, double referenceOffset, bool atEnd);
 };
+
+/** How many notes BassSearch::consider has been handed, in every thread since the program began
+    (a count may be lost between threads): a test bounds the work of a crowd's searches by it. */
+std::uint64_t bassSearchNotesWeighedForTesting() noexcept;
 
 /** Pitch class 0..11 of the lowest note sounding at a beat, or 0 when none sounds. */
 int bassPitchClassAt (const std::vector<model::NoteData>& notes, double beat, int ownNoteId,
