@@ -2,7 +2,9 @@
 // once, as a take leaves them) with the tuning snap on and a tuning whose roots follow the bass:
 // the move, the snap of every moved note (the root of each of its points is the lowest note
 // sounding there) and the roll's copy refreshed. Shift+Up and Shift+Down take turns, so every
-// press moves every note and snaps it afresh. The snap's share should grow as n log n.
+// press moves every note and snaps it afresh. The snap's share should grow as n log n. Args: the
+// notes, and 2 for the take pasted over itself (each note twice, eight sounding at once, as a
+// paste of the whole sketch leaves it), else 1.
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollContext.h"
@@ -25,12 +27,13 @@ namespace glimmerkey
 {
 namespace
 {
-model::NoteSequence::NoteList bentTake (int count)
+model::NoteSequence::NoteList bentTake (int count, int copies = 1)
 {
     model::NoteSequence::NoteList notes;
     notes.reserve ((size_t) count);
-    for (int i = 0; i < count; ++i)
+    for (int j = 0; j < count; ++j)
     {
+        const int i = j % (count / copies);
         model::NoteData n;
         n.noteNumber = 40 + i % 48;
         n.startBeat = i * 0.125;
@@ -54,7 +57,7 @@ int builtInIndex (const char* name)
 void BM_BassRootedSnapShiftUpWholeSelection (benchmark::State& state)
 {
     model::NoteSequence sequence;
-    sequence.replaceAllNotesWithNewIds (bentTake ((int) state.range (0)));
+    sequence.replaceAllNotesWithNewIds (bentTake ((int) state.range (0), (int) state.range (1)));
     auto roll = std::make_unique<PianoRollEditor> (&sequence);
     roll->setBounds (0, 0, 1920, 1080);
     roll->syncModelSnapshot();
@@ -81,13 +84,18 @@ void BM_BassRootedSnapShiftUpWholeSelection (benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK (BM_BassRootedSnapShiftUpWholeSelection)->Arg (20000)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (4);
+BENCHMARK (BM_BassRootedSnapShiftUpWholeSelection)
+    ->Args ({ 20000, 1 })
+    ->Args ({ 200000, 1 })
+    ->Args ({ 200000, 2 })
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (4);
 /** The snap's share of the press alone: every note of the take snapped through the roll's kept
     neighbourhood (the notes already on the tuning, so each pass asks every root again). */
 void BM_BassRootedSnapOfWholeSelection (benchmark::State& state)
 {
     model::NoteSequence sequence;
-    sequence.replaceAllNotesWithNewIds (bentTake ((int) state.range (0)));
+    sequence.replaceAllNotesWithNewIds (bentTake ((int) state.range (0), (int) state.range (1)));
     const auto list = theory::builtInTunings();
     const auto tuning = list[(size_t) builtInIndex ("5-Limit Major")];
     const pianoroll::tuningsnap::SnapSettings settings { &tuning, 12, 440.0, -1 };
@@ -99,6 +107,10 @@ void BM_BassRootedSnapOfWholeSelection (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (pianoroll::tuningsnap::snapNotes (sequence, settings, ids, &near));
 }
-BENCHMARK (BM_BassRootedSnapOfWholeSelection)->Arg (20000)->Arg (200000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_BassRootedSnapOfWholeSelection)
+    ->Args ({ 20000, 1 })
+    ->Args ({ 200000, 1 })
+    ->Args ({ 200000, 2 })
+    ->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace glimmerkey

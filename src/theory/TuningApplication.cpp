@@ -90,6 +90,23 @@ int soundingKey (const model::NoteData& note, double referenceOffset)
     return roundToInt32 (note.noteNumber + v - referenceOffset);
 }
 
+bool soundsOneKey (const model::NoteData& note) noexcept
+{
+    if (! (note.lengthBeats >= 0.0001))
+        return false;
+    for (const auto& lfo : note.pitchLfos)
+        if (! lfo.generatedPoints.empty())
+            return false;
+    const auto& points = note.pitchPoints;
+    if (points.empty())
+        return true;
+    if (points.front().time >= 0.0001)
+        return false;
+    return std::all_of (points.begin(), points.end(), [first = points.front().pitch] (const model::PitchPoint& p) {
+        return p.pitch == first && p.handleInX == 0.0 && p.handleInY == 0.0 && p.handleOutX == 0.0 && p.handleOutY == 0.0;
+    });
+}
+
 int bassPitchClassAt (const std::vector<model::NoteData>& notes, double beat, int ownNoteId, double referenceOffset,
                       bool atEnd)
 {

@@ -36,6 +36,11 @@ std::uint64_t bassSearchNotesWeighedForTesting() noexcept;
 int bassPitchClassAt (const std::vector<model::NoteData>& notes, double beat, int ownNoteId,
                       double referenceOffset, bool atEnd);
 
+/** Whether the note sounds its key the whole time: the bass search then always takes its key
+    (soundingKey) and never evaluates its curve. Straight segments between equal values give that
+    value exactly; a ramp in before the first point, a handle or a generated LFO could not. */
+bool soundsOneKey (const model::NoteData& note) noexcept;
+
 /** The key a note with a flat pitch curve sounds at. */
 int soundingKey (const model::NoteData& note, double referenceOffset);
 

@@ -1,6 +1,5 @@
 #include "pianoroll/tuning/SnapBassIndex.h"
 
-#include "theory/TheoryMath.h"
 #include "theory/TuningApplication.h"
 
 #include <algorithm>
@@ -12,25 +11,6 @@ namespace glimmerkey::pianoroll::tuningsnap
 namespace
 {
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-/** Whether the note sounds its key the whole time: the bass search then takes its key and never
-    its curve (straight segments between equal values give that value exactly). */
-bool soundsOneKey (const model::NoteData& note) noexcept
-{
-    if (! (note.lengthBeats >= 0.0001))
-        return false;
-    for (const auto& lfo : note.pitchLfos)
-        if (! lfo.generatedPoints.empty())
-            return false;
-    const auto& points = note.pitchPoints;
-    if (points.empty())
-        return true;
-    if (points.front().time >= 0.0001)
-        return false;
-    return std::all_of (points.begin(), points.end(), [first = points.front().pitch] (const model::PitchPoint& p) {
-        return p.pitch == first && p.handleInX == 0.0 && p.handleInY == 0.0 && p.handleOutX == 0.0 && p.handleOutY == 0.0;
-    });
-}
 
 /** A value no point of the curve evaluates below: each segment stays inside its control values
     (a bezier inside its hull, a line between its ends), the ramp in before the first point
@@ -55,7 +35,7 @@ float pitchFloor (const model::NoteData& note, double referenceOffset) noexcept
 {
     const double key = theory::soundingKey (note, referenceOffset);
     double floor = key;
-    if (! soundsOneKey (note))
+    if (! theory::soundsOneKey (note))
     {
         double curve = curveFloor (note.pitchPoints);
         for (const auto& lfo : note.pitchLfos)
@@ -139,9 +119,10 @@ SnapBassIndex::SnapBassIndex (std::vector<const model::NoteData*> list, double o
     const auto count = (std::uint32_t) notes.size();
     ids.reserve (count);
     byId.reserve (count);
-    std::vector<CoverTree::Interval> before, atEnd;
+    std::vector<CoverTree::Interval> before, atEnd, plain;
     before.reserve (count);
     atEnd.reserve (count);
+    plain.reserve (count);
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const auto& note = *notes[i];
@@ -154,60 +135,33 @@ SnapBassIndex::SnapBassIndex (std::vector<const model::NoteData*> list, double o
         const float bound = pitchFloor (note, referenceOffset);
         before.push_back ({ s - 1e-9, e - 1e-9, bound, i });
         atEnd.push_back ({ -(e + 1e-9), -(s + 1e-9), bound, i });
+        plain.push_back ({ s, e, bound, i });
     }
     std::sort (byId.begin(), byId.end());
     coveringBefore.build (std::move (before));
     coveringAtEnd.build (std::move (atEnd));
-
-    // A note whose start is not a number starts under no other note's start.
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (! std::isnan (notes[i]->startBeat))
-            byStart.push_back (i);
-    std::sort (byStart.begin(), byStart.end(), [this] (std::uint32_t a, std::uint32_t b) { return notes[a]->startBeat < notes[b]->startBeat; });
-    starts.reserve (byStart.size());
-    for (const auto i : byStart)
-        starts.push_back (notes[i]->startBeat);
-    while (leaves < byStart.size())
-        leaves *= 2;
-    latestEnd.assign (2 * leaves, -infinity);
-    for (std::size_t k = 0; k < byStart.size(); ++k)
-    {
-        const double end = notes[byStart[k]]->startBeat + notes[byStart[k]]->lengthBeats;
-        latestEnd[leaves + k] = std::isnan (end) ? -infinity : end;
-    }
-    for (std::size_t node = leaves - 1; node >= 1; --node)
-        latestEnd[node] = std::max (latestEnd[2 * node], latestEnd[2 * node + 1]);
+    startsUnder.build (std::move (plain));
 }
 
-bool SnapBassIndex::anyOtherWithEndAfter (std::size_t node, std::size_t low, std::size_t high, std::size_t below,
-                                          double beat, int ownId) const
+bool SnapBassIndex::anyOtherOnPath (const CoverTree& tree, double x, int ownId) const noexcept
 {
-    if (low >= below || ! (latestEnd[node] > beat))
-        return false;
-    if (high - low == 1)
-        return ids[byStart[low]] != ownId;
-    const std::size_t middle = low + (high - low) / 2;
-    return anyOtherWithEndAfter (2 * node, low, middle, below, beat, ownId)
-           || anyOtherWithEndAfter (2 * node + 1, middle, high, below, beat, ownId);
+    std::size_t path[64];
+    const auto nodes = tree.pathTo (x, path);
+    for (std::size_t k = 0; k < nodes; ++k)
+        for (auto* e = tree.begin (path[k]); e != tree.end (path[k]); ++e)
+            if (ids[e->note] != ownId)
+                return true;
+    return false;
 }
 
 bool SnapBassIndex::otherSoundsAtStart (const model::NoteData& note) const
 {
-    const double s = note.startBeat;
-    const auto below = (std::size_t) (std::upper_bound (starts.begin(), starts.end(), s) - starts.begin());
-    return anyOtherWithEndAfter (1, 0, leaves, below, s, note.id);
+    return anyOtherOnPath (startsUnder, note.startBeat, note.id);
 }
 
 bool SnapBassIndex::otherCovers (double beat, int ownNoteId, bool atEnd) const
 {
-    const auto& tree = treeFor (atEnd);
-    std::size_t path[64];
-    const auto nodes = tree.pathTo (atEnd ? -beat : beat, path);
-    for (std::size_t k = 0; k < nodes; ++k)
-        for (auto* e = tree.begin (path[k]); e != tree.end (path[k]); ++e)
-            if (ids[e->note] != ownNoteId)
-                return true;
-    return false;
+    return anyOtherOnPath (treeFor (atEnd), atEnd ? -beat : beat, ownNoteId);
 }
 
 int SnapBassIndex::pitchClassAt (double beat, int ownNoteId, bool atEnd) const

@@ -13,7 +13,7 @@ namespace glimmerkey::pianoroll::tuningsnap
     snap asks (one per pitch point of each note): the same answers as the walks over the notes
     around each one, without walking them.
 
-    Each covering rule of noteCoversBeat has a segment tree over the slots between its interval
+    Each covering rule of noteCoversBeat (and the plain [start, end) test) has a segment tree over the slots between its interval
     edges, so the notes stored on the nodes from a beat's slot to the root are exactly the notes
     covering the beat. Each node keeps its notes by a lower bound of the pitch they can sound
     (their key, their curve's control points), so a question weighs only the notes that could
@@ -60,8 +60,8 @@ private:
     };
 
     const CoverTree& treeFor (bool atEnd) const noexcept { return atEnd ? coveringAtEnd : coveringBefore; }
-    bool anyOtherWithEndAfter (std::size_t node, std::size_t low, std::size_t high, std::size_t below, double beat,
-                               int ownId) const;
+    /** Whether a note with an id other than ownId lies on the path to x's slot. */
+    bool anyOtherOnPath (const CoverTree& tree, double x, int ownId) const noexcept;
 
     std::vector<const model::NoteData*> notes;
     double referenceOffset;
@@ -71,9 +71,6 @@ private:
     mutable std::size_t lastOwnAt = 0;
     std::vector<std::pair<int, std::uint32_t>> byId; ///< (id, note), sorted
     CoverTree coveringBefore, coveringAtEnd;        ///< the second over negated time
-    /** For the plain [start, end) test: the notes by start, and a tree of their latest ends. */
-    std::vector<std::uint32_t> byStart;
-    std::vector<double> starts, latestEnd;
-    std::size_t leaves = 1;
+    CoverTree startsUnder;                           ///< the plain [start, end) of each note
 };
 } // namespace glimmerkey::pianoroll::tuningsnap

@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/tuning/SnapBassIndex.h"
 #include "pianoroll/tuning/SnapNeighbourhood.h"
+#include "theory/BassLookup.h"
 #include "theory/GridDegrees.h"
 #include "theory/NoteRetuning.h"
 #include "theory/TuningApplication.h"
