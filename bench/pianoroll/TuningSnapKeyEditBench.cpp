@@ -112,5 +112,35 @@ BENCHMARK (BM_BassRootedSnapOfWholeSelection)
     ->Args ({ 200000, 1 })
     ->Args ({ 200000, 2 })
     ->Unit (benchmark::kMillisecond);
+/** The snap of a whole crowd: `count` bent notes all sounding together (a long stretch of a
+    dense take, or many long notes), each of six points. A walk weighs the crowd at every point. */
+void BM_BassRootedSnapOfACrowd (benchmark::State& state)
+{
+    const int count = (int) state.range (0);
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 36 + (i * 7) % 48;
+        n.startBeat = i * 0.01;
+        n.lengthBeats = 40.0;
+        for (int k = 0; k < 6; ++k)
+            n.pitchPoints.push_back ({ k / 5.0, std::sin (i * 0.7 + k) * 0.8, -0.02, 0.0, 0.02, 0.0, false, false });
+        notes.push_back (std::move (n));
+    }
+    model::NoteSequence sequence;
+    sequence.replaceAllNotesWithNewIds (std::move (notes));
+    const auto list = theory::builtInTunings();
+    const auto tuning = list[(size_t) builtInIndex ("5-Limit Major")];
+    const pianoroll::tuningsnap::SnapSettings settings { &tuning, 12, 440.0, -1 };
+    std::set<int> ids;
+    for (const auto& n : sequence.copyNotes())
+        ids.insert (n.id);
+    pianoroll::tuningsnap::SnapNeighbourhood near;
+    pianoroll::tuningsnap::snapNotes (sequence, settings, ids, &near);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (pianoroll::tuningsnap::snapNotes (sequence, settings, ids, &near));
+}
+BENCHMARK (BM_BassRootedSnapOfACrowd)->Arg (1000)->Arg (4000)->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace glimmerkey
