@@ -365,7 +365,8 @@ private:
 
 /** A working copy of the notes' places: notes are snapped in it and written back in one go. The
     root searches see only the notes around the one being snapped (found through an index by
-    start), so a bulk snap stays linear in the number of notes. */
+    start), or ask an index of the bass when those are crowds, so a bulk snap costs about n log n
+    in the number of notes however many sound together. */
 class SnapWork
 {
 public:
@@ -408,11 +409,11 @@ public:
             return false;
         const auto at = (size_t) found;
         auto& place = notes[at];
-        // Roots read from the notes as they were are asked of one index once crowds around the
-        // notes snapped so far have cost the walks as much as the index costs to make: a walk
-        // over a crowd for every point of every note froze a whole selection's edit for
-        // seconds. A few notes around are walked faster than the index is asked.
-        // The notes as they were are read where they are, not copied for every note.
+        // Roots read from the notes as they were come from those notes where they lie, not from
+        // copies made for every note. They are walked while the notes around each are few (a
+        // walk of a few is quicker than any index); once crowds around the notes snapped so far
+        // have cost the walks about what the index costs to make, one index answers the rest: a
+        // walk over a crowd at every point of every note froze a whole selection's edit.
         const bool asItWas = ! fresh && settings.twelveTone() && settings.rootsFollowBass();
         bool moved = false;
         if (asItWas)

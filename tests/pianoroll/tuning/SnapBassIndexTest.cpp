@@ -1,7 +1,7 @@
 // The bass of the notes a snap reads, asked of its index: the same answers as the walks over the
 // notes (the reference), for steady notes, ramps, bends with handles, generated LFOs, tiny notes,
-// identical copies and ties between keys and bends, on and around the boundaries of both
-// covering rules; and a whole selection's snap over a crowd, whose searches used to weigh every
+// identical copies, broken notes and ties between keys and bends, on and around the boundaries of
+// both covering rules; and a whole selection's snap over a crowd, whose searches used to weigh every
 // note of the crowd at every point of every note, weighs a few notes a question and writes what
 // snapping each note against all the notes writes.
 #include "model/NoteSequence.h"
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 #include <vector>
@@ -117,6 +118,14 @@ TEST (SnapBassIndex, AnswersAsTheWalksOverTheNotes)
         {
             notes.push_back (notes[1]); // an identical copy under its own id
             notes.back().id = count + 1;
+        }
+        if (round % 4 == 0)
+        {
+            // Broken notes a file could hold: they cover nothing or everything, as the walks decide.
+            notes.push_back (noteWith (count + 2, 30, std::nan (""), 1.0, { { 0.0, -1.0 }, { 1.0, 1.0 } }));
+            notes.push_back (noteWith (count + 3, 31, 1.0, std::numeric_limits<double>::infinity(), { { 0.0, -2.0 }, { 1.0, 0.0 } }));
+            notes.push_back (noteWith (count + 4, 32, 2.0, -1.0));
+            notes.push_back (noteWith (count + 5, 33, 0.5, 2.0, { { 0.8, -3.0 }, { 0.2, 2.0 }, { 0.5, -1.0 } })); // times fall
         }
         for (const double offset : { 0.0, 0.0785 })
         {
