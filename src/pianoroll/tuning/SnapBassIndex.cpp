@@ -29,9 +29,9 @@ double curveFloor (const std::vector<model::PitchPoint>& points) noexcept
     return floor;
 }
 
-/** A bound no pitch the bass search can take for the note falls below, rounded down to a float
-    (a key, exactly, for a note that sounds one). */
-float pitchFloor (const model::NoteData& note, double referenceOffset) noexcept
+} // namespace
+
+float SnapBassIndex::pitchFloor (const model::NoteData& note, double referenceOffset) noexcept
 {
     const double key = theory::soundingKey (note, referenceOffset);
     double floor = key;
@@ -53,7 +53,6 @@ float pitchFloor (const model::NoteData& note, double referenceOffset) noexcept
         rounded = std::nextafter (rounded, -std::numeric_limits<float>::infinity());
     return rounded;
 }
-} // namespace
 
 void SnapBassIndex::CoverTree::build (std::vector<Interval> intervals)
 {

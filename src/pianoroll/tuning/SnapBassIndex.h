@@ -28,6 +28,10 @@ public:
     bool otherCovers (double beat, int ownNoteId, bool atEnd) const override;
     int pitchClassAt (double beat, int ownNoteId, bool atEnd) const override;
 
+    /** A bound no pitch the bass search can take for the note falls below, rounded down to a
+        float (a key, exactly, for a note that sounds one). */
+    static float pitchFloor (const model::NoteData& note, double referenceOffset) noexcept;
+
 private:
     /** Half-open intervals [low, high) over a segment tree of the slots between their edges; each
         node lists the intervals that cover it whole and not its parent, by rising bound. */

@@ -328,15 +328,23 @@ std::vector<NotePlace> placesAroundPoints (SnapNeighbourhood& near, model::NoteS
     return placesNear (near, named, windows);
 }
 
-/** The bass questions as walks over a few notes held elsewhere (those around one note). */
+/** A note held elsewhere, with a bound no pitch the bass search takes for it falls below. */
+struct FlooredNote
+{
+    float floor;
+    const model::NoteData* note;
+};
+
+/** The bass questions as walks over a few notes held elsewhere (those around one note), by
+    rising floor: a search stops at the first that cannot sound below the lowest it found. */
 class BassWalk final : public theory::BassLookup
 {
 public:
-    BassWalk (const std::vector<const model::NoteData*>& around, double offset) : notes (around), referenceOffset (offset) {}
+    BassWalk (const std::vector<FlooredNote>& byFloor, double offset) : notes (byFloor), referenceOffset (offset) {}
 
     bool otherSoundsAtStart (const model::NoteData& note) const override
     {
-        for (const auto* other : notes)
+        for (const auto& [floor, other] : notes)
             if (other->id != note.id && other->startBeat <= note.startBeat && note.startBeat < other->startBeat + other->lengthBeats)
                 return true;
         return false;
@@ -344,7 +352,7 @@ public:
 
     bool otherCovers (double beat, int ownNoteId, bool atEnd) const override
     {
-        for (const auto* other : notes)
+        for (const auto& [floor, other] : notes)
             if (other->id != ownNoteId && theory::noteCoversBeat (*other, beat, ownNoteId, atEnd))
                 return true;
         return false;
@@ -352,14 +360,19 @@ public:
 
     int pitchClassAt (double beat, int ownNoteId, bool atEnd) const override
     {
+        // A tie of pitches is a tie of keys: the order the notes are weighed in never changes the answer.
         theory::BassSearch bass;
-        for (const auto* other : notes)
+        for (const auto& [floor, other] : notes)
+        {
+            if ((double) floor >= bass.lowest)
+                break;
             bass.consider (*other, beat, ownNoteId, referenceOffset, atEnd);
+        }
         return bass.pitchClass;
     }
 
 private:
-    const std::vector<const model::NoteData*>& notes;
+    const std::vector<FlooredNote>& notes;
     double referenceOffset;
 };
 
@@ -419,7 +432,7 @@ public:
         if (asItWas)
         {
             if (bassIndex == nullptr)
-                if (const auto count = pointAround (place); count > crowdAround)
+                if (const auto count = pointAround (place, referenceOffsetOf (settings)); count > crowdAround)
                     crowdWalked += count * (place.pitchPoints.size() + 1);
             place.into (working);
             if (bassIndex != nullptr || crowdWalked > 4 * notes.size())
@@ -564,14 +577,23 @@ private:
         return readableNotes;
     }
 
-    /** Points `aroundAsItWas` at the notes near `note` as they were; how many. */
-    size_t pointAround (const NotePlace& note)
+    /** Points `aroundAsItWas` at the notes near `note` as they were, by rising floor; how many. */
+    size_t pointAround (const NotePlace& note, double referenceOffset)
     {
         const auto& as = readable();
+        if (floors.size() != as.size())
+        {
+            floors.clear();
+            floors.reserve (as.size());
+            for (const auto* n : as)
+                floors.push_back (SnapBassIndex::pitchFloor (*n, referenceOffset));
+        }
         aroundAsItWas.clear();
         const double to = note.startBeat + note.lengthBeats + 1e-6, endsFrom = note.startBeat - 1e-6;
         const auto startsUpTo = (size_t) (std::upper_bound (starts.begin(), starts.end(), to) - starts.begin());
-        forEachEndingFrom (1, 0, leaves, startsUpTo, endsFrom, [&] (size_t k) { aroundAsItWas.push_back (as[order[k]]); });
+        forEachEndingFrom (1, 0, leaves, startsUpTo, endsFrom,
+                           [&] (size_t k) { aroundAsItWas.push_back ({ floors[order[k]], as[order[k]] }); });
+        std::sort (aroundAsItWas.begin(), aroundAsItWas.end(), [] (const FlooredNote& a, const FlooredNote& b) { return a.floor < b.floor; });
         return aroundAsItWas.size();
     }
 
@@ -651,7 +673,9 @@ private:
     std::vector<NotePlace> notes;
     model::NoteSequence::SharedNoteCells heldCells;
     std::unique_ptr<SnapBassIndex> bassIndex;
-    std::vector<const model::NoteData*> readableNotes, aroundAsItWas;
+    std::vector<const model::NoteData*> readableNotes;
+    std::vector<float> floors;              ///< per note of readableNotes, SnapBassIndex::pitchFloor
+    std::vector<FlooredNote> aroundAsItWas; ///< the notes near the one snapped, by rising floor
     std::deque<model::NoteData> fromStart;
     size_t crowdWalked = 0; ///< notes around crowded notes times their questions, walked so far
     std::vector<model::NoteData> around;

@@ -1,9 +1,9 @@
 // The bass of the notes a snap reads, asked of its index: the same answers as the walks over the
 // notes (the reference), for steady notes, ramps, bends with handles, generated LFOs, tiny notes,
 // identical copies, broken notes and ties between keys and bends, on and around the boundaries of
-// both covering rules; and a whole selection's snap over a crowd, whose searches used to weigh every
-// note of the crowd at every point of every note, weighs a few notes a question and writes what
-// snapping each note against all the notes writes.
+// both covering rules. A whole selection's snap writes what snapping each note against all the
+// notes writes, and over a crowd, whose searches used to weigh every note of the crowd at every
+// point of every note, it weighs a few notes a question.
 #include "model/NoteSequence.h"
 #include "pianoroll/tuning/SnapBassIndex.h"
 #include "pianoroll/tuning/SnapNeighbourhood.h"
@@ -157,6 +157,52 @@ TEST (SnapBassIndex, AnswersAsTheWalksOverTheNotes)
 
 namespace
 {
+/** Each note of `notes` snapped against all of them as they were, one at a time. */
+std::vector<model::NoteData> snappedOneByOne (const std::vector<model::NoteData>& notes,
+                                              const pianoroll::tuningsnap::SnapSettings& settings)
+{
+    auto snapped = notes;
+    for (auto& note : snapped)
+        pianoroll::tuningsnap::snapNote (note, settings, notes);
+    return snapped;
+}
+
+void expectSameCurves (const std::vector<model::NoteData>& got, const std::vector<model::NoteData>& expected)
+{
+    ASSERT_EQ (got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i)
+    {
+        ASSERT_EQ (got[i].pitchPoints.size(), expected[i].pitchPoints.size()) << "note " << i;
+        for (size_t k = 0; k < got[i].pitchPoints.size(); ++k)
+            EXPECT_DOUBLE_EQ (got[i].pitchPoints[k].pitch, expected[i].pitchPoints[k].pitch) << "note " << i << " point " << k;
+    }
+}
+} // namespace
+
+TEST (SnapBassIndex, AWholeSelectionsSnapWritesWhatSnappingEachNoteAgainstAllWrites)
+{
+    const auto tuning = builtIn ("5-Limit Major");
+    const pianoroll::tuningsnap::SnapSettings settings { &tuning, 12, 440.0, -1 };
+    std::mt19937 random (1848);
+    for (int round = 0; round < 12; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::vector<model::NoteData> notes;
+        for (int i = 0; i < 30; ++i)
+            notes.push_back (randomNote (random, i + 1));
+        model::NoteSequence sequence;
+        sequence.replaceAllNotes (notes);
+        std::set<int> ids;
+        for (const auto& n : notes)
+            ids.insert (n.id);
+        pianoroll::tuningsnap::SnapNeighbourhood near;
+        pianoroll::tuningsnap::snapNotes (sequence, settings, ids, &near);
+        expectSameCurves (sequence.copyNotes(), snappedOneByOne (notes, settings));
+    }
+}
+
+namespace
+{
 /** `count` bent notes all sounding together over a long stretch (a crowd), keys spread over
     four octaves, each a slow bend of six points. */
 std::vector<model::NoteData> crowd (int count)
@@ -205,15 +251,5 @@ TEST (SnapBassIndex, AWholeCrowdsSnapWeighsAFewNotesAQuestionAndWritesWhatSnappi
     EXPECT_LT (small, 24.0);
     EXPECT_LT (large, small + 8.0) << "the work of a question grows with the crowd";
 
-    // Each note snapped against all the notes as they were, one at a time.
-    const auto notes = crowd (150);
-    ASSERT_EQ (snapped.size(), notes.size());
-    for (size_t i = 0; i < notes.size(); ++i)
-    {
-        auto expected = notes[i];
-        pianoroll::tuningsnap::snapNote (expected, settings, notes);
-        ASSERT_EQ (snapped[i].pitchPoints.size(), expected.pitchPoints.size());
-        for (size_t k = 0; k < expected.pitchPoints.size(); ++k)
-            EXPECT_DOUBLE_EQ (snapped[i].pitchPoints[k].pitch, expected.pitchPoints[k].pitch) << "note " << i << " point " << k;
-    }
+    expectSameCurves (snapped, snappedOneByOne (crowd (150), settings));
 }
