@@ -13,26 +13,6 @@ namespace
 {
 constexpr double none = std::numeric_limits<double>::infinity();
 
-/** Whether the note sounds its key the whole time: bassPitchClassAt then always takes its key
-    (soundingKey) and never evaluates its curve. Straight segments between equal values give that
-    value exactly; a ramp in before the first point, a handle or a generated LFO could not. */
-bool soundsOneKey (const model::NoteData& note) noexcept
-{
-    if (! (note.lengthBeats >= 0.0001))
-        return false;
-    for (const auto& lfo : note.pitchLfos)
-        if (! lfo.generatedPoints.empty())
-            return false;
-    const auto& points = note.pitchPoints;
-    if (points.empty())
-        return true;
-    if (points.front().time >= 0.0001)
-        return false;
-    return std::all_of (points.begin(), points.end(), [first = points.front().pitch] (const model::PitchPoint& p) {
-        return p.pitch == first && p.handleInX == 0.0 && p.handleInY == 0.0 && p.handleOutX == 0.0 && p.handleOutY == 0.0;
-    });
-}
-
 std::vector<const model::NoteData*> addressesOf (const std::vector<model::NoteData>& list)
 {
     std::vector<const model::NoteData*> addresses;

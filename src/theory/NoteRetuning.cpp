@@ -8,28 +8,50 @@ namespace glimmerkey::theory
 {
 namespace
 {
-/** A plain [start, end) test, without the boundary tolerances of noteCoversBeat. */
-bool otherNoteStartsUnder (const std::vector<model::NoteData>& notes, const model::NoteData& note)
+/** The bass questions as walks over a caller's list of notes: one note's retune asks few. */
+class BassListLookup final : public BassLookup
 {
-    for (const auto& other : notes)
-        if (other.id != note.id && other.startBeat <= note.startBeat
-            && note.startBeat < other.startBeat + other.lengthBeats)
-            return true;
-    return false;
-}
+public:
+    BassListLookup (const std::vector<model::NoteData>& list, double offset) : notes (list), referenceOffset (offset) {}
 
-bool otherNoteCovers (const std::vector<model::NoteData>& notes, int ownId, double u, bool atEnd)
-{
-    for (const auto& other : notes)
-        if (other.id != ownId && noteCoversBeat (other, u, ownId, atEnd))
-            return true;
-    return false;
-}
+    bool otherSoundsAtStart (const model::NoteData& note) const override
+    {
+        for (const auto& other : notes)
+            if (other.id != note.id && other.startBeat <= note.startBeat
+                && note.startBeat < other.startBeat + other.lengthBeats)
+                return true;
+        return false;
+    }
+
+    bool otherCovers (double u, int ownId, bool atEnd) const override
+    {
+        for (const auto& other : notes)
+            if (other.id != ownId && noteCoversBeat (other, u, ownId, atEnd))
+                return true;
+        return false;
+    }
+
+    int pitchClassAt (double beat, int ownId, bool atEnd) const override
+    {
+        return bassPitchClassAt (notes, beat, ownId, referenceOffset, atEnd);
+    }
+
+private:
+    const std::vector<model::NoteData>& notes;
+    double referenceOffset;
+};
 } // namespace
 
 bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning,
                            const std::vector<model::NoteData>& notes, double referenceHz, int root,
                            const std::optional<std::set<int>>& points)
+{
+    const BassListLookup bass (notes, tuning.referenceOffsetSemitones (referenceHz));
+    return tuneNoteDataToTuning (note, tuning, bass, referenceHz, root, points);
+}
+
+bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning, const BassLookup& bass,
+                           double referenceHz, int root, const std::optional<std::set<int>>& points)
 {
     if (points.has_value() && points->empty())
         return false;
@@ -44,8 +66,8 @@ bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning
         r = 0;
     else if (root >= 0)
         r = pitchClassOf (root);
-    else if (otherNoteStartsUnder (notes, note))
-        r = bassPitchClassAt (notes, note.startBeat, noteId, s, false);
+    else if (bass.otherSoundsAtStart (note))
+        r = bass.pitchClassAt (note.startBeat, noteId, false);
     else
         r = pitchClassOf (nn);
 
@@ -107,8 +129,8 @@ bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning
         {
             const double u = note.startBeat + point.time * note.lengthBeats;
             const bool atEnd = note.lengthBeats > 0.0 && u >= note.startBeat + note.lengthBeats - 1e-9;
-            roots[j] = otherNoteCovers (notes, noteId, u, atEnd) ? bassPitchClassAt (notes, u, noteId, s, atEnd)
-                                                                 : pitchClassOf (roundToInt32 (nn + point.pitch - s));
+            roots[j] = bass.otherCovers (u, noteId, atEnd) ? bass.pitchClassAt (u, noteId, atEnd)
+                                                           : pitchClassOf (roundToInt32 (nn + point.pitch - s));
         }
     }
 

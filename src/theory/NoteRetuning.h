@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "theory/BassLookup.h"
 #include "theory/TuningDefinition.h"
 
 #include <optional>
@@ -28,4 +29,9 @@ bool tuneNoteToTuning (model::NoteSequence& sequence, int noteId, const TuningDe
 bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning,
                            const std::vector<model::NoteData>& notes, double referenceHz, int root,
                            const std::optional<std::set<int>>& points = std::nullopt);
+
+/** The same, with the notes sounding with the note found through `bass`, which must answer for
+    the tuning's reference offset at referenceHz (a whole selection's retune asks through an index). */
+bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning, const BassLookup& bass,
+                           double referenceHz, int root, const std::optional<std::set<int>>& points = std::nullopt);
 } // namespace glimmerkey::theory

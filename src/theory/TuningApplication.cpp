@@ -2,6 +2,11 @@
 
 #include "theory/TheoryMath.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
 namespace glimmerkey::theory
 {
 namespace
@@ -16,7 +21,54 @@ bool hasBentCurve (const model::NoteData& note)
             return true;
     return false;
 }
+
+/** A value the note's pitch curve cannot evaluate below at note time x, or -infinity where that
+    is not known cheaply: the control values of the segment evaluatePitchCurve takes there (a
+    bezier stays inside its hull, a line between its ends) when no generated LFO stands in. */
+double curveFloorAt (const model::NoteData& note, double x) noexcept
+{
+    constexpr double unknown = -std::numeric_limits<double>::infinity();
+    for (const auto& lfo : note.pitchLfos)
+        if (! lfo.generatedPoints.empty())
+            return unknown;
+    const auto* points = note.pitchPoints.data();
+    auto count = note.pitchPoints.size();
+    while (count > 1 && points[count - 1].original)
+        --count;
+    if (count == 0)
+        return 0.0;
+    const auto& first = points[0];
+    if (x <= first.time)
+        return first.time < 0.0001 ? first.pitch : std::min ({ 0.0, first.pitch, first.pitch + first.handleInY });
+    if (x >= points[count - 1].time)
+        return points[count - 1].pitch;
+    // The very search evaluatePitchCurve makes (the first point later than x), so a curve whose
+    // times fall gives the same segment; which bounds the value only if it holds x.
+    size_t lo = 0, hi = count;
+    while (lo < hi)
+    {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (points[mid].time > x)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    if (lo == 0 || lo >= count)
+        return unknown;
+    const auto& a = points[lo - 1];
+    const auto& b = points[lo];
+    if (! (a.time <= x && x < b.time))
+        return unknown;
+    return std::min ({ a.pitch, b.pitch, a.pitch + a.handleOutY, b.pitch + b.handleInY });
+}
+
+std::atomic<std::uint64_t> notesWeighed { 0 };
 } // namespace
+
+std::uint64_t bassSearchNotesWeighedForTesting() noexcept
+{
+    return notesWeighed.load (std::memory_order_relaxed);
+}
 
 bool noteCoversBeat (const model::NoteData& note, double b, int ownNoteId, bool atEnd)
 {
@@ -38,6 +90,23 @@ int soundingKey (const model::NoteData& note, double referenceOffset)
     return roundToInt32 (note.noteNumber + v - referenceOffset);
 }
 
+bool soundsOneKey (const model::NoteData& note) noexcept
+{
+    if (! (note.lengthBeats >= 0.0001))
+        return false;
+    for (const auto& lfo : note.pitchLfos)
+        if (! lfo.generatedPoints.empty())
+            return false;
+    const auto& points = note.pitchPoints;
+    if (points.empty())
+        return true;
+    if (points.front().time >= 0.0001)
+        return false;
+    return std::all_of (points.begin(), points.end(), [first = points.front().pitch] (const model::PitchPoint& p) {
+        return p.pitch == first && p.handleInX == 0.0 && p.handleInY == 0.0 && p.handleOutX == 0.0 && p.handleOutY == 0.0;
+    });
+}
+
 int bassPitchClassAt (const std::vector<model::NoteData>& notes, double beat, int ownNoteId, double referenceOffset,
                       bool atEnd)
 {
@@ -49,8 +118,22 @@ int bassPitchClassAt (const std::vector<model::NoteData>& notes, double beat, in
 
 void BassSearch::consider (const model::NoteData& note, double beat, int ownNoteId, double referenceOffset, bool atEnd)
 {
+    // Not a read-modify-write: a count lost to another thread's search costs nothing here.
+    notesWeighed.store (notesWeighed.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (! noteCoversBeat (note, beat, ownNoteId, atEnd))
         return;
+
+    // A note whose curve cannot come down to the lowest pitch found is passed over before its
+    // curve is solved (most of a search's work): its pitch here is its key or lies on its curve.
+    if (lowest < 1e9 && note.lengthBeats >= 0.0001)
+    {
+        double x = (beat - (note.curveOriginBeat >= 0.0 ? note.curveOriginBeat : note.startBeat)) / note.lengthBeats;
+        x = ! (x >= 0.0) ? 0.0 : std::min (x, 1.0);
+        // The margin covers the rounding of the curve's arithmetic, many orders of magnitude over.
+        const double curveLow = note.noteNumber + curveFloorAt (note, x) - referenceOffset - 1e-6;
+        if (curveLow >= lowest && (soundingKey (note, referenceOffset) >= lowest || hasBentCurve (note)))
+            return;
+    }
 
     const double bend = note.pitchAt (beat);
     const double first = note.pitchPoints.empty() ? 0.0 : note.pitchPoints.front().pitch;

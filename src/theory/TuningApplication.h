@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 #include "theory/TuningDefinition.h"
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -27,9 +28,18 @@ struct BassSearch
     void consider (const model::NoteData& note, double beat, int ownNoteId, double referenceOffset, bool atEnd);
 };
 
+/** How many notes BassSearch::consider has been handed, in every thread since the program began
+    (a count may be lost between threads): a test bounds the work of a crowd's searches by it. */
+std::uint64_t bassSearchNotesWeighedForTesting() noexcept;
+
 /** Pitch class 0..11 of the lowest note sounding at a beat, or 0 when none sounds. */
 int bassPitchClassAt (const std::vector<model::NoteData>& notes, double beat, int ownNoteId,
                       double referenceOffset, bool atEnd);
+
+/** Whether the note sounds its key the whole time: the bass search then always takes its key
+    (soundingKey) and never evaluates its curve. Straight segments between equal values give that
+    value exactly; a ramp in before the first point, a handle or a generated LFO could not. */
+bool soundsOneKey (const model::NoteData& note) noexcept;
 
 /** The key a note with a flat pitch curve sounds at. */
 int soundingKey (const model::NoteData& note, double referenceOffset);

@@ -1,15 +1,18 @@
 #include "pianoroll/tuning/TuningSnapping.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/tuning/SnapBassIndex.h"
 #include "pianoroll/tuning/SnapNeighbourhood.h"
+#include "theory/BassLookup.h"
 #include "theory/GridDegrees.h"
 #include "theory/NoteRetuning.h"
 #include "theory/TuningApplication.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
-#include <mutex>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -143,10 +146,11 @@ struct NotePlace
     double microPitch = 0.0, startBeat = 0.0, lengthBeats = 1.0;
     std::vector<model::PitchPoint> pitchPoints;
     std::vector<model::PitchLfo> pitchLfos;
+    const model::NoteData* source = nullptr; ///< the note as the work began, held by the work's caller
 
     static NotePlace of (const model::NoteData& n)
     {
-        return { n.id, n.noteNumber, n.microPitch, n.startBeat, n.lengthBeats, n.pitchPoints, n.pitchLfos };
+        return { n.id, n.noteNumber, n.microPitch, n.startBeat, n.lengthBeats, n.pitchPoints, n.pitchLfos, &n };
     }
     /** Writes the place into a note, reusing its storage. */
     void into (model::NoteData& n) const
@@ -178,10 +182,18 @@ std::vector<NotePlace> placesOf (const std::vector<model::NoteData>& notes)
     return places;
 }
 
-std::vector<NotePlace> placesOf (model::NoteSequence& sequence)
+/** The places of every note of the sequence, read from its shared cells, which `cells` keeps
+    alive for the places' sources. */
+std::vector<NotePlace> placesOf (model::NoteSequence& sequence, model::NoteSequence::SharedNoteCells& cells)
 {
-    std::lock_guard<std::mutex> lock (sequence.mutex());
-    return placesOf (sequence.notesLocked());
+    cells = sequence.shareNoteCells();
+    std::vector<NotePlace> places;
+    if (cells == nullptr)
+        return places;
+    places.reserve (cells->size());
+    for (std::size_t i = 0; i < cells->size(); ++i)
+        places.push_back (NotePlace::of (*(*cells)[i]));
+    return places;
 }
 
 /** A margin wider than the root searches' own (1e-9 at a beat, 1e-6 around a note): the notes
@@ -316,13 +328,65 @@ std::vector<NotePlace> placesAroundPoints (SnapNeighbourhood& near, model::NoteS
     return placesNear (near, named, windows);
 }
 
+/** A note held elsewhere, with a bound no pitch the bass search takes for it falls below. */
+struct FlooredNote
+{
+    float floor;
+    const model::NoteData* note;
+};
+
+/** The bass questions as walks over a few notes held elsewhere (those around one note), by
+    rising floor: a search stops at the first that cannot sound below the lowest it found. */
+class BassWalk final : public theory::BassLookup
+{
+public:
+    BassWalk (const std::vector<FlooredNote>& byFloor, double offset) : notes (byFloor), referenceOffset (offset) {}
+
+    bool otherSoundsAtStart (const model::NoteData& note) const override
+    {
+        for (const auto& [floor, other] : notes)
+            if (other->id != note.id && other->startBeat <= note.startBeat && note.startBeat < other->startBeat + other->lengthBeats)
+                return true;
+        return false;
+    }
+
+    bool otherCovers (double beat, int ownNoteId, bool atEnd) const override
+    {
+        for (const auto& [floor, other] : notes)
+            if (other->id != ownNoteId && theory::noteCoversBeat (*other, beat, ownNoteId, atEnd))
+                return true;
+        return false;
+    }
+
+    int pitchClassAt (double beat, int ownNoteId, bool atEnd) const override
+    {
+        // A tie of pitches is a tie of keys: the order the notes are weighed in never changes the answer.
+        theory::BassSearch bass;
+        for (const auto& [floor, other] : notes)
+        {
+            if ((double) floor >= bass.lowest)
+                break;
+            bass.consider (*other, beat, ownNoteId, referenceOffset, atEnd);
+        }
+        return bass.pitchClass;
+    }
+
+private:
+    const std::vector<FlooredNote>& notes;
+    double referenceOffset;
+};
+
 /** A working copy of the notes' places: notes are snapped in it and written back in one go. The
     root searches see only the notes around the one being snapped (found through an index by
-    start), so a bulk snap stays linear in the number of notes. */
+    start), or ask an index of the bass when those are crowds, so a bulk snap costs about n log n
+    in the number of notes however many sound together. */
 class SnapWork
 {
 public:
-    SnapWork (std::vector<NotePlace> copy, const SnapSettings& settings) : notes (std::move (copy))
+    /** Over copies whose sources live as long as the work (the caller's list, the
+        neighbourhood's cells or `cells`). */
+    SnapWork (std::vector<NotePlace> copy, const SnapSettings& settings, model::NoteSequence::SharedNoteCells cells = {})
+        : notes (std::move (copy)), heldCells (std::move (cells))
     {
         if (settings.tuning != nullptr && ! settings.twelveTone())
             degreeCents = settings.tuning->scaleDegreeCents (settings.divisions);
@@ -358,12 +422,34 @@ public:
             return false;
         const auto at = (size_t) found;
         auto& place = notes[at];
-        gatherAround (place, fresh);
-        place.into (working);
-        const bool moved = settings.twelveTone()
-                               ? theory::tuneNoteDataToTuning (working, *settings.tuning, around, settings.referenceHz,
-                                                               settings.rootOverride, points)
-                               : snapOnEdoGrid (working, settings, around, points, degreeCents, rootContext);
+        // Roots read from the notes as they were come from those notes where they lie, not from
+        // copies made for every note. They are walked while the notes around each are few (a
+        // walk of a few is quicker than any index); once crowds around the notes snapped so far
+        // have cost the walks about what the index costs to make, one index answers the rest: a
+        // walk over a crowd at every point of every note froze a whole selection's edit.
+        const bool asItWas = ! fresh && settings.twelveTone() && settings.rootsFollowBass();
+        bool moved = false;
+        if (asItWas)
+        {
+            if (bassIndex == nullptr)
+                if (const auto count = pointAround (place, referenceOffsetOf (settings)); count > crowdAround)
+                    crowdWalked += count * (place.pitchPoints.size() + 1);
+            place.into (working);
+            if (bassIndex != nullptr || crowdWalked > 4 * notes.size())
+                moved = theory::tuneNoteDataToTuning (working, *settings.tuning, bassAsItWas (settings), settings.referenceHz,
+                                                      settings.rootOverride, points);
+            else
+                moved = theory::tuneNoteDataToTuning (working, *settings.tuning, BassWalk (aroundAsItWas, referenceOffsetOf (settings)),
+                                                      settings.referenceHz, settings.rootOverride, points);
+        }
+        else
+        {
+            gatherAround (place, fresh);
+            place.into (working);
+            moved = settings.twelveTone() ? theory::tuneNoteDataToTuning (working, *settings.tuning, around, settings.referenceHz,
+                                                                          settings.rootOverride, points)
+                                          : snapOnEdoGrid (working, settings, around, points, degreeCents, rootContext);
+        }
         if (moved)
         {
             if (changed[at] == 0)
@@ -450,6 +536,67 @@ public:
     }
 
 private:
+    /** Above this many notes around one, the walks over them count towards making the index. */
+    static constexpr size_t crowdAround = 48;
+
+    /** The bass of the notes as they were when the work began, indexed at the first question:
+        a walk over the notes sounding at every point of every note froze a whole selection's
+        edit for seconds. */
+    const SnapBassIndex& bassAsItWas (const SnapSettings& settings)
+    {
+        if (bassIndex == nullptr)
+            bassIndex = std::make_unique<SnapBassIndex> (readable(), referenceOffsetOf (settings));
+        return *bassIndex;
+    }
+
+    static double referenceOffsetOf (const SnapSettings& settings)
+    {
+        return settings.tuning->referenceOffsetSemitones (settings.referenceHz);
+    }
+
+    /** Each note as it was, as the root searches read it: its source, or a copy of what they read
+        when its curve counts from a beat other than its start (the searches read it from there). */
+    const std::vector<const model::NoteData*>& readable()
+    {
+        if (readableNotes.size() == notes.size())
+            return readableNotes;
+        readableNotes.clear();
+        readableNotes.reserve (notes.size());
+        for (const auto& note : notes)
+        {
+            const auto& source = *note.source;
+            if (source.curveOriginBeat >= 0.0 && source.curveOriginBeat != source.startBeat)
+            {
+                auto& copy = fromStart.emplace_back();
+                copyForRootSearch (source, copy);
+                readableNotes.push_back (&copy);
+            }
+            else
+                readableNotes.push_back (&source);
+        }
+        return readableNotes;
+    }
+
+    /** Points `aroundAsItWas` at the notes near `note` as they were, by rising floor; how many. */
+    size_t pointAround (const NotePlace& note, double referenceOffset)
+    {
+        const auto& as = readable();
+        if (floors.size() != as.size())
+        {
+            floors.clear();
+            floors.reserve (as.size());
+            for (const auto* n : as)
+                floors.push_back (SnapBassIndex::pitchFloor (*n, referenceOffset));
+        }
+        aroundAsItWas.clear();
+        const double to = note.startBeat + note.lengthBeats + 1e-6, endsFrom = note.startBeat - 1e-6;
+        const auto startsUpTo = (size_t) (std::upper_bound (starts.begin(), starts.end(), to) - starts.begin());
+        forEachEndingFrom (1, 0, leaves, startsUpTo, endsFrom,
+                           [&] (size_t k) { aroundAsItWas.push_back ({ floors[order[k]], as[order[k]] }); });
+        std::sort (aroundAsItWas.begin(), aroundAsItWas.end(), [] (const FlooredNote& a, const FlooredNote& b) { return a.floor < b.floor; });
+        return aroundAsItWas.size();
+    }
+
     /** Where the note with that id lies in `notes`; -1 when none has it. */
     long slotOf (int id) const
     {
@@ -458,9 +605,9 @@ private:
     }
 
     /** Fills `around` with the notes near `note`, as they are now (fresh) or as they were when
-        the work began. Its entries are reused from call to call: only the fields the root
-        searches read are written, and the entries left over become notes that sound nowhere. */
-    void gatherAround (const NotePlace& note, bool fresh)
+        the work began; how many. Its entries are reused from call to call: only the fields the
+        root searches read are written, and the entries left over become notes that sound nowhere. */
+    size_t gatherAround (const NotePlace& note, bool fresh)
     {
         size_t count = 0;
         const double to = note.startBeat + note.lengthBeats + 1e-6, endsFrom = note.startBeat - 1e-6;
@@ -488,6 +635,7 @@ private:
             slot.pitchPoints.clear();
             slot.pitchLfos.clear();
         }
+        return count;
     }
 
     /** The latest end among the notes under each node of a tree over the notes by start: the
@@ -523,6 +671,13 @@ private:
     }
 
     std::vector<NotePlace> notes;
+    model::NoteSequence::SharedNoteCells heldCells;
+    std::unique_ptr<SnapBassIndex> bassIndex;
+    std::vector<const model::NoteData*> readableNotes;
+    std::vector<float> floors;              ///< per note of readableNotes, SnapBassIndex::pitchFloor
+    std::vector<FlooredNote> aroundAsItWas; ///< the notes near the one snapped, by rising floor
+    std::deque<model::NoteData> fromStart;
+    size_t crowdWalked = 0; ///< notes around crowded notes times their questions, walked so far
     std::vector<model::NoteData> around;
     model::NoteData working;
     std::vector<std::vector<model::PitchPoint>> pointsBefore;
@@ -613,7 +768,9 @@ int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, cons
 {
     if (settings.tuning == nullptr || ids.empty() || ! settings.gridFits())
         return 0;
-    SnapWork work (near != nullptr ? placesAroundNotes (*near, sequence, settings, ids) : placesOf (sequence), settings);
+    model::NoteSequence::SharedNoteCells cells;
+    auto places = near != nullptr ? placesAroundNotes (*near, sequence, settings, ids) : placesOf (sequence, cells);
+    SnapWork work (std::move (places), settings, std::move (cells));
     double lo = 1e18, hi = -1e18;
     for (const int id : ids)
     {
@@ -633,8 +790,9 @@ int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& setting
 {
     if (settings.tuning == nullptr || startBeat >= endBeat || ! settings.gridFits() || ! settings.rootsFollowBass())
         return 0;
-    SnapWork work (near != nullptr ? placesAroundRange (*near, sequence, startBeat, endBeat, except) : placesOf (sequence),
-                   settings);
+    model::NoteSequence::SharedNoteCells cells;
+    auto places = near != nullptr ? placesAroundRange (*near, sequence, startBeat, endBeat, except) : placesOf (sequence, cells);
+    SnapWork work (std::move (places), settings, std::move (cells));
     work.snapRange (settings, startBeat, endBeat, except);
     return work.commit (sequence, near);
 }
@@ -644,7 +802,9 @@ int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, con
 {
     if (settings.tuning == nullptr || points.empty() || ! settings.gridFits())
         return 0;
-    SnapWork work (near != nullptr ? placesAroundPoints (*near, sequence, points) : placesOf (sequence), settings);
+    model::NoteSequence::SharedNoteCells cells;
+    auto places = near != nullptr ? placesAroundPoints (*near, sequence, points) : placesOf (sequence, cells);
+    SnapWork work (std::move (places), settings, std::move (cells));
     for (const auto& [id, indices] : points)
         if (id >= 0)
         {

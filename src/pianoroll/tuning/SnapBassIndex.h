@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/NoteData.h"
+#include "theory/BassLookup.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace glimmerkey::pianoroll::tuningsnap
+{
+/** The notes a snap reads the bass from, indexed once for every question a whole selection's
+    snap asks (one per pitch point of each note): the same answers as the walks over the notes
+    around each one, without walking them.
+
+    Each covering rule of noteCoversBeat (and the plain [start, end) test) has a segment tree over the slots between its interval
+    edges, so the notes stored on the nodes from a beat's slot to the root are exactly the notes
+    covering the beat. Each node keeps its notes by a lower bound of the pitch they can sound
+    (their key, their curve's control points), so a question weighs only the notes that could
+    sound below the lowest found so far: the work follows the notes near the bass, not the crowd
+    sounding at the beat. The notes must outlive the index. */
+class SnapBassIndex final : public theory::BassLookup
+{
+public:
+    SnapBassIndex (std::vector<const model::NoteData*> notes, double referenceOffset);
+
+    bool otherSoundsAtStart (const model::NoteData& note) const override;
+    bool otherCovers (double beat, int ownNoteId, bool atEnd) const override;
+    int pitchClassAt (double beat, int ownNoteId, bool atEnd) const override;
+
+    /** A bound no pitch the bass search can take for the note falls below, rounded down to a
+        float (a key, exactly, for a note that sounds one). */
+    static float pitchFloor (const model::NoteData& note, double referenceOffset) noexcept;
+
+private:
+    /** Half-open intervals [low, high) over a segment tree of the slots between their edges; each
+        node lists the intervals that cover it whole and not its parent, by rising bound. */
+    class CoverTree
+    {
+    public:
+        struct Interval
+        {
+            double low, high;
+            float bound;
+            std::uint32_t note;
+        };
+        struct Entry
+        {
+            float bound;
+            std::uint32_t note;
+        };
+        void build (std::vector<Interval> intervals);
+        /** The nodes from the slot holding x up to the root, written to `path`; their count (0
+            when x lies in no slot). */
+        std::size_t pathTo (double x, std::size_t (&path)[64]) const noexcept;
+        const Entry* begin (std::size_t node) const noexcept { return entries.data() + firstEntry[node]; }
+        const Entry* end (std::size_t node) const noexcept { return entries.data() + firstEntry[node + 1]; }
+
+    private:
+        std::vector<double> edges;
+        std::size_t slots = 0;
+        std::vector<std::uint32_t> firstEntry; ///< per node, where its entries begin (one past the last node too)
+        std::vector<Entry> entries;
+    };
+
+    const CoverTree& treeFor (bool atEnd) const noexcept { return atEnd ? coveringAtEnd : coveringBefore; }
+    /** Whether a note with an id other than ownId lies on the path to x's slot. */
+    bool anyOtherOnPath (const CoverTree& tree, double x, int ownId) const noexcept;
+
+    std::vector<const model::NoteData*> notes;
+    double referenceOffset;
+    std::vector<int> ids;
+    mutable bool ownLooked = false;
+    mutable int lastOwnId = 0;
+    mutable std::size_t lastOwnAt = 0;
+    std::vector<std::pair<int, std::uint32_t>> byId; ///< (id, note), sorted
+    CoverTree coveringBefore, coveringAtEnd;        ///< the second over negated time
+    CoverTree startsUnder;                           ///< the plain [start, end) of each note
+};
+} // namespace glimmerkey::pianoroll::tuningsnap
