@@ -54,21 +54,34 @@ const juce::KeyPress undoKey ('z', juce::ModifierKeys::ctrlModifier, 0);
 const juce::KeyPress redoKey ('y', juce::ModifierKeys::ctrlModifier, 0);
 
 /** The key of `state.range (1)` (0: Shift+Down, 1: Ctrl+Shift+Down) over every note, then Ctrl+Z
-    and Ctrl+Y: each key's milliseconds ("editMs", "undoMs", "redoMs"). */
+    and Ctrl+Y: each key's milliseconds on the message thread ("editMs", "undoMs", "redoMs"), and
+    of the jobs the edit started as the job thread runs them ("editJobMs") and their completions on
+    the message thread ("editDoneMs"). */
 void editorUndoesWholeSketchTranspose (benchmark::State& state)
 {
-    UndoScaleWindow window ((int) state.range (0));
+    glimmerkey::test::HeldJobs jobs;
+    UndoScaleWindow window ((int) state.range (0), &jobs);
     const auto mods = state.range (1) == 0 ? juce::ModifierKeys::shiftModifier
                                            : juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
     const juce::KeyPress down (juce::KeyPress::downKey, mods, 0), up (juce::KeyPress::upKey, mods, 0);
-    double editMs = 0, undoMs = 0, redoMs = 0;
+    double editMs = 0, jobMs = 0, doneMs = 0, undoMs = 0, redoMs = 0;
     bool goDown = false;
     auto& sequence = window.bench.processor().getMainSequence();
+    jobs.holding = true;
     for (auto _ : state)
     {
         goDown = ! goDown;
         const int depth = sequence.undoDepth();
         editMs += window.press (goDown ? down : up);
+        while (! jobs.held.empty())
+        {
+            auto start = std::chrono::steady_clock::now();
+            jobs.runJobs();
+            jobMs += glimmerkey::benchsupport::msSince (start);
+            start = std::chrono::steady_clock::now();
+            jobs.deliver();
+            doneMs += glimmerkey::benchsupport::msSince (start);
+        }
         if (sequence.undoDepth() == depth && ! sequence.canUndo())
         {
             state.SkipWithError ("the key recorded no step");
@@ -76,9 +89,18 @@ void editorUndoesWholeSketchTranspose (benchmark::State& state)
         }
         undoMs += window.press (undoKey);
         redoMs += window.press (redoKey);
+        state.PauseTiming();
+        while (! jobs.held.empty())
+        {
+            jobs.runJobs();
+            jobs.deliver();
+        }
+        state.ResumeTiming();
     }
     const auto runs = (double) state.iterations();
     state.counters["editMs"] = editMs / runs;
+    state.counters["editJobMs"] = jobMs / runs;
+    state.counters["editDoneMs"] = doneMs / runs;
     state.counters["undoMs"] = undoMs / runs;
     state.counters["redoMs"] = redoMs / runs;
 }

@@ -18,6 +18,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/TimeGrid.h"
+#include "pianoroll/keys/AddedCopiesJob.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/core/RollCommandTable.h"
@@ -158,6 +159,9 @@ struct PitchSpan
 
 bool chordStep (const RollContext& context, int direction)
 {
+    // Copies still being added: the status line shows how far; this press waits for them.
+    if (addedCopiesJob::isRunning (context))
+        return true;
     auto& state = context.state;
     auto& keys = context.registries.folderStates.get<RollKeysState>();
     const auto targets = targetIds (state.selection);
@@ -199,6 +203,34 @@ bool chordStep (const RollContext& context, int direction)
     // The first step copies the chord (each press after moves the copies).
     if (! repeat && ! noteLimit::allows (context, noteLimit::notesAfter (context, 0, moved.size())))
         return true;
+    // The first step over a big selection adds its copies in a job, as a big paste does: the
+    // window keeps answering, and Esc leaves the sketch as it was.
+    if (! repeat && moved.size() >= addedCopiesJob::copiesForJob)
+    {
+        std::vector<model::NoteData> copies;
+        copies.reserve (moved.size());
+        for (auto& m : moved)
+        {
+            m.note.groupId = 0;
+            copies.push_back (std::move (m.note));
+        }
+        const auto* c = &context;
+        addedCopiesJob::start (context, "Copying the chord" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), "Chord copy",
+                               std::move (copies), [c, span] (const std::vector<int>& added) {
+                                   auto& sel = c->state.selection;
+                                   sel.notes.clear();
+                                   for (int id : added)
+                                       sel.notes.insert (id);
+                                   sel.primaryId = added.empty() ? -1 : *std::min_element (added.begin(), added.end());
+                                   sel.clearPoints();
+                                   sel.segments.clear();
+                                   auto& stepKeys = c->registries.folderStates.get<RollKeysState>();
+                                   stepKeys.lastChordStep = std::set<int> (added.begin(), added.end());
+                                   stepKeys.lastChordStepMs = c->nowMs();
+                                   followView (*c, span.oldLow, span.oldHigh, span.newLow, span.newHigh, span.shift);
+                               });
+        return true;
+    }
 
     std::vector<int> result;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
