@@ -1,6 +1,6 @@
-// Q (quantize again with the last settings) and Ctrl+C over every note of a big bent sketch in
-// the whole window, each followed by the window's next two timer ticks and one full paint at
-// 1920 x 1080. Q runs over the sketch in time order and over one whose notes are stored out of
+// Q (quantize again with the last settings), Ctrl+C and Ctrl+V (the copy pasted over the sketch)
+// over every note of a big bent sketch in the whole window, each followed by the window's next
+// two timer ticks and one full paint at 1920 x 1080. Q runs over the sketch in time order and over one whose notes are stored out of
 // time order (as pastes and duplicates leave it), where the quantizer has to sort them first.
 #include "WindowBenchSteps.h"
 
@@ -13,11 +13,13 @@
 #include "pianoroll/tidy/TidyState.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "support/BentSketch.h"
+#include "support/HeldJobs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <chrono>
 #include <functional>
 
 namespace
@@ -96,4 +98,55 @@ void editorCopiesEveryBentNote (benchmark::State& state)
     setQuantizeCopyCounters (state, keyMs, ticksMs, paintMs);
 }
 BENCHMARK (editorCopiesEveryBentNote)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+/** Ctrl+C over every note, then Ctrl+V: the whole sketch pasted over itself, as a musician
+    doubling a sketch does; with the window's jobs held, those the paste started are run as the
+    job thread would ("jobMs") and their completions handed back ("doneMs"), so "keyMs" and
+    "ticksMs" are the message thread's share. Ctrl+Z between runs, untimed. */
+void editorPastesEveryBentNoteOverItself (benchmark::State& state)
+{
+    glimmerkey::test::HeldJobs jobs;
+    auto options = glimmerkey::benchsupport::wholeWindowOn (glimmerkey::benchsupport::bentSketch ((int) state.range (0)));
+    options.jobs = &jobs;
+    glimmerkey::test::EditorBench bench (options);
+    glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
+    auto& roll = bench.views().roll;
+    auto& sequence = bench.processor().getMainSequence();
+    const auto before = sequence.noteCount();
+    bench.input().pressKey (juce::KeyPress ('c', juce::ModifierKeys::ctrlModifier, 0), &roll);
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    jobs.holding = true;
+    double keyMs = 0, ticksMs = 0, paintMs = 0, jobMs = 0, doneMs = 0;
+    for (auto _ : state)
+    {
+        glimmerkey::benchsupport::timeStepTicksAndPaint (
+            bench, image, [&] { bench.input().pressKey (juce::KeyPress ('v', juce::ModifierKeys::ctrlModifier, 0), &roll); }, keyMs, ticksMs,
+            paintMs);
+        while (! jobs.held.empty())
+        {
+            auto start = std::chrono::steady_clock::now();
+            jobs.runJobs();
+            jobMs += glimmerkey::benchsupport::msSince (start);
+            start = std::chrono::steady_clock::now();
+            jobs.deliver();
+            doneMs += glimmerkey::benchsupport::msSince (start);
+        }
+        state.PauseTiming();
+        state.counters["notesAfter"] = (double) sequence.noteCount();
+        bench.tick (2);
+        bench.input().pressKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0), &roll);
+        bench.tick (2);
+        if (sequence.noteCount() != before)
+        {
+            state.SkipWithError ("Ctrl+Z did not take the paste back");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    setQuantizeCopyCounters (state, keyMs, ticksMs, paintMs);
+    const auto runs = (double) state.iterations();
+    state.counters["jobMs"] = jobMs / runs;
+    state.counters["doneMs"] = doneMs / runs;
+}
+BENCHMARK (editorPastesEveryBentNoteOverItself)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
 } // namespace

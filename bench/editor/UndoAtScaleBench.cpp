@@ -13,11 +13,13 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "support/BentSketch.h"
+#include "support/HeldJobs.h"
 #include "support/ProcessStatus.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -27,7 +29,15 @@ namespace
 /** The window at 1920 x 1080 opened on `notes` bent notes, every note selected by Ctrl+A. */
 struct UndoScaleWindow
 {
-    explicit UndoScaleWindow (int notes) : bench (glimmerkey::benchsupport::wholeWindowOn (glimmerkey::benchsupport::bentSketch (notes)))
+    static glimmerkey::test::EditorBench::Options optionsFor (int notes, glimmerkey::platform::JobRegistry* jobs)
+    {
+        auto options = glimmerkey::benchsupport::wholeWindowOn (glimmerkey::benchsupport::bentSketch (notes));
+        options.jobs = jobs;
+        return options;
+    }
+
+    /** With `jobs`, the window's jobs wait for the benchmark to run them, as a job thread would. */
+    explicit UndoScaleWindow (int notes, glimmerkey::platform::JobRegistry* jobs = nullptr) : bench (optionsFor (notes, jobs))
     {
         bench.answerFirstRun();
         bench.tick (2);
@@ -44,21 +54,34 @@ const juce::KeyPress undoKey ('z', juce::ModifierKeys::ctrlModifier, 0);
 const juce::KeyPress redoKey ('y', juce::ModifierKeys::ctrlModifier, 0);
 
 /** The key of `state.range (1)` (0: Shift+Down, 1: Ctrl+Shift+Down) over every note, then Ctrl+Z
-    and Ctrl+Y: each key's milliseconds ("editMs", "undoMs", "redoMs"). */
+    and Ctrl+Y: each key's milliseconds on the message thread ("editMs", "undoMs", "redoMs"), and
+    of the jobs the edit started as the job thread runs them ("editJobMs") and their completions on
+    the message thread ("editDoneMs"). */
 void editorUndoesWholeSketchTranspose (benchmark::State& state)
 {
-    UndoScaleWindow window ((int) state.range (0));
+    glimmerkey::test::HeldJobs jobs;
+    UndoScaleWindow window ((int) state.range (0), &jobs);
     const auto mods = state.range (1) == 0 ? juce::ModifierKeys::shiftModifier
                                            : juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
     const juce::KeyPress down (juce::KeyPress::downKey, mods, 0), up (juce::KeyPress::upKey, mods, 0);
-    double editMs = 0, undoMs = 0, redoMs = 0;
+    double editMs = 0, jobMs = 0, doneMs = 0, undoMs = 0, redoMs = 0;
     bool goDown = false;
     auto& sequence = window.bench.processor().getMainSequence();
+    jobs.holding = true;
     for (auto _ : state)
     {
         goDown = ! goDown;
         const int depth = sequence.undoDepth();
         editMs += window.press (goDown ? down : up);
+        while (! jobs.held.empty())
+        {
+            auto start = std::chrono::steady_clock::now();
+            jobs.runJobs();
+            jobMs += glimmerkey::benchsupport::msSince (start);
+            start = std::chrono::steady_clock::now();
+            jobs.deliver();
+            doneMs += glimmerkey::benchsupport::msSince (start);
+        }
         if (sequence.undoDepth() == depth && ! sequence.canUndo())
         {
             state.SkipWithError ("the key recorded no step");
@@ -66,9 +89,18 @@ void editorUndoesWholeSketchTranspose (benchmark::State& state)
         }
         undoMs += window.press (undoKey);
         redoMs += window.press (redoKey);
+        state.PauseTiming();
+        while (! jobs.held.empty())
+        {
+            jobs.runJobs();
+            jobs.deliver();
+        }
+        state.ResumeTiming();
     }
     const auto runs = (double) state.iterations();
     state.counters["editMs"] = editMs / runs;
+    state.counters["editJobMs"] = jobMs / runs;
+    state.counters["editDoneMs"] = doneMs / runs;
     state.counters["undoMs"] = undoMs / runs;
     state.counters["redoMs"] = redoMs / runs;
 }
@@ -133,15 +165,18 @@ void peakResidentFromNow()
 
 /** The last chop set to `state.range (1)` slices (as a Save of the Chop dialog leaves it; 0: no
     chop made yet, so K opens the Chop dialog, whose first chop is of 4 slices), then K over every
-    note: its milliseconds ("kMs"), the notes
-    after, and the process's resident size before K ("beforeMB") and at its peak during K and the
-    ticks after ("peakMB"). */
+    note: the message thread's share of it, the key and the window's next tick ("kMs"), the jobs
+    it started as the job thread runs them ("jobMs") and their completions on the message thread
+    ("doneMs"), the notes after, and the process's resident size before K ("beforeMB") and at its
+    peak during K and the ticks after ("peakMB"). */
 void editorQuickChopsWholeSketch (benchmark::State& state)
 {
-    UndoScaleWindow window ((int) state.range (0));
+    glimmerkey::test::HeldJobs jobs;
+    UndoScaleWindow window ((int) state.range (0), &jobs);
     auto& roll = window.bench.views().roll;
     auto& sequence = window.bench.processor().getMainSequence();
-    double kMs = 0, beforeMB = 0, peakMB = 0;
+    double kMs = 0, jobMs = 0, doneMs = 0, beforeMB = 0, peakMB = 0;
+    jobs.holding = true;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -149,16 +184,32 @@ void editorQuickChopsWholeSketch (benchmark::State& state)
         generator.last.slices = (int) std::max<int64_t> (state.range (1), 2);
         generator.hasLastChop = state.range (1) > 0;
         window.bench.tick (2);
+        while (! jobs.held.empty())
+        {
+            jobs.runJobs();
+            jobs.deliver();
+        }
         beforeMB = residentMB ("VmRSS");
         peakResidentFromNow();
         state.ResumeTiming();
         kMs += window.press (juce::KeyPress ('k', {}, 0));
+        while (! jobs.held.empty())
+        {
+            auto start = std::chrono::steady_clock::now();
+            jobs.runJobs();
+            jobMs += glimmerkey::benchsupport::msSince (start);
+            start = std::chrono::steady_clock::now();
+            jobs.deliver();
+            doneMs += glimmerkey::benchsupport::msSince (start);
+        }
         if (auto* dialog = glimmerkey::pianoroll::chopSession::openDialog (roll.editSessions()))
             waitForChop (window.bench, *dialog);
         window.bench.tick (2);
         peakMB = residentMB ("VmHWM");
     }
     state.counters["kMs"] = kMs / (double) state.iterations();
+    state.counters["jobMs"] = jobMs / (double) state.iterations();
+    state.counters["doneMs"] = doneMs / (double) state.iterations();
     state.counters["notesAfter"] = (double) sequence.noteCount();
     state.counters["beforeMB"] = beforeMB;
     state.counters["peakMB"] = peakMB;

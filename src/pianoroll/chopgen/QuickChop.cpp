@@ -1,5 +1,7 @@
 #include "pianoroll/chopgen/QuickChop.h"
 
+#include "pianoroll/chopgen/QuickChopJob.h"
+
 #include "model/ChoppedPart.h"
 #include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
@@ -9,11 +11,13 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 namespace glimmerkey::pianoroll::quickChop
@@ -133,59 +137,21 @@ std::vector<NoteData> chopNote (const NoteData& source, const LastChop& chop, co
     return out;
 }
 
-void repeatLastChop (const RollContext& context, const std::function<void()>& openDialog)
+namespace
 {
-    const auto& selection = context.state.selection;
-    if (selection.notes.empty())
-        return;
+/** The chop of the notes of `chosen` over r0..r1 of each, baked here as one undo step; the new
+    notes become the selection. */
+void chopNotesOver (const RollContext& context, const std::set<int>& chosen, double r0, double r1)
+{
     const auto& generator = context.registries.folderStates.get<ChopGeneratorState>();
-    if (! generator.hasLastChop)
-    {
-        if (openDialog)
-            openDialog();
-        return;
-    }
+    const auto cuts = boundaries (generator.last);
     context.model.syncNotes();
     const auto& notes = context.model.notes();
-
-    double r0 = 0.0, r1 = 1.0;
-    if (! selection.points.empty() && selection.notes.size() == 1)
-    {
-        const int only = *selection.notes.begin();
-        std::vector<int> indexes;
-        for (const auto& [id, index] : selection.points)
-            if (id == only)
-                indexes.push_back (index);
-        std::sort (indexes.begin(), indexes.end());
-        if (indexes.size() >= 2)
-            if (const auto* note = notes.findById (only))
-            {
-                const int i0 = indexes.front(), i1 = indexes.back();
-                const auto& P = note->pitchPoints;
-                if (i0 >= 0 && i1 < (int) P.size() && P[(size_t) i0].time < P[(size_t) i1].time)
-                {
-                    r0 = juce::jlimit (0.0, 1.0, P[(size_t) i0].time);
-                    r1 = juce::jlimit (0.0, 1.0, P[(size_t) i1].time);
-                }
-            }
-    }
-    const auto cuts = boundaries (generator.last);
-    if (! cuts.empty())
-    {
-        // Each chopped note becomes its slices and the parts before and after the range: asked
-        // before any is made, as a press of the key again and again multiplies the notes.
-        const std::size_t partsEach = cuts.size() - 1 + (r0 > 0.001 ? 1 : 0) + (r1 < 0.999 ? 1 : 0);
-        std::size_t chopping = 0;
-        for (const auto& note : notes)
-            chopping += selection.notes.contains (note.id) ? 1 : 0;
-        if (! noteLimit::allows (context, noteLimit::notesAfter (context, chopping, chopping * partsEach)))
-            return;
-    }
     std::set<int> sources;
     std::vector<NoteData> made;
     if (! cuts.empty())
         for (const auto& note : notes)
-            if (selection.notes.contains (note.id))
+            if (chosen.count (note.id) != 0)
             {
                 sources.insert (note.id);
                 auto parts = chopNote (note, generator.last, cuts, r0, r1);
@@ -211,5 +177,77 @@ void repeatLastChop (const RollContext& context, const std::function<void()>& op
         sel.primaryId = *newIds.begin();
     context.model.syncNotes();
     context.host.repaintRoll();
+}
+} // namespace
+
+void chopNotes (const RollContext& context, const std::set<int>& chosen)
+{
+    chopNotesOver (context, chosen, 0.0, 1.0);
+}
+
+void repeatLastChop (const RollContext& context, const std::function<void()>& openDialog)
+{
+    const auto& selection = context.state.selection;
+    if (selection.notes.empty())
+        return;
+    const auto& generator = context.registries.folderStates.get<ChopGeneratorState>();
+    if (! generator.hasLastChop)
+    {
+        if (openDialog)
+            openDialog();
+        return;
+    }
+    // The chop under way already takes these notes apart; the status line shows how far.
+    if (quickChopJob::isRunning (context))
+        return;
+    context.model.syncNotes();
+    const auto& notes = context.model.notes();
+
+    double r0 = 0.0, r1 = 1.0;
+    if (! selection.points.empty() && selection.notes.size() == 1)
+    {
+        const int only = *selection.notes.begin();
+        std::vector<int> indexes;
+        for (const auto& [id, index] : selection.points)
+            if (id == only)
+                indexes.push_back (index);
+        std::sort (indexes.begin(), indexes.end());
+        if (indexes.size() >= 2)
+            if (const auto* note = notes.findById (only))
+            {
+                const int i0 = indexes.front(), i1 = indexes.back();
+                const auto& P = note->pitchPoints;
+                if (i0 >= 0 && i1 < (int) P.size() && P[(size_t) i0].time < P[(size_t) i1].time)
+                {
+                    r0 = juce::jlimit (0.0, 1.0, P[(size_t) i0].time);
+                    r1 = juce::jlimit (0.0, 1.0, P[(size_t) i1].time);
+                }
+            }
+    }
+    auto cuts = boundaries (generator.last);
+    // A speed curve that leaves no time chops nothing (and records no step).
+    if (cuts.empty())
+        return;
+    // Each chopped note becomes its slices and the parts before and after the range: asked
+    // before any is made, as a press of the key again and again multiplies the notes.
+    const std::size_t partsEach = cuts.size() - 1 + (r0 > 0.001 ? 1 : 0) + (r1 < 0.999 ? 1 : 0);
+    std::set<int> chosen;
+    std::size_t chopping = 0;
+    for (const auto& note : notes)
+        if (selection.notes.contains (note.id))
+        {
+            ++chopping;
+            chosen.insert (chosen.end(), note.id);
+        }
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, chopping, chopping * partsEach)))
+        return;
+    // A big selection is chopped in a job (the chop, the new note list and its undo step's
+    // change walk every note): the window keeps answering, and Esc leaves the sketch as it was.
+    if (chopping >= quickChopJob::notesForJob && context.services.jobs != nullptr)
+    {
+        quickChopJob::start (context, std::move (chosen), generator.last, std::move (cuts));
+        return;
+    }
+    chopNotesOver (context, chosen, r0, r1);
 }
 } // namespace glimmerkey::pianoroll::quickChop

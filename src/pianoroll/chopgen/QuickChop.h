@@ -3,6 +3,8 @@
 #include "model/NoteData.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 
+#include <functional>
+#include <set>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -24,8 +26,13 @@ std::vector<double> boundaries (const LastChop& chop);
 std::vector<model::NoteData> chopNote (const model::NoteData& source, const LastChop& chop, const std::vector<double>& cuts,
                                        double r0, double r1);
 
+/** Bakes the last chop of the whole of each note of `chosen` here, as one undo step; the new
+    notes are selected. */
+void chopNotes (const RollContext& context, const std::set<int>& chosen);
+
 /** Repeats the last chop on the selected notes and bakes it, as one undo step; the new notes are
-    selected. Before any chop was saved it opens the chop generator instead (`openDialog`). */
+    selected. Before any chop was saved it opens the chop generator instead (`openDialog`). A big
+    selection is chopped in a job (quickChopJob). */
 void repeatLastChop (const RollContext& context, const std::function<void()>& openDialog);
 } // namespace quickChop
 } // namespace glimmerkey::pianoroll

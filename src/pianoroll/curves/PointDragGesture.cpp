@@ -289,12 +289,15 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
     if (! stretch)
         group.move (context, *seq, dt, dv, ctrl);
     noteAudition::bend (context, noteAudition::bendFor (context, snapToTuning (context, value)));
+    // Only notes with pitch LFOs have any to keep on their curve, and a point drag gives none
+    // one: asking for the rest made the refit share the cells of every note the step moved
+    // (a copy of each), for nothing.
     std::vector<int> refit;
-    refit.reserve (group.notes().size());
     for (const auto& copy : group.notes())
-        if (! context.hooks.lfoDialogEditsNote (copy.id))
+        if (! copy.pitchLfos.empty() && ! context.hooks.lfoDialogEditsNote (copy.id))
             refit.push_back (copy.id);
-    context.hooks.reanchorNotesLfos (refit);
+    if (! refit.empty())
+        context.hooks.reanchorNotesLfos (refit);
     followEdgeScroll (context, press);
     return true;
 }

@@ -18,6 +18,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/TimeGrid.h"
+#include "pianoroll/keys/AddedCopiesJob.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/core/RollCommandTable.h"
@@ -158,6 +159,9 @@ struct PitchSpan
 
 bool chordStep (const RollContext& context, int direction)
 {
+    // Copies still being added: the status line shows how far; this press waits for them.
+    if (addedCopiesJob::isRunning (context))
+        return true;
     auto& state = context.state;
     auto& keys = context.registries.folderStates.get<RollKeysState>();
     const auto targets = targetIds (state.selection);
@@ -168,37 +172,73 @@ bool chordStep (const RollContext& context, int direction)
     const bool repeat = ! keys.lastChordStep.empty() && keys.lastChordStep == targetSet
                         && now - keys.lastChordStepMs < chordStepRepeatMs;
 
+    // Where each note goes; the note itself is copied only for the first step's copies (a repeat
+    // moves the copies, and a copy of every note's curves per press was for nothing).
     struct Moved
     {
         int id;
-        model::NoteData note;
+        const model::NoteData* source;
+        int noteNumber;
+        double microPitch;
     };
     std::vector<Moved> moved;
+    moved.reserve (targets.size());
     PitchSpan span;
     for (int id : targets)
         if (const auto* n = notes.findById (id))
         {
-            auto copy = *n;
+            Moved m { id, n, n->noteNumber + direction, n->microPitch };
             if (pitchGrid.usesEdoGrid())
             {
                 const auto split = splitPitchForOutput (*n, direction, pitchGrid.divisions());
-                copy.noteNumber = split.key;
-                copy.microPitch = split.detune;
+                m.noteNumber = split.key;
+                m.microPitch = split.detune;
             }
-            else
-                copy.noteNumber += direction;
-            if (copy.noteNumber < 0 || copy.noteNumber > 127)
+            if (m.noteNumber < 0 || m.noteNumber > 127)
                 return true; // any note leaving the keyboard keeps them all where they are
             if (moved.empty())
-                span.shift = copy.noteNumber - n->noteNumber;
-            span.add (n->noteNumber, copy.noteNumber);
-            moved.push_back ({ id, copy });
+                span.shift = m.noteNumber - n->noteNumber;
+            span.add (n->noteNumber, m.noteNumber);
+            moved.push_back (m);
         }
+    /** The first step's copy of a note, where it goes. */
+    const auto copyOf = [] (const Moved& m) {
+        auto copy = *m.source;
+        copy.noteNumber = m.noteNumber;
+        copy.microPitch = m.microPitch;
+        copy.groupId = 0;
+        return copy;
+    };
     if (moved.empty())
         return true;
     // The first step copies the chord (each press after moves the copies).
     if (! repeat && ! noteLimit::allows (context, noteLimit::notesAfter (context, 0, moved.size())))
         return true;
+    // The first step over a big selection adds its copies in a job, as a big paste does: the
+    // window keeps answering, and Esc leaves the sketch as it was.
+    if (! repeat && moved.size() >= addedCopiesJob::copiesForJob)
+    {
+        std::vector<model::NoteData> copies;
+        copies.reserve (moved.size());
+        for (const auto& m : moved)
+            copies.push_back (copyOf (m));
+        const auto* c = &context;
+        addedCopiesJob::start (context, "Copying the chord" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), "Chord copy",
+                               std::move (copies), [c, span] (const std::vector<int>& added) {
+                                   auto& sel = c->state.selection;
+                                   sel.notes.clear();
+                                   for (int id : added)
+                                       sel.notes.insert (id);
+                                   sel.primaryId = added.empty() ? -1 : *std::min_element (added.begin(), added.end());
+                                   sel.clearPoints();
+                                   sel.segments.clear();
+                                   auto& stepKeys = c->registries.folderStates.get<RollKeysState>();
+                                   stepKeys.lastChordStep = std::set<int> (added.begin(), added.end());
+                                   stepKeys.lastChordStepMs = c->nowMs();
+                                   followView (*c, span.oldLow, span.oldHigh, span.newLow, span.newHigh, span.shift);
+                               });
+        return true;
+    }
 
     std::vector<int> result;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
@@ -206,16 +246,13 @@ bool chordStep (const RollContext& context, int direction)
         {
             if (repeat)
             {
-                sequence.moveNote (m.id, m.note.noteNumber, m.note.startBeat);
+                sequence.moveNote (m.id, m.noteNumber, m.source->startBeat);
                 if (pitchGrid.usesEdoGrid())
-                    sequence.setMicroPitch (m.id, m.note.microPitch);
+                    sequence.setMicroPitch (m.id, m.microPitch);
                 result.push_back (m.id);
             }
             else
-            {
-                m.note.groupId = 0;
-                result.push_back (sequence.addNote (m.note));
-            }
+                result.push_back (sequence.addNote (copyOf (m)));
         }
         tuningactions::tuneSnapNotes (context, sequence, { result.begin(), result.end() });
         return true;

@@ -12,6 +12,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/KeyMessage.h"
+#include "pianoroll/keys/AddedCopiesJob.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
@@ -214,6 +215,25 @@ bool pasteNotes (const RollContext& context, bool linked)
     const double at = std::max (pastePosition (context), -earliest);
     if (! noteLimit::allows (context, noteLimit::notesAfter (context, 0, clipboard.size())))
         return true;
+    // A paste of a big clipboard (a whole sketch over itself) is added in a job: the window keeps
+    // answering while the sketch's new note list is made, and Esc leaves the sketch as it was.
+    // A linked paste gives its sources groups as it goes, so it stays here.
+    if (! linked && clipboard.size() >= addedCopiesJob::copiesForJob)
+    {
+        // A paste under way already adds these copies; the status line shows how far.
+        if (addedCopiesJob::isRunning (context))
+            return true;
+        std::vector<model::NoteData> copies (clipboard);
+        for (auto& copy : copies)
+        {
+            copy.startBeat += at;
+            copy.groupId = 0;
+        }
+        const auto* c = &context;
+        addedCopiesJob::start (context, "Pasting notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), "Paste", std::move (copies),
+                               [c] (const std::vector<int>& added) { selectNew (*c, added); });
+        return true;
+    }
     std::vector<int> added;
     added.reserve (clipboard.size());
     // The step's transaction holds every publish until it ends, and puts the sketch back when a
