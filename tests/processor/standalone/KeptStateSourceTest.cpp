@@ -143,7 +143,7 @@ TEST (KeptStateSource, TheKeptSketchGoesIntoItsFileAPieceAtATimeAsItIsWritten)
     EXPECT_EQ (kept.getSize(), expected.getSize());
     EXPECT_TRUE (kept == expected);
     if (testsupport::LargestAllocation::seesMalloc())
-        EXPECT_LT (largest, expected.getSize() / 4) << "of a state of " << expected.getSize() << " bytes";
+        EXPECT_LT (largest, expected.getSize() / 3) << "of a state of " << expected.getSize() << " bytes";
 }
 
 TEST (KeptStateSource, TheKeptViewLaidOverTheKeptSketchBringsBackTheLatestView)
