@@ -9,11 +9,19 @@
 //   openRssMB, editedRssMB, undoneRssMB / ...VmSizeMB: the process's resident and mapped size
 //     then (the 200,000-note run's figures stand for the app's; the kept sketch's bytes are in).
 //   savedBytesPerNote: the saved state's size, per note, for scale.
+//   editPeakBytesPerNote: the most bytes operator new held at once during Ctrl+A and Shift+Up
+//     above those before, per note.
+//   savePeakBytesPerNote / saveRssPeakMB: the same during the stand-alone app's save of the state
+//     after the edit (its keeper writing the kept sketch's file), and the resident high-water mark
+//     above the resident size before it (which sees the text's blocks too: malloc, not new).
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/LateRelease.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/standalone/KeptStateFiles.h"
+#include "processor/standalone/KeptStateKeeper.h"
+#include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
 #include "support/ProcessStatus.h"
 
@@ -23,6 +31,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 
 namespace
@@ -52,6 +62,12 @@ void sketchMemorySettle (glimmerkey::test::EditorBench& bench)
     malloc_trim (0);
 }
 
+/** The kernel's resident high-water mark starts again from the resident size now. */
+void sketchMemoryResetRssPeak()
+{
+    std::ofstream ("/proc/self/clear_refs") << "5";
+}
+
 void sketchMemoryPerBentNote (benchmark::State& state)
 {
     const int notes = (int) state.range (0);
@@ -78,12 +94,37 @@ void sketchMemoryPerBentNote (benchmark::State& state)
         state.counters["openVmSizeMB"] = glimmerkey::testsupport::processStatusMb ("VmSize");
 
         auto& roll = bench.views().roll;
-        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
-        bench.input().pressKey (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0), &roll);
+        {
+            glimmerkey::testsupport::HeapHighWater heap;
+            bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
+            bench.input().pressKey (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0), &roll);
+            state.counters["editPeakBytesPerNote"] = (double) heap.peakBytes() / notes;
+        }
         sketchMemorySettle (bench);
         state.counters["editedBytesPerNote"] = (sketchMemoryHeapInUse() - before) / notes;
         state.counters["editedRssMB"] = glimmerkey::testsupport::processStatusMb ("VmRSS");
         state.counters["editedVmSizeMB"] = glimmerkey::testsupport::processStatusMb ("VmSize");
+
+        {
+            const double rssBefore = glimmerkey::testsupport::processStatusMb ("VmRSS");
+            sketchMemoryResetRssPeak();
+            const auto folder = juce::File::createTempFile ("kept");
+            folder.createDirectory();
+            {
+                glimmerkey::processor::standalone::KeptStateKeeper keeper (
+                    glimmerkey::processor::standalone::KeptStateFiles (folder.getChildFile ("App.settings")));
+                glimmerkey::testsupport::HeapHighWater heap;
+                if (! keeper.keepNow (bench.processor(), juce::Time::getMillisecondCounter()))
+                {
+                    state.SkipWithError ("the state was not kept");
+                    return;
+                }
+                state.counters["savePeakBytesPerNote"] = (double) heap.peakBytes() / notes;
+                state.counters["saveRssPeakMB"] = glimmerkey::testsupport::processStatusMb ("VmHWM") - rssBefore;
+            }
+            folder.deleteRecursively();
+        }
+        sketchMemorySettle (bench);
 
         bench.input().pressKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0), &roll);
         sketchMemorySettle (bench);

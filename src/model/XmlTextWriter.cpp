@@ -101,8 +101,27 @@ void XmlTextWriter::appendChildrenText (std::string_view childrenText)
     append (childrenText.data(), childrenText.size());
 }
 
+void XmlTextWriter::streamTo (std::function<void (std::string_view)> sink, std::size_t pieceBytes)
+{
+    streamSink = std::move (sink);
+    streamPieceBytes = pieceBytes;
+}
+
+void XmlTextWriter::handOnRest()
+{
+    if (! streamSink || used == start)
+        return;
+    streamSink (text());
+    handedOnBytes += used - start;
+    used = start;
+}
+
 void XmlTextWriter::reserveMore (std::size_t numBytes)
 {
+    // Streamed, the text never holds much more than a piece: room for all of it is what
+    // streaming saves.
+    if (streamSink)
+        numBytes = std::min (numBytes, 2 * streamPieceBytes);
     if (used + numBytes > capacity)
     {
         block->ensureSize (used + numBytes, false);

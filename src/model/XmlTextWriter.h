@@ -4,7 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +77,23 @@ public:
         out in pieces without holding all of it. */
     void clearText() noexcept { used = start; }
 
+    /** From now on the text goes to `sink` whenever handOn() finds a piece of at least
+        `pieceBytes` written, and is forgotten here: a saved state of hundreds of megabytes is
+        written with room for about one piece instead of for all of it. reserveMore() then makes
+        room for one piece at most, and writtenBytes() counts what was handed on. */
+    void streamTo (std::function<void (std::string_view)> sink, std::size_t pieceBytes);
+    /** A point where no element is half written (a whole note, a whole child of the root): the
+        text goes to the sink when a piece of it is there. */
+    void handOn()
+    {
+        if (streamSink && used - start >= streamPieceBytes)
+            handOnRest();
+    }
+    /** Hands the text written so far to the sink, whatever its length (the document's end). */
+    void handOnRest();
+    /** Every byte of text written: what went to the sink and what text() still holds. */
+    std::size_t writtenBytes() const noexcept { return handedOnBytes + (used - start); }
+
 private:
     struct OpenElement
     {
@@ -127,5 +146,7 @@ private:
     char* buffer = nullptr;
     std::size_t start = 0, used = 0, capacity = 0;
     XmlTextWriter* mirror = nullptr;
+    std::function<void (std::string_view)> streamSink;
+    std::size_t streamPieceBytes = 0, handedOnBytes = 0;
 };
 } // namespace glimmerkey::model::xml

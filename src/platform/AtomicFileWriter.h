@@ -23,6 +23,12 @@ struct AtomicFileWriter
     static bool writeBytes (const juce::File& target, const void* data, size_t numBytes, juce::String* problem,
                             const std::function<bool (double written)>& keepGoing);
 
+    /** The same with the bytes that `write` writes into the file's stream (which may set its
+        position): a file of hundreds of megabytes made a piece at a time is never held whole.
+        `write` returns false when it could not write everything. */
+    static bool writeStream (const juce::File& target, const std::function<bool (juce::OutputStream&)>& write,
+                             juce::String* problem = nullptr);
+
     /** The steps of one write, in order. */
     enum class Step
     {

@@ -36,6 +36,15 @@ public:
             out.reset(); // the plug-in whose parts the notes are written with has ended
     }
 
+    bool streamTo (juce::OutputStream& out) override
+    {
+        if (isPending)
+            return pending.getSize() > 0 && out.write (pending.getData(), pending.getSize());
+        bool ok = false;
+        gate->passThrough ([&] { ok = processor::state::StateWriter::writeBinary (parts, snapshot, out); });
+        return ok;
+    }
+
 private:
     processor::state::StateParts parts;
     processor::state::StateWriter::Snapshot snapshot;

@@ -79,6 +79,11 @@ bool KeptStateFiles::writeSketch (const juce::MemoryBlock& state) const
     return state.getSize() > 0 && platform::AtomicFileWriter::writeBytes (sketch, state.getData(), state.getSize());
 }
 
+bool KeptStateFiles::writeSketch (SketchSnapshot& snapshot) const
+{
+    return platform::AtomicFileWriter::writeStream (sketch, [&snapshot] (juce::OutputStream& out) { return snapshot.streamTo (out); });
+}
+
 bool KeptStateFiles::writeView (const juce::XmlElement& viewValues) const
 {
     return platform::AtomicFileWriter::writeText (view, viewValues.toString());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/standalone/KeptStateSource.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -45,6 +47,8 @@ public:
 
     /** Replaces the kept sketch, or leaves it as it was and returns false. Any thread. */
     bool writeSketch (const juce::MemoryBlock& state) const;
+    /** The same with the bytes the snapshot streams into the file as it makes them. */
+    bool writeSketch (SketchSnapshot& snapshot) const;
     /** Replaces the kept view, or leaves it as it was and returns false. Any thread. */
     bool writeView (const juce::XmlElement& viewValues) const;
 

@@ -166,9 +166,7 @@ void KeptStateKeeper::run (Job& job) const
         job.viewOk = job.view != nullptr && kept.writeView (*job.view);
         if (job.viewOk && job.sketch != nullptr)
         {
-            juce::MemoryBlock bytes;
-            job.sketch->writeTo (bytes);
-            job.sketchOk = kept.writeSketch (bytes);
+            job.sketchOk = kept.writeSketch (*job.sketch);
         }
     }
     catch (const std::bad_alloc&)

@@ -18,6 +18,16 @@ public:
     /** Any thread, once: the state block, as the host's save would give it; empty when the
         plug-in it was taken of has ended. */
     virtual void writeTo (juce::MemoryBlock& out) = 0;
+    /** Any thread, once, instead of writeTo(): the same bytes into `out` (a file, whose position
+        can be set) as they are made; false when the stream failed or the plug-in has ended. A
+        snapshot that can hands the bytes on a piece at a time: at 400,000 notes the whole block
+        is half a gigabyte more to hold while the window edits on. */
+    virtual bool streamTo (juce::OutputStream& out)
+    {
+        juce::MemoryBlock bytes;
+        writeTo (bytes);
+        return bytes.getSize() > 0 && out.write (bytes.getData(), bytes.getSize());
+    }
 };
 
 /** What a sketch snapshot shares with the plug-in it was taken of, whose parts writing it reads:

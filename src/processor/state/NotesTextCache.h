@@ -19,7 +19,9 @@ class NotesTextCache
 {
 public:
     /** About four times the saved notes of 20,000 notes with curves and an LFO each. */
-    static constexpr std::size_t maxBytes = std::size_t (160) << 20;
+    static constexpr std::size_t defaultMaxBytes = std::size_t (160) << 20;
+    /** The most text kept; a save foreseen to write more does not go through the cache. */
+    std::size_t maxBytes = defaultMaxBytes;
 
     /** The text of the notes [first, last) of one chunk, written after another note. */
     struct Piece

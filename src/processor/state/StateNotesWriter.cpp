@@ -32,17 +32,18 @@ std::size_t sampleSize (std::size_t count) noexcept
     double. */
 void reserveLikeSample (model::xml::XmlTextWriter& out, std::size_t from, std::size_t sampleCount, std::size_t restCount)
 {
-    const auto bytesPerNote = (out.text().size() - from) / sampleCount;
+    const auto bytesPerNote = (out.writtenBytes() - from) / sampleCount;
     out.reserveMore (bytesPerNote * restCount / 8 * 9 + (1 << 16));
 }
 
 void writeNotesInOrder (model::xml::XmlTextWriter& out, const SavedNotes& notes, model::NotesDocumentHasher* hasher)
 {
-    const auto notesStart = out.text().size();
+    const auto notesStart = out.writtenBytes();
     const auto sampleCount = sampleSize (notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i)
     {
         model::writeNoteXml (out, notes[i]);
+        out.handOn();
         if (hasher != nullptr)
             hasher->hashWritten();
         if (i + 1 == sampleCount && sampleCount < notes.size())
@@ -197,6 +198,7 @@ void appendBlocksInOrder (model::xml::XmlTextWriter& out, NotesBlocks& blocks, m
             block = blocks.tryTake (index);
         }
         out.appendChildrenText (block->stateText());
+        out.handOn();
         if (hasher != nullptr)
             hasher->hashChildrenText (block->documentText());
         blocks.giveBack (std::move (block));
@@ -253,7 +255,8 @@ void runOnThreads (unsigned threads, Work&& work)
 
 /** The notes as the main sequence shares them, chunk by chunk: the first note written here, the
     rest of each chunk taken from the cache when it holds that chunk's text, else written (on
-    several threads) and kept there. False, with nothing written, when the cache is in use. */
+    several threads) and kept there. False, with nothing written, when the cache is in use or
+    would not keep the text of so many notes. */
 bool writeNotesThroughCache (model::xml::XmlTextWriter& out, const SavedNotes& notes, model::NotesDocumentHasher* hasher,
                              NotesTextCache& cache, unsigned threads)
 {
@@ -282,38 +285,69 @@ bool writeNotesThroughCache (model::xml::XmlTextWriter& out, const SavedNotes& n
         }
     } clearUnlessDone { cache };
 
+    auto& pieces = cache.pieces;
+    pieces.resize (chunks);
+    std::vector<std::size_t> missing;
+    std::size_t heldBytes = 0, heldNotes = 0, missingNotes = 0;
+    for (std::size_t c = 0; c < chunks; ++c)
+    {
+        const auto [from, to] = rangeOf (c);
+        if (from >= to)
+            continue;
+        if (pieces[c].holds (cells, c, from, to, withDocument))
+        {
+            heldBytes += pieces[c].bytes();
+            heldNotes += to - from;
+        }
+        else
+        {
+            missing.push_back (c);
+            missingNotes += to - from;
+        }
+    }
+
+    const auto writePiece = [&] (std::unique_ptr<NotesBlock>& block, std::size_t c) {
+        if (block == nullptr)
+            block = std::make_unique<NotesBlock> (notes, withDocument);
+        const auto [from, to] = rangeOf (c);
+        block->write (notes, from, to);
+        auto& piece = pieces[c];
+        piece.stateText.assign (block->stateText());
+        piece.documentText.assign (withDocument ? block->documentText() : std::string_view());
+        piece.hasDocument = withDocument;
+        piece.first = from;
+        piece.last = to;
+        piece.chunk = cells.sharedChunkAt (c);
+        return piece.bytes();
+    };
+
+    // The pieces are written whole before the saved text is put together from them, and the
+    // cache drops them afterwards when they come to more than it keeps: a whole big sketch
+    // (hundreds of thousands of notes) would hold the state's text twice and the document's once
+    // at the peak of every save, only to keep none of it. Foreseen from the pieces held (or a
+    // chunk written as a sample), such a save writes its notes straight into `out` instead.
+    std::size_t firstMissing = 0;
+    if (heldNotes == 0 && ! missing.empty())
+    {
+        std::unique_ptr<NotesBlock> sample;
+        heldBytes = writePiece (sample, missing.front());
+        const auto [from, to] = rangeOf (missing.front());
+        heldNotes = to - from;
+        missingNotes -= heldNotes;
+        firstMissing = 1;
+    }
+    if (heldNotes > 0 && heldBytes + missingNotes * (heldBytes / heldNotes) > cache.maxBytes)
+        return false; // the cache is cleared on the way out: it would not be kept
+
     model::writeNoteXml (out, notes[0]);
     if (hasher != nullptr)
         hasher->hashWritten();
 
-    auto& pieces = cache.pieces;
-    pieces.resize (chunks);
-    std::vector<std::size_t> missing;
-    for (std::size_t c = 0; c < chunks; ++c)
-    {
-        const auto [from, to] = rangeOf (c);
-        if (from < to && ! pieces[c].holds (cells, c, from, to, withDocument))
-            missing.push_back (c);
-    }
-
-    std::atomic<std::size_t> next { 0 };
-    runOnThreads (std::min<unsigned> (threads, (unsigned) std::max<std::size_t> (1, missing.size())), [&] {
+    std::atomic<std::size_t> next { firstMissing };
+    runOnThreads (std::min<unsigned> (threads, (unsigned) std::max<std::size_t> (1, missing.size() - firstMissing)), [&] {
         std::unique_ptr<NotesBlock> block;
         for (std::size_t k; (k = next.fetch_add (1)) < missing.size();)
-        {
-            if (block == nullptr)
-                block = std::make_unique<NotesBlock> (notes, withDocument);
-            const auto c = missing[k];
-            const auto [from, to] = rangeOf (c);
-            block->write (notes, from, to);
-            auto& piece = pieces[c];
-            piece.stateText.assign (block->stateText());
-            piece.documentText.assign (withDocument ? block->documentText() : std::string_view());
-            piece.hasDocument = withDocument;
-            piece.first = from;
-            piece.last = to;
-            piece.chunk = cells.sharedChunkAt (c);
-        }
+            writePiece (block, missing[k]);
     });
 
     std::size_t stateBytes = 0, cachedBytes = 0;
@@ -335,7 +369,10 @@ bool writeNotesThroughCache (model::xml::XmlTextWriter& out, const SavedNotes& n
     const auto append = [&] {
         for (std::size_t c = 0; c < chunks; ++c)
             if (const auto [from, to] = rangeOf (c); from < to)
+            {
                 out.appendChildrenText (pieces[c].stateText);
+                out.handOn();
+            }
     };
     const auto hash = [&] {
         for (std::size_t c = 0; c < chunks; ++c)
@@ -363,7 +400,7 @@ bool writeNotesThroughCache (model::xml::XmlTextWriter& out, const SavedNotes& n
     }
     out.mirrorTo (mirror);
 
-    if (cachedBytes > NotesTextCache::maxBytes)
+    if (cachedBytes > cache.maxBytes)
         cache.clear();
     else
         clearUnlessDone.done = true;
@@ -408,10 +445,11 @@ void writeStateNotes (model::xml::XmlTextWriter& out, const SavedNotes& notes, m
     std::exception_ptr failure;
     try
     {
-        const auto notesStart = out.text().size();
+        const auto notesStart = out.writtenBytes();
         for (std::size_t i = 0; i < directCount; ++i)
         {
             model::writeNoteXml (out, notes[i]);
+            out.handOn();
             if (hasher != nullptr)
                 hasher->hashWritten();
         }

@@ -118,41 +118,58 @@ void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
     writeBinary (p, takeSnapshot (p), destData);
 }
 
-void StateWriter::writeBinary (const StateParts& p, const Snapshot& snapshot, juce::MemoryBlock& destData)
+namespace
+{
+/** The host block's layout: a magic number, the text's length, the text, a terminating 0. */
+constexpr juce::uint32 magicXmlNumber = 0x21324356;
+constexpr std::size_t headerBytes = 2 * sizeof (juce::uint32);
+/** What a streamed save hands on at a time. */
+constexpr std::size_t streamedPieceBytes = std::size_t (256) << 10;
+} // namespace
+
+StateWriter::WrittenText StateWriter::writeText (const StateParts& p, const Snapshot& snapshot, juce::MemoryBlock& destData,
+                                                 juce::OutputStream* stream, bool& streamOk)
 {
     jassert (snapshot.document != nullptr && snapshot.document->root != nullptr);
     const auto& document = *snapshot.document;
 
-    // The host block's layout: a magic number, the text's length, the text, a terminating 0.
     // The text is written straight into the block's own memory (a host may pass the block of its
     // last save again), so tens of megabytes of notes are not copied again.
-    constexpr juce::uint32 magicXmlNumber = 0x21324356;
     const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian (magicXmlNumber), 0 };
+    static_assert (sizeof (header) == headerBytes);
     destData.ensureSize (sizeof (header), false);
     std::memcpy (destData.getData(), header, sizeof (header));
     model::xml::XmlTextWriter out (model::xml::XmlTextWriter::Layout::singleLine, destData, sizeof (header));
 
     out.openLike (*document.root);
-    const auto fingerprintAt = document.pendingFingerprint.has_value() ? placeholderPosition (out.text()) : std::string_view::npos;
+    WrittenText written;
+    written.fingerprintAt = document.pendingFingerprint.has_value() ? placeholderPosition (out.text()) : std::string_view::npos;
+    if (stream != nullptr)
+    {
+        // The header's length is written over at the end.
+        streamOk = stream->write (header, sizeof (header));
+        out.streamTo ([stream, &streamOk] (std::string_view piece) { streamOk = stream->write (piece.data(), piece.size()) && streamOk; },
+                      streamedPieceBytes);
+    }
 
     static const model::xml::XmlName notesTag ("Notes");
-    juce::String fingerprint;
     for (const auto* child = document.root->getFirstChildElement(); child != nullptr; child = child->getNextElement())
     {
         if (child != document.notesPlaceholder)
         {
             out.element (*child);
+            out.handOn();
             continue;
         }
         out.open (notesTag);
-        if (fingerprintAt != std::string_view::npos)
+        if (written.fingerprintAt != std::string_view::npos)
         {
             // The notes document is written alongside, each number formatted once for both.
             model::NotesDocumentHasher hasher (document.pendingFingerprint->info, (int) document.notes.size());
             out.mirrorTo (&hasher.notesWriter());
             writeStateNotes (out, document.notes, &hasher, &p.sketch.store().notesText);
             out.mirrorTo (nullptr);
-            fingerprint = hasher.finish();
+            written.fingerprint = hasher.finish();
         }
         else
         {
@@ -161,23 +178,47 @@ void StateWriter::writeBinary (const StateParts& p, const Snapshot& snapshot, ju
         out.close();
     }
     out.close();
-    if (fingerprintAt != std::string_view::npos && fingerprint.isEmpty()) // no notes element to write them with
-        fingerprint = model::notesDocumentHash (document.notes.asList(), document.pendingFingerprint->info);
+    if (written.fingerprintAt != std::string_view::npos && written.fingerprint.isEmpty()) // no notes element to write them with
+        written.fingerprint = model::notesDocumentHash (document.notes.asList(), document.pendingFingerprint->info);
+    written.length = out.writtenBytes();
+    out.handOnRest();
 
-    const auto textLength = out.text().size();
-    const auto size = sizeof (header) + textLength + 1;
+    if (written.fingerprint.isNotEmpty())
+    {
+        const auto& pending = *document.pendingFingerprint;
+        p.sketch.store().fingerprint.store (written.fingerprint, pending.notesVersion, pending.patternId, pending.info);
+    }
+    return written;
+}
+
+void StateWriter::writeBinary (const StateParts& p, const Snapshot& snapshot, juce::MemoryBlock& destData)
+{
+    bool unused = true;
+    const auto written = writeText (p, snapshot, destData, nullptr, unused);
+    const auto size = headerBytes + written.length + 1;
     destData.setSize (size); // the writer left it at its capacity
     auto* const bytes = static_cast<char*> (destData.getData());
     bytes[size - 1] = 0;
-    const auto storedLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) textLength);
+    const auto storedLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) written.length);
     std::memcpy (bytes + sizeof (juce::uint32), &storedLength, sizeof (storedLength));
+    if (written.fingerprint.isNotEmpty())
+        std::memcpy (bytes + headerBytes + written.fingerprintAt, written.fingerprint.toRawUTF8(), fingerprintPlaceholderLength);
+}
 
-    if (fingerprint.isNotEmpty())
-    {
-        std::memcpy (bytes + sizeof (header) + fingerprintAt, fingerprint.toRawUTF8(), fingerprintPlaceholderLength);
-        const auto& pending = *document.pendingFingerprint;
-        p.sketch.store().fingerprint.store (fingerprint, pending.notesVersion, pending.patternId, pending.info);
-    }
+bool StateWriter::writeBinary (const StateParts& p, const Snapshot& snapshot, juce::OutputStream& stream)
+{
+    const auto begin = stream.getPosition();
+    juce::MemoryBlock piece;
+    bool ok = true;
+    const auto written = writeText (p, snapshot, piece, &stream, ok);
+    const auto end = begin + (juce::int64) (headerBytes + written.length);
+    ok = stream.writeByte (0) && ok;
+    const auto storedLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) written.length);
+    ok = stream.setPosition (begin + (juce::int64) sizeof (juce::uint32)) && stream.write (&storedLength, sizeof (storedLength)) && ok;
+    if (written.fingerprint.isNotEmpty())
+        ok = stream.setPosition (begin + (juce::int64) (headerBytes + written.fingerprintAt))
+             && stream.write (written.fingerprint.toRawUTF8(), fingerprintPlaceholderLength) && ok;
+    return stream.setPosition (end + 1) && ok;
 }
 
 StateWriter::Document StateWriter::build (const StateParts& p, Content content)

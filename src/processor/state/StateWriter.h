@@ -4,6 +4,7 @@
 
 #include "processor/state/StateParts.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace glimmerkey::processor::state
@@ -44,6 +45,11 @@ public:
     static Snapshot takeSnapshot (const StateParts& processor);
     /** writeBinary of the state as the snapshot holds it; any thread, once per snapshot. */
     static void writeBinary (const StateParts& processor, const Snapshot& snapshot, juce::MemoryBlock& destData);
+    /** The same bytes written to `stream` as they are made, from its position on, which must be
+        settable (a file): the block's length and the notes' fingerprint go back into their places
+        at the end. Only a piece of the text is held at a time, so a save of a whole big sketch
+        holds no second copy of its text beside the notes. False when the stream failed. */
+    static bool writeBinary (const StateParts& processor, const Snapshot& snapshot, juce::OutputStream& stream);
 
     /** The root element of write() without its children: what a sketch apply copies of the current
         state, without writing and reading back the whole document. */
@@ -65,5 +71,14 @@ private:
         notesAsText ///< the notes element left empty, for writeBinary to fill
     };
     static Document build (const StateParts& processor, Content content);
+    /** The block into `destData`, or (with a stream) the header and a piece of the text at a
+        time into the stream; returns the text's length and where the fingerprint goes in it. */
+    struct WrittenText
+    {
+        std::size_t length = 0, fingerprintAt = 0;
+        juce::String fingerprint;
+    };
+    static WrittenText writeText (const StateParts& processor, const Snapshot& snapshot, juce::MemoryBlock& destData,
+                                  juce::OutputStream* stream, bool& streamOk);
 };
 } // namespace glimmerkey::processor::state

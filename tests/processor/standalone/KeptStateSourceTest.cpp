@@ -6,12 +6,17 @@
 #include "../state/RichSketch.h"
 #include "../state/StateTestSupport.h"
 #include "hosting/HostingSandbox.h"
+#include "model/NoteSequence.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/standalone/KeptStateFiles.h"
+#include "processor/standalone/KeptStateKeeper.h"
 #include "processor/state/BuiltInViewKeys.h"
+#include "support/AllocationCounter.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <thread>
 
@@ -110,6 +115,35 @@ TEST (KeptStateSource, TheSnapshotWritesTheStateOfItsMomentOnAnotherThreadWhileE
         main.addNote (testsupport::richNote (50, 300.0 + i));
     writer.join();
     EXPECT_EQ (written, expected) << "the written state is not the one of the snapshot's moment";
+}
+
+TEST (KeptStateSource, TheKeptSketchGoesIntoItsFileAPieceAtATimeAsItIsWritten)
+{
+    // Written into one block and then into the file, a kept sketch of 400,000 bent notes held
+    // half a gigabyte more while the window edited on. Its first save here also writes the
+    // fingerprint into the start tag after the notes and fills the notes' text cache.
+    GlimmerkeyAudioProcessor p;
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < 2200; ++i) // enough to be written in blocks on several threads
+        notes.push_back (testsupport::richNote (30 + i % 70, i * 0.37));
+    p.getMainSequence().setNotesWithNewIds (notes);
+
+    test::TempFolder folder;
+    const processor::standalone::KeptStateFiles files (folder / "App.settings");
+    processor::standalone::KeptStateKeeper keeper (files);
+    std::size_t largest = 0;
+    {
+        testsupport::LargestAllocation allocation;
+        ASSERT_TRUE (keeper.keepNow (p, 1000));
+        largest = allocation.bytes();
+    }
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (files.sketchFile().loadFileAsData (kept));
+    const auto expected = testsupport::saveState (p).block;
+    EXPECT_EQ (kept.getSize(), expected.getSize());
+    EXPECT_TRUE (kept == expected);
+    if (testsupport::LargestAllocation::seesMalloc())
+        EXPECT_LT (largest, expected.getSize() / 3) << "of a state of " << expected.getSize() << " bytes";
 }
 
 TEST (KeptStateSource, TheKeptViewLaidOverTheKeptSketchBringsBackTheLatestView)

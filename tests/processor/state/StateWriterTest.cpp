@@ -4,12 +4,15 @@
 #include "StateTestSupport.h"
 #include "model/NoteXml.h"
 #include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/NotesTextCache.h"
 #include "processor/state/StateWriter.h"
+#include "support/AllocationCounter.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -382,4 +385,43 @@ TEST (StateWriter, TheComparisonRootLeavesTheWindowsValuesOutAndKeepsTheSketchs)
         SCOPED_TRACE (sketchValue);
         EXPECT_TRUE (compared->hasAttribute (sketchValue));
     }
+}
+
+TEST (StateWriter, ASaveOfMoreTextThanTheNotesCacheKeepsHoldsNoCopyOfItBesideTheBlock)
+{
+    // The cache keeps the text of a few tens of thousands of notes; here its cap stands far below
+    // the text of a few thousand, as a whole big sketch's text stands above the real one. Such a
+    // save once wrote every chunk's text into the cache (the state's and the notes document's),
+    // put the block together from it and only then dropped it all: the peak of every save of a
+    // big sketch held its text three times.
+    GlimmerkeyAudioProcessor p;
+    buildRichSketch (p);
+    p.getMainSequence().setNotesWithNewIds (longNoteList (2200));
+    auto& cache = p.stateStore().notesText;
+    cache.maxBytes = std::size_t (64) << 10;
+
+    juce::MemoryBlock expected;
+    juce::AudioProcessor::copyXmlToBinary (*processor::state::StateWriter::write (p.stateParts()), expected);
+    for (int save = 0; save < 2; ++save)
+    {
+        SCOPED_TRACE (save);
+        juce::MemoryBlock block;
+        std::int64_t peak = 0;
+        {
+            HeapHighWater heap;
+            p.getStateInformation (block);
+            peak = heap.peakBytes();
+        }
+        EXPECT_TRUE (block == expected);
+        EXPECT_LT (peak, (std::int64_t) block.getSize() / 4) << "of a block of " << block.getSize() << " bytes";
+        EXPECT_TRUE (cache.pieces.empty());
+    }
+
+    // Under its cap the cache still keeps the text for the next save.
+    cache.maxBytes = processor::state::NotesTextCache::defaultMaxBytes;
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    EXPECT_TRUE (block == expected);
+    ASSERT_FALSE (cache.pieces.empty());
+    EXPECT_GT (cache.pieces.front().stateText.size(), 0u);
 }
