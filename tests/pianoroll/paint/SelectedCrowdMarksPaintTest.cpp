@@ -153,6 +153,7 @@ TEST (SelectedCrowdMarksPaint, ARecordedBendsSelectedPointsShowOneOnEachPlaceAnd
     ASSERT_GT (one.marks, 0) << "a selected point drew no mark";
     // Points a note's eighth apart show every one of their marks.
     const SelectedPointsOfOneNote apart (9);
+    glimmerkey::test::writeReviewPicture (apart.image, "selected-points-apart.png");
     EXPECT_EQ (apart.marks, 9 * one.marks);
     // A recorded bend's 3,000 selected points lie a few hundredths of a pixel apart: each drew
     // its marks over the ones before it, a hundred deep on each pixel of the ribbon.
