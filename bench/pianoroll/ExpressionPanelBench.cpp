@@ -10,6 +10,7 @@
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "RollInputBench.h"
+#include "support/BentSketch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -155,4 +156,62 @@ void BM_GridLanePressure2000Notes (benchmark::State& st)
     }
 }
 BENCHMARK (BM_GridLanePressure2000Notes)->Unit (benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+/** The velocity lane open at 1920 x 1080 over 200,000 bent notes (`copies` of them on one another:
+    2 is a sketch pasted over itself), the view zoomed out over the whole sketch, every note
+    selected but the last (a click away from the whole selection): every stem start is one the
+    lane could be asked about. */
+struct WholeSketchVelocityScene
+{
+    explicit WholeSketchVelocityScene (int copies) : bench (1920, 1080)
+    {
+        auto& panel = bench.state.panels.expression;
+        panel.open = true;
+        panel.progress = 1.0f;
+        panel.height = 300 - panel.bandHeight - 18;
+        panel.laneKind = 0;
+        model::NoteSequence::NoteList notes;
+        notes.reserve ((std::size_t) (200000 * copies));
+        for (int copy = 0; copy < copies; ++copy)
+            for (int i = 0; i < 200000; ++i)
+            {
+                auto n = glimmerkey::benchsupport::bentNote (i);
+                n.velocity = 1 + i % 127;
+                notes.push_back (n);
+            }
+        bench.sequence.setNotesWithNewIds (notes);
+        const auto all = bench.sequence.copyNotes();
+        for (std::size_t i = 0; i + 1 < all.size(); ++i)
+            bench.state.selection.notes.insert (all[i].id);
+        bench.render();
+        bench.zoomToPixelsPerBeat ((float) bench.layout().grid.getWidth() / 25000.0f);
+        bench.scrollTo (0.0, 100.0);
+        bench.render();
+    }
+
+    void paint()
+    {
+        juce::Graphics g (image);
+        pianoroll::drawExpressionPanel (bench.context (g), lanes);
+    }
+
+    RollPaintBench bench;
+    pianoroll::LanesState lanes;
+    juce::Image image { juce::Image::ARGB, 1920, 1080, true };
+};
+
+/** The panel's paint (`state.range (0)` copies of the sketch): the frames of a drag or an Escape
+    over the whole selection, the notes unchanged between them. */
+void BM_ExpressionPanelVelocityWholeSketchOf200000BentNotes (benchmark::State& st)
+{
+    WholeSketchVelocityScene scene ((int) st.range (0));
+    scene.paint();
+    for (auto _ : st)
+        scene.paint();
+    st.counters["stems"] = (double) scene.lanes.stemsInView.size();
+}
+BENCHMARK (BM_ExpressionPanelVelocityWholeSketchOf200000BentNotes)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -2,6 +2,7 @@
 // the preset box with its menu, saving and loading.
 #include "dialogs/chop/ChopDialog.h"
 
+#include "dialogs/chop/RhythmStrip.h"
 #include "platform/AtomicFileWriter.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -135,6 +136,10 @@ void ChopDialog::RhythmListContent::paint (juce::Graphics& g)
     for (int i = 0; i < (int) owner->rhythms.size(); ++i)
     {
         const float y = (float) rowTop (i);
+        // The viewport shows a few rows of a list that may hold hundreds (the USER header above
+        // a row is part of it).
+        if (! g.clipRegionIntersects ({ 0, (int) y - userHeaderHeight, getWidth(), rhythmRowHeight + userHeaderHeight }))
+            continue;
         const bool selected = owner->mode == 1 && i == owner->selectedRhythm;
         if (selected || i == hoveredRow)
         {
@@ -159,10 +164,7 @@ void ChopDialog::RhythmListContent::paint (juce::Graphics& g)
             const float tw = W - 130.0f - 8.0f;
             g.setColour (juce::Colour (0xff0f172a));
             g.fillRoundedRectangle (130.0f, y + 9.0f, tw, 12.0f, 3.0f);
-            g.setColour (selected ? accent : accent.withAlpha (0.6f));
-            for (const auto& [s, e] : rhythm.events)
-                g.fillRoundedRectangle (130.0f + (float) (s / rhythm.length) * tw, y + 10.0f,
-                                        std::max (1.0f, (float) ((e - s) / rhythm.length) * tw), 10.0f, 2.0f);
+            paintRhythmStrip (g, rhythm, { 130.0f, y + 10.0f, tw, 10.0f }, selected ? accent : accent.withAlpha (0.6f));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/CurvePoints.h"
 #include "pianoroll/core/NoteTimeIndex.h"
+#include "pianoroll/lanes/StemStarts.h"
 #include "pianoroll/lanes/VelocityStemBins.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -68,6 +69,7 @@ struct LanesState
     /** Parallel to stemsInView, per paint: 1 where the note is selected. */
     std::vector<char> stemsSelected;
     VelocityStemBins stemBins;
+    StemStarts stemStarts;
     int velocityLaneMode = 0; ///< 0 strike (note-on), 1 release (note-off)
     bool expressionSnap = false;
     bool ccLockToNotes = false;

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -63,15 +62,15 @@ struct StemPainter
     /** Thousands of stems share a handful of dot looks, each stamped from a small image. */
     mutable std::vector<lanepaint::DotStamp> dots {};
 
-    void drawDot (float x, float y, float r, juce::Colour colour) const
+    void drawDot (float x, float y, float r, juce::Colour colour, juce::Colour ring = {}, float ringWidth = 0.0f) const
     {
         for (const auto& d : dots)
-            if (d.looksLike (r, colour, {}, 0.0f))
+            if (d.looksLike (r, colour, ring, ringWidth))
             {
                 d.draw (g, { x, y });
                 return;
             }
-        dots.emplace_back (r, colour, juce::Colour(), 0.0f);
+        dots.emplace_back (r, colour, ring, ringWidth);
         dots.back().draw (g, { x, y });
     }
 
@@ -82,27 +81,37 @@ struct StemPainter
         const bool hover = hoveredId == noteId;
         // A stem that would land on one of its own look and velocity in the same pixel column
         // draws nothing new (the hovered one still draws, over the others).
-        if (crowded != nullptr && ! hover && ! crowded->firstStem ((int) x, velocity, (selected ? 2 : 0) + (chopped ? 1 : 0)))
+        const int look = (selected ? 2 : 0) + (chopped ? 1 : 0);
+        if (crowded != nullptr && ! hover && ! crowded->firstStem ((int) x, velocity, look))
             return;
         const float top = velocityToY (velocity, lane);
         auto base = selected ? juce::Colour (0xff38bdf8) : dimmed;
         if (chopped)
             base = base.withAlpha ((juce::uint8) (selected ? 217 : 178));
         const float h = lane.getBottom() - top;
-        if (h > 0.0f)
+        if (h > 0.0f && (crowded == nullptr || hover || crowded->lineShows ((int) x, top, look)))
         {
             g.setColour (base.withAlpha ((juce::uint8) 178));
             g.fillRect ((float) (int) x, top, 1.0f, h);
         }
         const float r = hover ? 3.0f : chopped ? 1.75f : 2.25f;
-        drawDot (x, top, r, base);
-        if (selected)
+        const juce::Colour ringColour (lightBackground ? 0xcc111111 : 0xccf1f5f9);
+        if (crowded != nullptr && selected && ! hover)
+        {
+            // A crowd's selected stems (one per pixel column, velocity and look) stamp their dot
+            // and ring together: a ring stroked for each of a quarter of a million of them was
+            // most of a zoomed-out frame, and rings a pixel apart show as a band either way.
+            drawDot (x, top, r, base, ringColour, 1.0f);
+        }
+        else
+            drawDot (x, top, r, base);
+        if (selected && (crowded == nullptr || hover))
         {
             // The ring's edge table is built over the clip: cut it down to the ring first, so
             // thousands of selected stems cost what their rings' pixels cost.
             juce::Graphics::ScopedSaveState ring (g);
             g.reduceClipRegion (juce::Rectangle<float> (x - r, top - r, 2 * r, 2 * r).expanded (2.0f).getSmallestIntegerContainer());
-            g.setColour (juce::Colour (lightBackground ? 0xcc111111 : 0xccf1f5f9));
+            g.setColour (ringColour);
             g.drawEllipse (x - r, top - r, 2 * r, 2 * r, 1.0f);
         }
         if ((selected || hover) && (crowded == nullptr || hover || crowded->firstLabel ((int) (x - 15), (int) (top - 16))))
@@ -145,8 +154,6 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
     g.reduceClipRegion (V.toNearestInt());
     const bool release = lanes.velocityLaneMode == 1;
     const auto& selection = c.state.selection;
-    // Stacked notes (one start beat) cost one stem unless selected.
-    std::unordered_set<double> drawnStarts;
     const double firstBeat = geo.xToBeat (keys - 5.0f), lastBeat = geo.xToBeat ((float) geo.width() + 5.0f);
     // Only the notes overlapping the lane's beats, in the notes' own order (so stems overlap as
     // before): a pixel's worth of beats either side keeps every stem the x test below would keep.
@@ -172,8 +179,10 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
         if (chosen[i] == 0)
             startsAsked = i + 1;
     }
+    // Stacked notes (one start beat) cost one stem unless selected.
+    auto& drawnStarts = lanes.stemStarts;
     if (startsAsked > 0)
-        drawnStarts.reserve (256);
+        drawnStarts.begin (startsAsked);
     for (std::size_t i = 0; i < lanes.stemsInView.size(); ++i)
     {
         const auto& note = *lanes.stemsInView[i];
@@ -202,7 +211,7 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
             continue;
         if (i < startsAsked)
         {
-            const bool fresh = drawnStarts.insert (note.startBeat).second;
+            const bool fresh = drawnStarts.insert (note.startBeat);
             if (! fresh && ! selected)
                 continue;
         }

@@ -1,6 +1,8 @@
 #include "pianoroll/lanes/VelocityStemBins.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace glimmerkey::pianoroll
 {
@@ -12,6 +14,7 @@ void VelocityStemBins::reset (int laneLeft, int right, int labelTop, int bottom)
     cellColumns = columns / labelCellWidth + 2;
     cellRows = std::max (0, bottom - labelTop) / labelCellHeight + 2;
     stems.assign ((std::size_t) columns * wordsPerColumn, 0);
+    lineTops.assign ((std::size_t) columns * looks * linesOver, std::numeric_limits<float>::infinity());
     labels.assign ((std::size_t) cellColumns * (std::size_t) cellRows, 0);
 }
 
@@ -41,6 +44,25 @@ bool VelocityStemBins::firstLabel (int labelLeft, int labelTop)
     if (cell != 0)
         return false;
     cell = 1;
+    return true;
+}
+
+bool VelocityStemBins::lineShows (int x, float top, int look)
+{
+    const int column = x - left;
+    if (column < 0 || column >= columns || look < 0 || look >= looks || ! std::isfinite (top))
+        return true;
+    auto* tops = lineTops.data() + ((std::size_t) column * looks + (std::size_t) look) * linesOver;
+    if (tops[linesOver - 1] <= top)
+        return false;
+    // Kept highest first: this top goes in its place and the lowest one drops out.
+    int at = linesOver - 1;
+    while (at > 0 && tops[at - 1] > top)
+    {
+        tops[at] = tops[at - 1];
+        --at;
+    }
+    tops[at] = top;
     return true;
 }
 } // namespace glimmerkey::pianoroll

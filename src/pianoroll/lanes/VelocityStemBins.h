@@ -24,12 +24,21 @@ public:
     /** True for the first label whose box starts in the cell of (`left`, `top`) since the reset;
         one outside the lane always passes. */
     bool firstLabel (int left, int top);
+    /** True when a stem's line from `top` down to the lane's bottom at pixel column `x` in `look`
+        shows: fewer than `linesOver` lines of its look drawn there since the reset reach as high.
+        Under that many of its own translucent colour a line changes its pixels by under a level
+        or two, and a crowd's column holds a hundred of them, each as tall as its velocity. */
+    bool lineShows (int x, float top, int look);
+
+    static constexpr int linesOver = 4;
 
     static constexpr int labelCellWidth = 30, labelCellHeight = 12;
 
 private:
     static constexpr int looks = 4, velocities = 128, wordsPerColumn = looks * velocities / 64;
     std::vector<std::uint64_t> stems;
+    /** For each column and look, the tops of the highest `linesOver` lines drawn, highest first. */
+    std::vector<float> lineTops;
     std::vector<std::uint8_t> labels;
     int left = 0, columns = 0, top = 0, cellColumns = 0, cellRows = 0;
 };

@@ -611,16 +611,14 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     const double fromBeat = geo.xToBeat (grid.getX() - viewMarginPx), toBeat = geo.xToBeat (grid.getRight() + viewMarginPx);
     m.timeIndex.query (c.notes, fromBeat, toBeat, m.inView);
     // Among more notes than pixel columns, marks and handles lie on one another over the whole
-    // view: each place of a mark's (or a diamond's) size shows the few drawn first.
-    if (m.crowdedIn (grid))
+    // view: each place of a mark's (or a diamond's) size shows the few drawn first. In any other
+    // view a selected point's mark shows one on each place of half its size.
     {
-        const auto marks = PitchPointMarkers (c, m).metrics();
+        const float markSize = PitchPointMarkers (c, m).metrics().sizeFactor * c.state.look.pitchPointSize;
         m.pile.beginFrame (area.expanded (viewMarginPx, 0.0f),
-                           PileBudget::Places::crowded (marks.sizeFactor * c.state.look.pitchPointSize,
-                                                        2.0f * NotePainter::handleDiamondRadius));
+                           m.crowdedIn (grid) ? PileBudget::Places::crowded (markSize, 2.0f * NotePainter::handleDiamondRadius)
+                                              : PileBudget::Places::apart (markSize));
     }
-    else
-        m.pile.beginFrame (area.expanded (viewMarginPx, 0.0f));
 
     // The notes that can show, in drawing order.
     const auto clip = g.getClipBounds().toFloat();

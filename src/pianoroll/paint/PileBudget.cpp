@@ -55,9 +55,11 @@ Cell* PileBudget::PlaceGrid::cellAt (std::vector<Cell>& cells, float x, float y)
     return &cells[(std::size_t) (py - area.getY()) * (std::size_t) area.getWidth() + (std::size_t) (px - area.getX())];
 }
 
-void PileBudget::beginFrame (juce::Rectangle<float> area)
+PileBudget::Places PileBudget::Places::apart (float markSize) noexcept
 {
-    beginFrame (area, Places {});
+    Places places;
+    places.selectedMarkPx = std::isfinite (markSize) ? juce::jlimit (smallestPlacePx, 32.0f, markSize * 0.5f) : smallestPlacePx;
+    return places;
 }
 
 void PileBudget::beginFrame (juce::Rectangle<float> area, Places places)
@@ -67,6 +69,7 @@ void PileBudget::beginFrame (juce::Rectangle<float> area, Places places)
     sides = places;
     markGrid.reset (area, juce::jmax (smallestPlacePx, places.markPx));
     handleGrid.reset (area, juce::jmax (smallestPlacePx, places.handlePx));
+    selectedGrid.reset (area, juce::jmax (smallestPlacePx, places.selectedMarkPx));
     spans.reset (area.getX(), area.getWidth(), spanColumnPx);
 }
 
@@ -85,6 +88,23 @@ bool PileBudget::takeMark (float x, float y, int look)
         return false;
     }
     *cell = (std::uint16_t) (*cell + (1 << shift));
+    return true;
+}
+
+bool PileBudget::takeSelectedMark (float x, float y, bool original)
+{
+    if (! counting)
+        return true;
+    auto* cell = selectedGrid.cellAt (selectedMarks, x, y);
+    if (cell == nullptr)
+        return true;
+    const auto bit = (std::uint8_t) (original ? 2 : 1);
+    if ((*cell & bit) != 0)
+    {
+        ++refusedMarkCount;
+        return false;
+    }
+    *cell = (std::uint8_t) (*cell | bit);
     return true;
 }
 

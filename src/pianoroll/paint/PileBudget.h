@@ -23,6 +23,11 @@ namespace glimmerkey::pianoroll
       crowded view (more notes than pixel columns) as wide as the mark: there tens of thousands of
       long notes lay their marks over every part of the view, a few apart on each pixel but a few
       hundred on each mark's size, and a frame drew every one of them;
+    - in a view that is not crowded, a selected point's mark, one on a square half as wide as the
+      mark (counted apart from the other marks, so it shows wherever they lie): a recorded bend of
+      thousands of points, all selected, lays them a fraction of a pixel apart, and every frame
+      after a move drew each of them, hundreds of times over each pixel of its ribbon; marks
+      further apart than the square's diagonal never share one, so each of them shows;
     - a selected pitch point's bezier handle, by the place of its diamond: `perPlace` on a 2 x 2 px
       square, or in a crowded view one on a box of the diamond's size (as the end handles of a
       crowd are thinned), where the handles of a whole selection's points lie on one another;
@@ -44,17 +49,18 @@ public:
         float markPx = 2.0f;    ///< a pitch point's mark's square
         float handlePx = 2.0f;  ///< a bezier handle's diamond's square
         int handlesPerPlace = perPlace;
+        float selectedMarkPx = 2.0f; ///< a selected point's mark's square, in a view not crowded
         /** A crowded view's: a mark's square as wide as the mark (`markSize`), a handle's as wide
             as its diamond (`diamondSize`), holding one handle. */
         static Places crowded (float markSize, float diamondSize) noexcept;
+        /** A view's that is not crowded, its marks `markSize` wide. */
+        static Places apart (float markSize) noexcept;
     };
 
     /** Forgets every mark: `area` is where this paint's marks can lie (beyond it none is counted,
         so all are drawn), `places` how far apart marks on one place may lie. Until the next
         beginFrame or endFrame, the takes count. */
     void beginFrame (juce::Rectangle<float> area, Places places);
-    /** As above, with a view's places that is not crowded. */
-    void beginFrame (juce::Rectangle<float> area);
     /** Every take grants its room until the next beginFrame: what is drawn after the notes pass
         (a flash, a repeat, a dialog's preview) draws every mark of its notes. */
     void endFrame() noexcept { counting = false; }
@@ -72,6 +78,11 @@ public:
         the keys `keysReached` (nearest keys, from the row's own): false when every column it covers
         already holds `perPlace` such marks of that row and band. */
     bool takeSpan (float rowTop, juce::Range<int> keysReached, float x0, float x1, bool outline);
+
+    /** Takes a place for a selected point's mark (`original`: an automatic end point's) centred on
+        (x, y), in a view that is not crowded: false when one of its kind already lies on its
+        square, so this one is not drawn. */
+    bool takeSelectedMark (float x, float y, bool original);
 
     /** Takes a place for a bezier handle whose diamond is centred on (x, y): false when its square
         already holds its share of handles, so this one is not drawn. */
@@ -97,10 +108,12 @@ private:
 
     bool counting = false;
     Places sides;
-    PlaceGrid markGrid, handleGrid;
+    PlaceGrid markGrid, handleGrid, selectedGrid;
     // Four bits a look for each square of the area.
     std::vector<std::uint16_t> marks;
     std::vector<std::uint8_t> handles;
+    // A bit for each kind of selected mark (of its own, an end point's) on each square.
+    std::vector<std::uint8_t> selectedMarks;
     /** The stacked-copy marks laid over each column of a row and band of keys. */
     ColumnCounts spans;
     std::size_t refusedMarkCount = 0, refusedSpanCount = 0, refusedHandleCount = 0;

@@ -214,12 +214,15 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
         // A point on a place that already holds a few marks like its own (a pile of notes that
         // differ, their points a hair apart; a crowd's, a mark's width apart) would only cover
         // theirs; the points a person is working on (hovered, current, the primary note's) always
-        // show. A selected point always shows in a view that is not crowded; in a crowded one (a
+        // show. In a view that is not crowded a selected point counts among the selected ones
+        // only, so it shows wherever it lies apart from them (a recorded bend's thousands of
+        // selected points a fraction of a pixel apart show one on each place); in a crowded one (a
         // click there selects a point of each of thousands of selected notes) it takes its place
         // among the glossy marks it lies with, so the crowd keeps the mix of colours it showed.
         const bool working = hovered || current || lfoRange || note.id == sel.primaryId;
-        if (mt.pile != nullptr && ! working && (! pointSelected || mt.crowded)
-            && ! mt.pile->takeMark (x, y, PileBudget::markLook (noteSelected || pointSelected, p.original)))
+        if (mt.pile != nullptr && ! working
+            && ! (pointSelected && ! mt.crowded ? mt.pile->takeSelectedMark (x, y, p.original)
+                                                : mt.pile->takeMark (x, y, PileBudget::markLook (noteSelected || pointSelected, p.original))))
             continue;
 
         if (noteSelected || pointSelected)

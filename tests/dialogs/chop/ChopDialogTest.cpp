@@ -6,6 +6,7 @@
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/DrawCountingRenderer.h"
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace glimmerkey;
 using dialogs::ChopDialog;
@@ -156,6 +158,52 @@ TEST_F (ChopDialogFixture, ARhythmRowSelectsRhythmModeAndUserRhythmsAppearAfterA
     dialog.userRhythmsFolder.getChildFile ("Mine.mid").deleteFile();
     dialog.reloadUserRhythms();
     EXPECT_EQ (dialog.selectedRhythm, 0) << "a vanished rhythm falls back to the first";
+}
+
+TEST_F (ChopDialogFixture, RhythmRowsOfMoreSlicesThanPixelsCostTheirPixelsAndRowsOutOfViewNothing)
+{
+    // Takes saved as rhythms, as many as a folder scan reads, each of the most slices a rhythm may
+    // hold, all in the first half of its loop; then one of two slices, whose bars show one by one.
+    dialogs::ChopRhythm take;
+    take.length = dialogs::ChopRhythmLimits::maxLengthBeats;
+    for (int i = 0; i < dialogs::ChopRhythmLimits::maxEvents; ++i)
+        take.events.push_back ({ i * 0.125, i * 0.125 + 0.0625 });
+    const int builtIn = (int) dialog.rhythms.size();
+    for (int i = 0; i < 30; ++i)
+    {
+        dialog.rhythms.push_back (take);
+        dialog.rhythmNames.push_back ("Take " + std::to_string (i));
+    }
+    dialog.rhythms.push_back ({ 4.0, { { 0.0, 1.0 }, { 2.0, 3.0 } } });
+    dialog.rhythmNames.push_back ("Two");
+    dialog.layoutRhythmList();
+    clickAt (dialog.modeToggleBounds[1]);
+    auto& list = dialog.rhythmList;
+    const int lastTake = builtIn + 29;
+    dialog.rhythmViewport.setViewPosition (0, list.rowTop (lastTake));
+
+    juce::Image image (juce::Image::ARGB, dialog.getWidth(), dialog.getHeight(), true, juce::SoftwareImageType());
+    test::DrawCountingRenderer counting (image);
+    {
+        juce::Graphics g (counting);
+        dialog.paintEntireComponent (g, true);
+    }
+    test::writeReviewPicture (image, "chop-dialog-crowded-rhythms.png");
+    // A bar per slice made 4,096 paths a row, and the rows out of view made theirs too.
+    EXPECT_LT (counting.paths + counting.rects, 600) << counting.paths << " paths, " << counting.rects << " rectangles";
+
+    // The take's strip is shaded over the half of the loop its slices fill, and only there; the
+    // two-slice rhythm's bars show apart, the gap between them the strip's own colour.
+    const auto at = [&] (int row, float fraction) {
+        const float tw = (float) list.getWidth() - 130.0f - 8.0f;
+        return dialog.getLocalPoint (&list, juce::Point<float> (130.0f + fraction * tw, (float) list.rowTop (row) + 15.0f)).toInt();
+    };
+    const auto brightness = [&] (juce::Point<int> p) { return image.getPixelAt (p.x, p.y).getPerceivedBrightness(); };
+    EXPECT_GT (brightness (at (lastTake, 0.25f)), brightness (at (lastTake, 0.75f)) + 0.05f) << "the slices' half is not shaded";
+    const int two = lastTake + 1;
+    EXPECT_GT (brightness (at (two, 0.125f)), brightness (at (two, 0.375f)) + 0.1f) << "a bar of two does not show";
+    EXPECT_GT (brightness (at (two, 0.625f)), brightness (at (two, 0.375f)) + 0.1f) << "the second bar of two does not show";
+    EXPECT_NEAR (brightness (at (two, 0.375f)), brightness (at (lastTake, 0.75f)), 0.02f) << "the gap is not the strip's colour";
 }
 
 TEST_F (ChopDialogFixture, PresetsSaveAndLoadTheControls)

@@ -1,6 +1,7 @@
 // The velocity lane over a big selection: each selected stem's ring is built over a clip cut down
 // to the ring (an edge table as tall as the lane per ring made thousands of selected stems cost
-// seconds), and the lane visits only the notes whose stems can show.
+// seconds), or in a crowd stamped with its dot; the lane visits only the notes whose stems can
+// show, draws the lines a crowd's column can show, and a frame collects no start per note.
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -9,13 +10,18 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/FillWatcher.h"
+#include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/support/RollPaintBench.h"
+#include "support/AllocationCounter.h"
+#include "support/DrawCountingRenderer.h"
 #include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using glimmerkey::test::RollBench;
 namespace model = glimmerkey::model;
@@ -46,11 +52,28 @@ void selectIntoVelocityLane (RollBench& bench, int count, double spacing, const 
     bench.render();
 }
 
-/** One paint of the whole roll, watching the fills of a selected stem's ring on the dark theme;
-    the picture is kept for review as `picture`. */
+/** The fills of a selected stem's ring on the dark theme, and the dots stamped on the lane (small
+    pictures; the lane's background is drawn from larger ones). */
+struct LaneWatcher : glimmerkey::test::FillWatcher
+{
+    LaneWatcher (const juce::Image& image, juce::Rectangle<float> laneArea)
+        : FillWatcher (image, juce::Colour (0xccf1f5f9)), lane (laneArea)
+    {
+    }
+    void drawImage (const juce::Image& picture, const juce::AffineTransform& t) override
+    {
+        if (picture.getWidth() <= 16 && lane.intersects (picture.getBounds().toFloat().transformedBy (t)))
+            ++stamps;
+        FillWatcher::drawImage (picture, t);
+    }
+    juce::Rectangle<float> lane;
+    int stamps = 0;
+};
+
+/** One paint of the whole roll, watching the lane; the picture is kept for review as `picture`. */
 struct RingPaint
 {
-    RingPaint (RollBench& bench, const char* picture)
+    RingPaint (RollBench& bench, const char* picture) : watcher (image, bench.geometry().expressionLaneArea().toFloat())
     {
         {
             juce::Graphics g (watcher);
@@ -60,7 +83,7 @@ struct RingPaint
     }
 
     juce::Image image { juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType() };
-    glimmerkey::test::FillWatcher watcher { image, juce::Colour (0xccf1f5f9) };
+    LaneWatcher watcher;
 };
 } // namespace
 
@@ -103,9 +126,94 @@ TEST (CrowdedVelocityStems, StemsSharingAPixelColumnAndVelocityDrawOnceAndLabels
     const auto geometry = bench.geometry();
     const float laneWidth = (float) geometry.expressionLaneArea().getWidth();
     ASSERT_GT ((float) lanes.stemsInView.size(), laneWidth) << "the lane is not crowded";
-    // One ring per pixel column the notes cover, per velocity.
+    // One dot and ring per pixel column the notes cover, per velocity, stamped together.
     const int columns = (int) std::ceil (0.0005 * count * geometry.pixelsPerBeat()) + 2;
-    EXPECT_GE ((int) watcher.fills.size(), 2) << "the selected stems drew no rings";
-    EXPECT_LE ((int) watcher.fills.size(), 2 * columns);
-    EXPECT_LT ((int) watcher.fills.size(), count / 5);
+    EXPECT_EQ ((int) watcher.fills.size(), 0) << "a crowd's rings are stamped with their dots, not stroked";
+    EXPECT_GE (watcher.stamps, 2) << "the selected stems drew no dots";
+    EXPECT_LE (watcher.stamps, 2 * columns);
+    EXPECT_LT (watcher.stamps, count / 5);
+}
+
+namespace
+{
+/** The velocity lane of a roll bench (no window) at 1000 x 700 over `count` notes `spacing` beats
+    apart from beat 0, note `i` of velocity `velocityOf (i)`, all selected but the last (a
+    whole-selection drag's frame: every start is one the lane could be asked about), one frame
+    painted; `paint` paints the panel again into `image`. */
+struct LaneOnly
+{
+    LaneOnly (int count, double spacing, const std::function<int (int)>& velocityOf)
+    {
+        auto& panel = bench.state.panels.expression;
+        panel.open = true;
+        panel.progress = 1.0f;
+        panel.laneKind = 0;
+        model::NoteSequence::NoteList notes;
+        for (int i = 0; i < count; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 60 + i % 12;
+            n.startBeat = spacing * i;
+            n.lengthBeats = 0.25;
+            n.velocity = velocityOf (i);
+            notes.push_back (n);
+        }
+        bench.sequence.setNotesWithNewIds (notes);
+        const auto all = bench.sequence.copyNotes();
+        for (std::size_t i = 0; i + 1 < all.size(); ++i)
+            bench.state.selection.notes.insert (all[i].id);
+        bench.scrollTo (0.0, 80.0);
+        bench.render();
+        paint();
+    }
+
+    void paint (juce::LowLevelGraphicsContext* renderer = nullptr)
+    {
+        std::unique_ptr<juce::Graphics> own = renderer != nullptr ? std::make_unique<juce::Graphics> (*renderer)
+                                                                  : std::make_unique<juce::Graphics> (image);
+        glimmerkey::pianoroll::drawExpressionPanel (bench.context (*own), lanes);
+    }
+
+    glimmerkey::test::RollPaintBench bench { 1000, 700 };
+    glimmerkey::pianoroll::LanesState lanes;
+    juce::Image image { juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType() };
+};
+} // namespace
+
+TEST (CrowdedVelocityStems, ACrowdsFrameCollectsNoStartPerNoteAndDrawsTheLinesAColumnCanShow)
+{
+    // A zoomed-out take: a hundred notes on each pixel column, every velocity among them.
+    constexpr int count = 3000;
+    LaneOnly crowd (count, 0.0005, [] (int i) { return 1 + (i * 37) % 127; });
+    ASSERT_GT ((float) crowd.lanes.stemsInView.size(), (float) crowd.bench.geometry().expressionLaneArea().getWidth())
+        << "the lane is not crowded";
+    // A set of the starts drawn, made and freed each frame, allocated once for each of them: the
+    // frame allocates what a frame of the whole selection (which asks about no start) does.
+    const auto allocationsOfAFrame = [&] {
+        const glimmerkey::testsupport::AllocationCounter allocations;
+        crowd.paint();
+        return allocations.count();
+    };
+    const auto askingStarts = allocationsOfAFrame();
+    const auto last = crowd.bench.sequence.copyNotes().back().id;
+    crowd.bench.state.selection.notes.insert (last);
+    crowd.paint();
+    const auto askingNone = allocationsOfAFrame();
+    crowd.bench.state.selection.notes.erase (last);
+    crowd.paint();
+    EXPECT_LT (askingStarts, askingNone + count / 20) << "the frame allocated for the notes' starts";
+    glimmerkey::test::DrawCountingRenderer counting (crowd.image);
+    crowd.paint (&counting);
+    glimmerkey::test::writeReviewPicture (crowd.image, "crowded-velocity-lines.png");
+    // Each stem's line is a rectangle: under a few lines of its look as tall, one shows nothing.
+    const float columns = (float) (0.0005 * count) * crowd.bench.geometry().pixelsPerBeat() + 2.0f;
+    EXPECT_LT ((float) counting.rects, columns * 40.0f) << "every stem of a column drew its line";
+
+    // Stacked notes cost one stem unless selected, as in any view: four unselected notes on one
+    // start draw a single dot.
+    LaneOnly stacked (4, 0.0, [] (int i) { return 30 + 30 * i; });
+    LaneWatcher stackCount (stacked.image, stacked.bench.geometry().expressionLaneArea().toFloat());
+    stacked.bench.state.selection.notes.clear();
+    stacked.paint (&stackCount);
+    EXPECT_EQ (stackCount.stamps, 1) << "a stack of notes on one start drew a dot for each";
 }
