@@ -36,7 +36,6 @@ void NarrowBodyRaster::begin (const juce::Graphics& g)
         clearDirty();
     boxes.clear();
     taking = false;
-    taken = blits = 0;
     dirty = {};
     area = g.getClipBounds();
     if (area.isEmpty() || g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
@@ -58,7 +57,6 @@ bool NarrowBodyRaster::take (juce::Rectangle<float> box, juce::Colour colour)
 {
     if (! taking || ! box.isFinite())
         return false;
-    ++taken;
     // Only what lies inside the clip can show (and a box far outside it would not fit an int).
     const auto inside = box.getIntersection (area.toFloat());
     if (inside.isEmpty() || colour.getAlpha() == 0)
@@ -185,7 +183,6 @@ void NarrowBodyRaster::flush (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.drawImage (picture, dirty.getX(), dirty.getY(), dirty.getWidth(), dirty.getHeight(), from.getX(), from.getY(),
                  from.getWidth(), from.getHeight());
-    ++blits;
     // Cleared where boxes were laid, so the next blit shows only its own.
     clearDirty();
 }

@@ -35,10 +35,6 @@ public:
     /** Draws the boxes taken so far, so what is drawn next lies over them. */
     void flush (juce::Graphics& g);
 
-    bool active() const noexcept { return taking; }
-    /** How many boxes were taken and how many blits drew them, since the frame began. */
-    std::size_t takenCount() const noexcept { return taken; }
-    std::size_t blitCount() const noexcept { return blits; }
 
 private:
     struct Box
@@ -67,6 +63,5 @@ private:
         the pixels of their ends, and where their whole rows start and stop. */
     std::vector<float> ends, sums;
     bool taking = false;
-    std::size_t taken = 0, blits = 0;
 };
 } // namespace glimmerkey::pianoroll
