@@ -1,5 +1,6 @@
-// The window's frame after an edit of a sketch pasted over itself: 200,000 bent notes and a copy
-// of each on top of it (a Ctrl+V of the whole sketch at its start, as a musician's random hands
+// The window's frame after an edit of a sketch pasted over itself: `state.range (2)` bent notes
+// (200,000 as the soak's sketch, or 100,000 for a sketch of 200,000 in all) and a copy of each on
+// top of it (a Ctrl+V of the whole sketch at its start, as a musician's random hands
 // left the stand-alone app), every note selected, the view showing `state.range (0)` beats from
 // the sketch's start. Each run is one edit, the window's next two ticks and one full paint at
 // 1920 x 1080, with the edit's, the ticks' and the paint's shares: `state.range (1)` picks the
@@ -25,14 +26,12 @@
 
 namespace
 {
-constexpr int pastedOriginals = 200000;
-
-juce::MemoryBlock sketchPastedOverItself()
+juce::MemoryBlock sketchPastedOverItself (int originals)
 {
     glimmerkey::model::NoteSequence::NoteList notes;
-    notes.reserve ((std::size_t) pastedOriginals * 2);
+    notes.reserve ((std::size_t) originals * 2);
     for (int copy = 0; copy < 2; ++copy)
-        for (int i = 0; i < pastedOriginals; ++i)
+        for (int i = 0; i < originals; ++i)
             notes.push_back (glimmerkey::benchsupport::bentNote (i));
     return glimmerkey::benchsupport::sketchFileOf (notes);
 }
@@ -42,7 +41,7 @@ void editorPaintsPastedCrowdAfterEdit (benchmark::State& state)
     // The stacked-copy search goes on in a job as in the app: the frame's figures are the message
     // thread's share.
     glimmerkey::platform::ThreadPoolJobRegistry pool (2); // outlives the window, as the services do
-    auto options = glimmerkey::benchsupport::wholeWindowOn (sketchPastedOverItself());
+    auto options = glimmerkey::benchsupport::wholeWindowOn (sketchPastedOverItself ((int) state.range (2)));
     options.jobs = &pool;
     glimmerkey::test::EditorBench bench (options);
     glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
@@ -100,12 +99,16 @@ void editorPaintsPastedCrowdAfterEdit (benchmark::State& state)
     state.counters["ticksMs"] = ticksMs / runs;
     state.counters["paintMs"] = paintMs / runs;
     state.counters["notes"] = (double) notes.size();
-    glimmerkey::benchsupport::keepFrame (image, "pasted-crowd-edit-" + juce::String (state.range (0)) + "-" + juce::String (kind));
+    glimmerkey::benchsupport::keepFrame (image, "pasted-crowd-edit-" + juce::String (state.range (2)) + "-" + juce::String (kind));
 }
+// Each sketch's whole length in view (its notes start an eighth of a beat apart).
 BENCHMARK (editorPaintsPastedCrowdAfterEdit)
-    ->Args ({ 25000, 0 })
-    ->Args ({ 25000, 1 })
-    ->Args ({ 25000, 2 })
+    ->Args ({ 12500, 0, 100000 })
+    ->Args ({ 12500, 1, 100000 })
+    ->Args ({ 12500, 2, 100000 })
+    ->Args ({ 25000, 0, 200000 })
+    ->Args ({ 25000, 1, 200000 })
+    ->Args ({ 25000, 2, 200000 })
     ->Unit (benchmark::kMillisecond)
     ->Iterations (4);
 } // namespace

@@ -5,8 +5,11 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/SelectedNotesStamp.h"
+#include "model/sequence/NoteCellList.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace glimmerkey::pianoroll::selectionBoxes
 {
@@ -51,15 +54,58 @@ bool curveInside (const Bounds& b, const model::NoteData& note, double base) noe
     return base + lo > b.minPitch + margin && base + hi < b.maxPitch - margin;
 }
 
+void includeNote (Bounds& b, const model::NoteData& note)
+{
+    const double base = note.effectivePitch();
+    if (b.empty)
+    {
+        b = { note.startBeat, note.endBeat(), base, base, false };
+    }
+    b.minBeat = juce::jmin (b.minBeat, note.startBeat);
+    b.maxBeat = juce::jmax (b.maxBeat, note.endBeat());
+    includePitch (b, base);
+    if (note.pitchPoints.empty())
+        return;
+    for (const auto& p : note.pitchPoints)
+        includePitch (b, base + p.pitch);
+    // A selection of every note of a large sketch is measured at every paint: the samples
+    // are taken only where they can move the bounds.
+    if (note.lengthBeats >= 0.0001 && ! curveInside (b, note, base))
+        for (int i = 0; i <= boundsSamples; ++i)
+            includePitch (b, base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
+}
+
+void includeBounds (Bounds& b, const Bounds& other) noexcept
+{
+    if (other.empty)
+        return;
+    if (b.empty)
+    {
+        b = other;
+        return;
+    }
+    b.minBeat = juce::jmin (b.minBeat, other.minBeat);
+    b.maxBeat = juce::jmax (b.maxBeat, other.maxBeat);
+    b.minPitch = juce::jmin (b.minPitch, other.minPitch);
+    b.maxPitch = juce::jmax (b.maxPitch, other.maxPitch);
+}
+
 /** The bounds last measured, with the stamps of the notes and of the selected set they were
     measured over: with every note of a large sketch selected, the box is asked for at each paint
     and at each pointer move over the roll (its handles), and nothing has changed between most of
-    them. The roll lives on the message thread; a thread of its own keeps its own answer. */
+    them. They are kept per chunk of the notes' cell list too: an edit of a few notes makes a list
+    that shares every other chunk with the last, and only the chunks that changed are walked again
+    while the selected set stays (the chunks are named by weak references, so a chunk freed and
+    its address taken again is never mistaken for the one measured). The roll lives on the
+    message thread; a thread of its own keeps its own answer. */
 struct SelectionBoundsMemo
 {
     bool valid = false;
     SelectedNotesStamp stamp;
     Bounds bounds;
+    std::vector<std::weak_ptr<const model::NoteCellList::Chunk>> chunks;
+    std::vector<Bounds> chunkBounds;
+    std::size_t walked = 0;
 };
 
 thread_local SelectionBoundsMemo selectionBoundsMemo;
@@ -68,26 +114,38 @@ Bounds measureSelectionBounds (const RollNotes& notes, const RollSelection& sele
 {
     Bounds b;
     for (const auto& note : notes)
+        if (selection.isSelected (note.id))
+            includeNote (b, note);
+    return b;
+}
+
+/** The bounds over the chunks of `notes`' cell list, walking again only the chunks the memo's
+    list does not share (all of them when `sameSelection` is false). */
+Bounds measureByChunks (SelectionBoundsMemo& memo, const RollNotes& notes, const RollSelection& selection, bool sameSelection)
+{
+    const auto& cells = *notes.sharedCells();
+    const std::size_t chunks = cells.chunkCount();
+    if (! sameSelection || memo.chunks.size() != chunks)
     {
-        if (! selection.isSelected (note.id))
-            continue;
-        const double base = note.effectivePitch();
-        if (b.empty)
+        memo.chunks.assign (chunks, {});
+        memo.chunkBounds.assign (chunks, {});
+    }
+    Bounds b;
+    for (std::size_t c = 0; c < chunks; ++c)
+    {
+        if (memo.chunks[c].lock().get() != cells.chunkAt (c))
         {
-            b = { note.startBeat, note.endBeat(), base, base, false };
+            Bounds own;
+            const std::size_t from = c * model::NoteCellList::chunkSize;
+            const std::size_t to = juce::jmin (notes.size(), from + model::NoteCellList::chunkSize);
+            for (std::size_t i = from; i < to; ++i)
+                if (selection.isSelected (notes[i].id))
+                    includeNote (own, notes[i]);
+            memo.walked += to - from;
+            memo.chunkBounds[c] = own;
+            memo.chunks[c] = cells.sharedChunkAt (c);
         }
-        b.minBeat = juce::jmin (b.minBeat, note.startBeat);
-        b.maxBeat = juce::jmax (b.maxBeat, note.endBeat());
-        includePitch (b, base);
-        if (note.pitchPoints.empty())
-            continue;
-        for (const auto& p : note.pitchPoints)
-            includePitch (b, base + p.pitch);
-        // A selection of every note of a large sketch is measured at every paint: the samples
-        // are taken only where they can move the bounds.
-        if (note.lengthBeats >= 0.0001 && ! curveInside (b, note, base))
-            for (int i = 0; i <= boundsSamples; ++i)
-                includePitch (b, base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
+        includeBounds (b, memo.chunkBounds[c]);
     }
     return b;
 }
@@ -97,9 +155,28 @@ Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
 {
     auto& memo = selectionBoundsMemo;
     const auto stamp = SelectedNotesStamp::of (notes, selection);
-    if (! memo.valid || memo.stamp != stamp)
-        memo = { true, stamp, measureSelectionBounds (notes, selection) };
+    if (memo.valid && memo.stamp == stamp)
+        return memo.bounds;
+    const bool sameSelection = memo.valid && memo.stamp.selectedStamp == stamp.selectedStamp
+                               && memo.stamp.selectedCount == stamp.selectedCount && memo.stamp.primaryId == stamp.primaryId;
+    const auto& cells = notes.sharedCells();
+    if (cells != nullptr && cells->size() == notes.size())
+        memo.bounds = measureByChunks (memo, notes, selection, sameSelection);
+    else
+    {
+        memo.chunks.clear();
+        memo.chunkBounds.clear();
+        memo.bounds = measureSelectionBounds (notes, selection);
+        memo.walked += notes.size();
+    }
+    memo.valid = true;
+    memo.stamp = stamp;
     return memo.bounds;
+}
+
+std::size_t selectionBoundsNotesWalked() noexcept
+{
+    return selectionBoundsMemo.walked;
 }
 
 juce::Rectangle<float> selectionBox (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection)

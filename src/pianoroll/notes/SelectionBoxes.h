@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstddef>
+
 namespace glimmerkey::pianoroll
 {
 class RollGeometry;
@@ -22,6 +24,9 @@ struct Bounds
 /** The selected notes' bounds: their beats, and their base pitches and the pitches their curves
     reach (each point and 21 samples along the curve). */
 Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection);
+/** How many notes selectionBounds has looked at on this thread (the paint report's and the tests'
+    measure of what a frame walks). */
+std::size_t selectionBoundsNotesWalked() noexcept;
 
 /** The box around the selected notes on screen: from the row of the highest pitch (0.15 of a
     row down) to the row of the lowest (0.85 down). Empty when nothing is selected. */

@@ -73,28 +73,18 @@ juce::Rectangle<float> NarrowBentNote::area (const model::NoteData& note, const 
     return { xs, top, right - xs, juce::jmax (1.0f, bottom - top) };
 }
 
-void NarrowBentNote::draw (juce::Graphics& g, const NoteFill& fill, bool selected, const RollGeometry& geometry,
-                           float x0, float w, float rowTop, float rowH, juce::Range<double> range)
-{
-    const auto box = area (fill.note, geometry, fill.frame, x0, w, rowTop, rowH, range);
-    if (box.isEmpty())
-        return;
-    g.setColour (fill.solidColour (selected));
-    g.fillRect (box);
-}
-
-void NarrowBentNote::drawPart (juce::Graphics& g, const NoteFill& fill, bool selected, const RollGeometry& geometry,
-                               float x0, float w, float rowTop, float rowH, juce::Range<float> part)
+juce::Rectangle<float> NarrowBentNote::partArea (const NoteFill& fill, const RollGeometry& geometry, float x0, float w,
+                                                 float rowTop, float rowH, juce::Range<float> part)
 {
     const auto& note = fill.note;
     if (note.pitchPoints.empty() || ! (w > 0.0f))
-        return;
+        return {};
     const auto pen = ribbonOnRow (note, geometry, rowTop, rowH,
                                   { fill.frame.noteThickness, fill.frame.edoGrid, fill.frame.pitchStep, fill.frame.widthSource });
     const double t0 = juce::jlimit (0.0, 1.0, note.pitchPoints.front().time);
     const float from = juce::jmax (part.getStart(), x0 + w * (float) t0), to = juce::jmin (part.getEnd(), x0 + w);
     if (! (to > from) || ! std::isfinite (from) || ! std::isfinite (to))
-        return;
+        return {};
     // The curve sampled two pixels apart across the part (and at its ends): a part is a column or
     // two wide, so a few samples hold where it runs.
     const int samples = juce::jlimit (1, 16, (int) std::ceil ((to - from) / 2.0f));
@@ -108,8 +98,7 @@ void NarrowBentNote::drawPart (juce::Graphics& g, const NoteFill& fill, bool sel
         bottom = juce::jmax (bottom, y + radius);
     }
     if (! std::isfinite (top) || ! std::isfinite (bottom))
-        return;
-    g.setColour (fill.solidColour (selected));
-    g.fillRect (juce::Rectangle<float>::leftTopRightBottom (from, top, to, juce::jmax (bottom, top + 1.0f)));
+        return {};
+    return juce::Rectangle<float>::leftTopRightBottom (from, top, to, juce::jmax (bottom, top + 1.0f));
 }
 } // namespace glimmerkey::pianoroll

@@ -24,15 +24,11 @@ struct NarrowBentNote
     static juce::Rectangle<float> area (const model::NoteData& note, const RollGeometry& geometry, const PaintFrame& frame,
                                         float x0, float w, float rowTop, float rowH, juce::Range<double> range) noexcept;
 
-    /** Draws the part [part.start, part.end) of a note's curve (pixels) as the keys the curve
-        and its pen cover there, in one colour: a crowded view's note that shows only around the
-        curves of the notes drawn over it, a few pixels at a time, where its shadow and shading
-        would lie under theirs. */
-    static void drawPart (juce::Graphics& g, const NoteFill& fill, bool selected, const RollGeometry& geometry, float x0,
-                          float w, float rowTop, float rowH, juce::Range<float> part);
-
-    /** Draws the area; `range` is the note's curveRange. */
-    static void draw (juce::Graphics& g, const NoteFill& fill, bool selected, const RollGeometry& geometry, float x0,
-                      float w, float rowTop, float rowH, juce::Range<double> range);
+    /** The area of the part [part.start, part.end) of a note's curve (pixels): the keys the curve
+        and its pen cover there, drawn in one colour for a crowded view's note that shows only
+        around the curves of the notes drawn over it, a few pixels at a time, where its shadow and
+        shading would lie under theirs. Empty when that part draws nothing. */
+    static juce::Rectangle<float> partArea (const NoteFill& fill, const RollGeometry& geometry, float x0, float w,
+                                            float rowTop, float rowH, juce::Range<float> part);
 };
 } // namespace glimmerkey::pianoroll

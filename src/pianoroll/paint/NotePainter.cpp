@@ -77,14 +77,19 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
         if (part.isEmpty())
             part = { x0, x0 + w };
         const NoteFill fill { note, m.frame, opacityOf (note) };
-        NarrowBentNote::drawPart (g, fill, selected, geo, x0, w, geo.pitchToY (note.effectivePitch()), geo.rowHeight(),
-                                  part.getIntersectionWith ({ grid.getX() - 2.0f, grid.getRight() + 2.0f }));
+        const auto box = NarrowBentNote::partArea (fill, geo, x0, w, geo.pitchToY (note.effectivePitch()), geo.rowHeight(),
+                                                   part.getIntersectionWith ({ grid.getX() - 2.0f, grid.getRight() + 2.0f }));
+        if (! box.isEmpty())
+            fillNarrowBody (g, box, fill.solidColour (selected));
         drawPitchHandles (g, note, selected);
         return;
     }
     // Partly under them: only the part that shows is drawn (its curve sampled there alone).
     if (const auto part = buried != nullptr ? buried->shownPartOf (&note) : juce::Range<float>(); ! part.isEmpty())
     {
+        // The narrow bodies taken so far were drawn under the clip as it was: they are drawn
+        // before it is cut, and this note's own before it is restored.
+        m.narrowBodies.flush (g);
         juce::Graphics::ScopedSaveState shownOnly (g);
         const auto& grid = c.layout.grid;
         if (! g.reduceClipRegion (juce::Rectangle<float> (part.getStart(), grid.getY() - 1.0e4f, part.getLength(), grid.getHeight() + 2.0e4f)
@@ -92,6 +97,7 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
             return;
         const NotePainter within (c, m, nullptr, pile, part);
         within.drawNote (g, note, selected);
+        m.narrowBodies.flush (g);
         return;
     }
 
@@ -141,12 +147,12 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
         // cover its neighbours', at the cost of a dozen path fills each (chopped parts of a whole
         // sketch are hundreds of thousands). It has no room for a label, nor for base lines under
         // its LFOs.
-        g.setColour (fill.solidColour (selected));
-        g.fillRect (flatBodyOf (x0, w, rowTop, rowH));
+        fillNarrowBody (g, flatBodyOf (x0, w, rowTop, rowH), fill.solidColour (selected));
         return;
     }
     if (note.pitchPoints.empty())
     {
+        m.narrowBodies.flush (g);
         // Every fill below builds its edge table over the whole clip, so the clip is first cut
         // down to what this note can cover (halo, shadows, width ribbon): thousands of notes then
         // cost what their own pixels cost, not a full-height table each.
@@ -182,16 +188,30 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
     {
         // Among more notes than pixel columns, a curve a pixel or two wide shows only the keys it
         // covers; it has no room for a label, nor for base lines under its LFOs.
-        NarrowBentNote::draw (g, fill, selected, geo, x0, w, rowTop, rowH, m.narrowRanges.rangeOf (note, &note == m.sketchNote));
+        const auto box = NarrowBentNote::area (note, geo, frame, x0, w, rowTop, rowH, m.narrowRanges.rangeOf (note, &note == m.sketchNote));
+        if (! box.isEmpty())
+            fillNarrowBody (g, box, fill.solidColour (selected));
         return;
     }
     else
+    {
+        m.narrowBodies.flush (g);
         BentNotePainter { geo, m, drawnGrid() }.draw (g, fill, selected, x0, w, rowTop, rowH);
+    }
 
     if (! frame.cleanView)
         drawLabel (g, note, x0, w, rowTop, rowH);
     if (! frame.playing)
         drawLfoBaseLines (g, note, x0, w, centreY);
+}
+
+void NotePainter::fillNarrowBody (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour) const
+{
+    if (m.narrowBodies.take (box, colour))
+        return;
+    m.narrowBodies.flush (g);
+    g.setColour (colour);
+    g.fillRect (box);
 }
 
 juce::String NotePainter::labelText (const model::NoteData& note) const
@@ -366,6 +386,8 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
                 return;
             if (budgeted && ! onActiveSegment && ! pile->takeHandle (end.x, end.y))
                 return;
+            // Over the narrow bodies taken so far, as it was over them when each was filled.
+            m.narrowBodies.flush (g);
             juce::Graphics::ScopedSaveState own (g);
             g.reduceClipRegion (reach.getSmallestIntegerContainer());
             drawCurveSegment (g, point, end, juce::Colour (0x99f97316), 1.0f, p.broken, 1.0f);

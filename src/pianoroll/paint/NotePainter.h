@@ -51,6 +51,9 @@ private:
     /** The bar a note without pitch points is drawn as: x0 and w its left edge and width, rowTop
         and rowH its row. */
     juce::Rectangle<float> flatBodyOf (float x0, float w, float rowTop, float rowH) const;
+    /** A crowded view's narrow body, a box of one colour: taken by the notes pass's raster while
+        it runs, else filled here. */
+    void fillNarrowBody (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour) const;
     void drawLabel (juce::Graphics& g, const model::NoteData& note, float x0, float w, float rowTop, float rowH) const;
     void drawLfoBaseLines (juce::Graphics& g, const model::NoteData& note, float x0, float w, float centreY) const;
 

@@ -626,6 +626,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     m.unselected.clear();
     m.selected.clear();
     m.soloed.clear();
+    m.selectedIds.refresh (c.state.selection);
     for (const auto* note : m.inView)
     {
         const auto& n = *note;
@@ -639,15 +640,18 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             if (clip.getY() - 24.0f > y + 8.0f * r || clip.getBottom() + 24.0f < y - 8.0f * r)
                 continue;
         }
-        else if (! n.chopOn && ! c.state.selection.points.hasPointsOf (n.id))
+        else if (const float rowTop = geo.pitchToY (n.effectivePitch());
+                 (rowTop + r < clip.getY() || rowTop > clip.getBottom()) && ! n.chopOn && ! c.state.selection.points.hasPointsOf (n.id))
         {
             // A long bent note above or below the clip: its body can reach no pixel of it (its
-            // selected points' handles reach further, so a note with those is always drawn).
+            // selected points' handles reach further, so a note with those is always drawn). Its
+            // reach holds its own row, so a note whose row meets the clip is drawn without
+            // measuring its curve (in a view of the whole roll, every note).
             if (const auto reach = bentNoteReach (n, geo, m.frame);
                 ! reach.isEmpty() && (reach.getEnd() < clip.getY() || reach.getStart() > clip.getBottom()))
                 continue;
         }
-        (c.state.selection.isSelected (n.id) ? m.selected : m.unselected).push_back (&n);
+        (m.selectedIds.isSelected (n.id) ? m.selected : m.unselected).push_back (&n);
     }
     sortForDrawing (m.unselected);
     sortForDrawing (m.selected);
@@ -692,6 +696,11 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     m.narrowRanges.refresh (c.notes);
     if (solo)
         g.beginTransparencyLayer (0.28f);
+    // Among more notes than pixel columns, the narrow bodies lie on one another dozens deep: they
+    // are laid into one picture of the clip and drawn in a blit (before anything else is drawn
+    // over them), so their cost follows the pixels rather than the notes.
+    if (m.crowdedIn (grid))
+        m.narrowBodies.begin (g);
     for (const auto* n : m.unselected)
     {
         m.sketchNote = n;
@@ -730,6 +739,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             painter.drawNote (g, *n, true);
         }
     }
+    m.narrowBodies.end (g);
     m.sketchNote = nullptr;
     m.joins = nullptr;
     if (! m.stacked.duplicates().empty() || ! m.stacked.kept().empty())

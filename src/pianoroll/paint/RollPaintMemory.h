@@ -8,6 +8,7 @@
 #include "pianoroll/paint/GridImageCache.h"
 #include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/MitredRibbon.h"
+#include "pianoroll/paint/NarrowBodyRaster.h"
 #include "pianoroll/paint/NarrowCurveRanges.h"
 #include "pianoroll/paint/NavigationMemory.h"
 #include "pianoroll/paint/NoteBodyPictures.h"
@@ -18,6 +19,7 @@
 #include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/paint/PointMarkPictures.h"
 #include "pianoroll/paint/RunnerSprites.h"
+#include "pianoroll/paint/SelectedIdBits.h"
 #include "pianoroll/paint/SamePitchSpans.h"
 #include "uikit/ShadowPictures.h"
 #include "pianoroll/paint/TextPictures.h"
@@ -103,6 +105,8 @@ struct RollPaintMemory
     /** More notes in view than `grid` has pixel columns: a note a pixel or two wide, or narrower
         than a marker, would only pile its details on its neighbours'. */
     bool crowdedIn (juce::Rectangle<float> grid) const noexcept { return (float) inView.size() > grid.getWidth(); }
+    /** Which notes are selected, asked of every note in view by the notes pass. */
+    SelectedIdBits selectedIds;
     // The notes pass's lists, kept so a paint allocates nothing once they have grown.
     std::vector<const model::NoteData*> unselected, selected, soloed;
     SamePitchSpans spans;
@@ -111,6 +115,9 @@ struct RollPaintMemory
     SpansKey spansKey;
     std::uint64_t spansFills = 0;
     NarrowCurveRanges narrowRanges;
+    /** The narrow bodies of a crowded view, drawn in a blit while the notes pass draws its
+        notes. */
+    NarrowBodyRaster narrowBodies;
     /** The notes of a crowded view under a pile: found and forgotten within each notes pass, kept
         here so a crowded frame allocates nothing once its lists have grown. */
     BuriedNotes buried;

@@ -1,12 +1,14 @@
 // The selection's bounds reach every pitch a selected note's curve passes through, also where the
 // curve swings past its points and an earlier note's pitches do not already cover the swing; and they
 // follow every change of the notes and of what is selected.
+#include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace
@@ -100,4 +102,53 @@ TEST (SelectionBounds, FollowEveryChangeOfTheNotesTheSetAndThePrimary)
     EXPECT_DOUBLE_EQ (pr::selectionBoxes::selectionBounds (copy, selection).maxPitch, 64.0);
     notes.clear();
     EXPECT_TRUE (pr::selectionBoxes::selectionBounds (notes, selection).empty) << "the notes gone";
+}
+
+TEST (SelectionBounds, AnEditOfOneNoteOfABigSelectionWalksOnlyItsPartOfTheList)
+{
+    // A thousand selected notes in a list of chunks; an edit makes a list that shares every
+    // chunk but the edited note's, as the model's publish does.
+    constexpr int count = 1000;
+    pr::RollNotes::Cells cells;
+    pr::RollSelection selection;
+    for (int i = 0; i < count; ++i)
+    {
+        cells.push_back (std::make_shared<const model::NoteData> (plainNote (i + 1, 40 + i % 24)));
+        selection.notes.insert (i + 1);
+    }
+    auto list = std::make_shared<const model::NoteCellList> (cells);
+    pr::RollNotes notes;
+    notes.assign (list);
+    const auto first = pr::selectionBoxes::selectionBounds (notes, selection);
+    EXPECT_DOUBLE_EQ (first.maxPitch, 63.0);
+
+    struct Edit
+    {
+        const char* name;
+        int key;
+        double low, high;
+    };
+    const Edit edits[] = {
+        { "the middle note raised past every other", 100, 40.0, 100.0 },
+        { "the middle note lowered past every other", 12, 12.0, 63.0 },
+        { "the middle note back among the others", 50, 40.0, 63.0 },
+    };
+    for (const auto& e : edits)
+    {
+        SCOPED_TRACE (e.name);
+        cells[count / 2] = std::make_shared<const model::NoteData> (plainNote (count / 2 + 1, e.key));
+        list = std::make_shared<const model::NoteCellList> (cells, *list, nullptr);
+        notes.assign (list);
+        const auto walkedBefore = pr::selectionBoxes::selectionBoundsNotesWalked();
+        const auto b = pr::selectionBoxes::selectionBounds (notes, selection);
+        EXPECT_DOUBLE_EQ (b.minPitch, e.low);
+        EXPECT_DOUBLE_EQ (b.maxPitch, e.high);
+        EXPECT_LE (pr::selectionBoxes::selectionBoundsNotesWalked() - walkedBefore, model::NoteCellList::chunkSize);
+    }
+
+    // A change of what is selected measures every note again.
+    selection.notes.erase (count / 2 + 1);
+    const auto walkedBefore = pr::selectionBoxes::selectionBoundsNotesWalked();
+    EXPECT_DOUBLE_EQ (pr::selectionBoxes::selectionBounds (notes, selection).minPitch, 40.0);
+    EXPECT_GE (pr::selectionBoxes::selectionBoundsNotesWalked() - walkedBefore, (std::size_t) count);
 }

@@ -1,0 +1,36 @@
+#include "pianoroll/paint/SelectedIdBits.h"
+
+#include <algorithm>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+/** Ids up to this many past the selection's size get a bit each (a byte, so reading one is a
+    load); a higher id makes the set answer instead, so a selection of a few ids far out costs no
+    more memory than it did. */
+constexpr std::size_t spareIds = 1u << 20;
+} // namespace
+
+void SelectedIdBits::refresh (const RollSelection& selection)
+{
+    primary = selection.primaryId;
+    const auto& ids = selection.notes;
+    // A set's stamp is shared by its copies only, and a set emptied keeps its stamp: its size
+    // tells that apart.
+    if (followed == &selection && stamp == ids.changeStamp() && count == ids.size())
+        return;
+    followed = &selection;
+    stamp = ids.changeStamp();
+    count = ids.size();
+    ++rebuilds;
+    const int highest = ids.empty() ? -1 : *ids.asSet().rbegin();
+    usesBits = highest >= 0 && (std::size_t) highest < 2 * ids.size() + spareIds;
+    if (! usesBits)
+        return;
+    bits.assign ((std::size_t) highest + 1, 0);
+    for (const int id : ids)
+        if (id >= 0)
+            bits[(std::size_t) id] = 1;
+}
+} // namespace glimmerkey::pianoroll
