@@ -17,6 +17,7 @@
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "pianoroll/tuning/TuningSnapState.h"
 #include "theory/TuningDefinition.h"
+#include "support/BuiltInTuningIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,15 +50,6 @@ model::NoteSequence::NoteList bentChordsOverAPedal (int count)
     return notes;
 }
 
-int builtInIndex (const char* name)
-{
-    const auto list = theory::builtInTunings();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == name)
-            return (int) i;
-    return -1;
-}
-
 void BM_TunedPitchPointDragStep (benchmark::State& state)
 {
     const int count = (int) state.range (0);
@@ -69,7 +61,7 @@ void BM_TunedPitchPointDragStep (benchmark::State& state)
     const auto& c = roll->context();
 
     c.state.grid.edo = 12;
-    pianoroll::tuningactions::stateOf (c).tuningIndex = builtInIndex ("5-Limit Major");
+    pianoroll::tuningactions::stateOf (c).tuningIndex = test::builtInTuningIndex ("5-Limit Major");
     c.state.grid.tuningSnap = true;
     pianoroll::tuningactions::refreshSnapTuning (c);
     if (c.state.grid.snapTuning == nullptr || ! c.state.grid.snapTuning->rootDependent)

@@ -16,6 +16,7 @@
 #include "pianoroll/tuning/TuningSnapping.h"
 #include "pianoroll/tuning/TuningSnapState.h"
 #include "theory/TuningDefinition.h"
+#include "support/BuiltInTuningIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,15 +46,6 @@ model::NoteSequence::NoteList bentTake (int count, int copies = 1)
     return notes;
 }
 
-int builtInIndex (const char* name)
-{
-    const auto list = theory::builtInTunings();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == name)
-            return (int) i;
-    return -1;
-}
-
 void BM_BassRootedSnapShiftUpWholeSelection (benchmark::State& state)
 {
     model::NoteSequence sequence;
@@ -63,7 +55,7 @@ void BM_BassRootedSnapShiftUpWholeSelection (benchmark::State& state)
     roll->syncModelSnapshot();
     const auto& c = roll->context();
     c.state.grid.edo = 12;
-    pianoroll::tuningactions::stateOf (c).tuningIndex = builtInIndex ("5-Limit Major");
+    pianoroll::tuningactions::stateOf (c).tuningIndex = test::builtInTuningIndex ("5-Limit Major");
     c.state.grid.tuningSnap = true;
     pianoroll::tuningactions::refreshSnapTuning (c);
     if (c.state.grid.snapTuning == nullptr || ! c.state.grid.snapTuning->rootDependent)
@@ -97,7 +89,7 @@ void BM_BassRootedSnapOfWholeSelection (benchmark::State& state)
     model::NoteSequence sequence;
     sequence.replaceAllNotesWithNewIds (bentTake ((int) state.range (0), (int) state.range (1)));
     const auto list = theory::builtInTunings();
-    const auto tuning = list[(size_t) builtInIndex ("5-Limit Major")];
+    const auto tuning = list[(size_t) test::builtInTuningIndex ("5-Limit Major")];
     const pianoroll::tuningsnap::SnapSettings settings { &tuning, 12, 440.0, -1 };
     std::set<int> ids;
     for (const auto& n : sequence.copyNotes())
@@ -131,7 +123,7 @@ void BM_BassRootedSnapOfACrowd (benchmark::State& state)
     model::NoteSequence sequence;
     sequence.replaceAllNotesWithNewIds (std::move (notes));
     const auto list = theory::builtInTunings();
-    const auto tuning = list[(size_t) builtInIndex ("5-Limit Major")];
+    const auto tuning = list[(size_t) test::builtInTuningIndex ("5-Limit Major")];
     const pianoroll::tuningsnap::SnapSettings settings { &tuning, 12, 440.0, -1 };
     std::set<int> ids;
     for (const auto& n : sequence.copyNotes())

@@ -6,14 +6,13 @@
 #include "model/sequence/NoteListChange.h"
 #include "model/sequence/NoteStore.h"
 #include "pianoroll/chopgen/QuickChop.h"
-#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollJobEnd.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/core/WindowJobStatus.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "platform/JobProgress.h"
 #include "platform/JobRegistry.h"
@@ -128,34 +127,13 @@ struct ChopUnderWay
     std::shared_ptr<platform::JobProgress> job;
 };
 
-void showJob (const RollContext& context, const juce::String& text, std::shared_ptr<platform::JobProgress> job)
-{
-    if (const auto& status = context.registries.folderStates.get<WindowJobStatus>(); status.showJob)
-        status.showJob (text, std::move (job));
-}
-
 void finishRun (const RollContext& context, const std::shared_ptr<ChopRun>& run, const std::shared_ptr<platform::JobProgress>& job)
 {
     auto& underWay = context.registries.folderStates.get<ChopUnderWay>();
     if (underWay.latest != run)
         return;
     underWay = {};
-    // Only the job's own line goes: a save started meanwhile keeps its line. A job that ended at
-    // once was never shown (its handle is not back yet).
-    if (job != nullptr)
-        showJob (context, {}, job);
-    if (job != nullptr && job->isCancelled())
-    {
-        if (const auto& status = context.registries.folderStates.get<WindowJobStatus>(); status.showCancelled)
-            status.showCancelled ("Quick chop cancelled  " + juce::String (juce::CharPointer_UTF8 ("\xc2\xb7")) + "  the sketch is unchanged");
-        return;
-    }
-    if (run->outOfMemory)
-    {
-        outOfMemory::warn (context);
-        return;
-    }
-    if (! run->finished)
+    if (! rollJobs::endedWithResult (context, job, "Quick chop", run->outOfMemory, run->finished))
         return;
     std::optional<std::vector<int>> taken;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
@@ -215,7 +193,7 @@ void start (const RollContext& context, std::set<int> chosen, const LastChop& ch
     if (underWay.latest == run)
     {
         underWay.job = *handle;
-        showJob (context, "Chopping notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), *handle);
+        rollJobs::showLine (context, "Chopping notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), *handle);
     }
 }
 } // namespace glimmerkey::pianoroll::quickChopJob

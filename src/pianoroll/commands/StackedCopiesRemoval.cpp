@@ -2,15 +2,14 @@
 
 #include "model/NoteData.h"
 #include "model/NoteSequence.h"
-#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollJobEnd.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/core/WindowJobStatus.h"
 #include "pianoroll/engines/BackgroundStackedDuplicates.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/keys/KeyEdits.h"
@@ -104,34 +103,13 @@ void tellRemoved (const RollContext& context, int n)
                        4000);
 }
 
-void showJob (const RollContext& context, const juce::String& text, std::shared_ptr<platform::JobProgress> job)
-{
-    if (const auto& status = context.registries.folderStates.get<WindowJobStatus>(); status.showJob)
-        status.showJob (text, std::move (job));
-}
-
 void finishRun (const RollContext& context, const std::shared_ptr<RemovalRun>& run, const std::shared_ptr<platform::JobProgress>& job)
 {
     auto& underWay = context.registries.folderStates.get<RemovalUnderWay>();
     if (underWay.latest != run)
         return;
     underWay = {};
-    // Only the job's own text goes: a save started meanwhile keeps its line. A job that ended
-    // at once was never shown (its handle is not back yet).
-    if (job != nullptr)
-        showJob (context, {}, job);
-    if (job != nullptr && job->isCancelled())
-    {
-        if (const auto& status = context.registries.folderStates.get<WindowJobStatus>(); status.showCancelled)
-            status.showCancelled ("Remove duplicates cancelled  " + juce::String (juce::CharPointer_UTF8 ("\xc2\xb7")) + "  the sketch is unchanged");
-        return;
-    }
-    if (run->outOfMemory)
-    {
-        outOfMemory::warn (context);
-        return;
-    }
-    if (! run->finished)
+    if (! rollJobs::endedWithResult (context, job, "Remove duplicates", run->outOfMemory, run->finished))
         return;
     // What the job chose holds for the notes it searched: notes edited meanwhile (the roll's copy
     // of them taken first, so no edit it has not seen yet slips by) are searched again.
@@ -172,7 +150,7 @@ void startRun (const RollContext& context, const NoteIdSet& limit)
     if (underWay.latest == run)
     {
         underWay.job = *handle;
-        showJob (context, "Removing duplicate notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), *handle);
+        rollJobs::showLine (context, "Removing duplicate notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), *handle);
     }
 }
 

@@ -4,12 +4,11 @@
 #include "model/sequence/NoteCellList.h"
 #include "model/sequence/NoteListChange.h"
 #include "model/sequence/NoteStore.h"
-#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollJobEnd.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
-#include "pianoroll/core/WindowJobStatus.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "platform/JobProgress.h"
@@ -103,34 +102,13 @@ struct AddUnderWay
     std::shared_ptr<platform::JobProgress> job;
 };
 
-void showJob (const RollContext& context, const juce::String& text, std::shared_ptr<platform::JobProgress> job)
-{
-    if (const auto& status = context.registries.folderStates.get<WindowJobStatus>(); status.showJob)
-        status.showJob (text, std::move (job));
-}
-
 void finishRun (const RollContext& context, const std::shared_ptr<AddRun>& run, const std::shared_ptr<platform::JobProgress>& job)
 {
     auto& underWay = context.registries.folderStates.get<AddUnderWay>();
     if (underWay.latest != run)
         return;
     underWay = {};
-    // Only the job's own line goes: a save started meanwhile keeps its line. A job that ended at
-    // once was never shown (its handle is not back yet).
-    if (job != nullptr)
-        showJob (context, {}, job);
-    if (job != nullptr && job->isCancelled())
-    {
-        if (const auto& status = context.registries.folderStates.get<WindowJobStatus>(); status.showCancelled)
-            status.showCancelled (run->what + " cancelled  " + juce::String (juce::CharPointer_UTF8 ("\xc2\xb7")) + "  the sketch is unchanged");
-        return;
-    }
-    if (run->outOfMemory)
-    {
-        outOfMemory::warn (context);
-        return;
-    }
-    if (! run->finished)
+    if (! rollJobs::endedWithResult (context, job, run->what, run->outOfMemory, run->finished))
         return;
     std::optional<std::vector<int>> taken;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
@@ -215,7 +193,7 @@ void start (const RollContext& context, const juce::String& doing, const juce::S
     if (underWay.latest == run)
     {
         underWay.job = *handle;
-        showJob (context, doing, *handle);
+        rollJobs::showLine (context, doing, *handle);
     }
 }
 } // namespace glimmerkey::pianoroll::addedCopiesJob

@@ -16,6 +16,7 @@
 #include "support/HeldJobs.h"
 #include "support/PileWithCopies.h"
 #include "support/ReviewPicture.h"
+#include "support/StatusLineMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@ using namespace glimmerkey;
 
 namespace
 {
-const juce::String windowEllipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
-const juce::String windowDot (juce::CharPointer_UTF8 ("\xc2\xb7"));
 
 /** The window over a sketch of bent notes, its jobs held until the test runs them. */
 struct BigSketchWindow
@@ -94,7 +93,7 @@ TEST (SketchJobsInWindow, CtrlSReturnsBeforeTheFileIsWrittenShowsItsProgressAndE
     w.bench.tick();
     EXPECT_FALSE (w.statusText().startsWith ("Saving"));
     w.bench.tick (5);
-    const auto saving = "Saving Big tune.gk" + windowEllipsis + " 0 %  " + windowDot + "  Esc to cancel";
+    const auto saving = "Saving Big tune.gk" + test::statusEllipsis() + " 0 %  " + test::statusDot() + "  Esc to cancel";
     EXPECT_EQ (w.statusText(), saving);
     EXPECT_TRUE (w.bench.views().statusBar.isVisible());
     const auto picture = w.bench.render();
@@ -107,7 +106,7 @@ TEST (SketchJobsInWindow, CtrlSReturnsBeforeTheFileIsWrittenShowsItsProgressAndE
     w.jobs.runAndDeliver();
     EXPECT_EQ (BigSketchWindow::bytesOf (file), before);
     w.bench.tick();
-    EXPECT_EQ (w.statusText(), "Save cancelled  " + windowDot + "  Big tune.gk is unchanged");
+    EXPECT_EQ (w.statusText(), "Save cancelled  " + test::statusDot() + "  Big tune.gk is unchanged");
 
     // Saved again, with an edit made while the file is written: the file holds the sketch as it
     // was at Ctrl+S, the sketch keeps the edit.
@@ -147,8 +146,8 @@ TEST (SketchJobsInWindow, EscWhileAnOpenReadsKeepsTheOpenSketch)
         }
         ASSERT_EQ (w.jobs.held.size(), 1u);
         w.bench.tick (6);
-        EXPECT_EQ (w.statusText(), (answered ? "Opening" : "Reading") + juce::String (" Other.gk") + windowEllipsis + " 0 %  " + windowDot
-                                       + "  Esc to cancel");
+        EXPECT_EQ (w.statusText(), (answered ? "Opening" : "Reading") + juce::String (" Other.gk") + test::statusEllipsis()
+                                       + " 0 %  " + test::statusDot() + "  Esc to cancel");
 
         w.escape();
         w.jobs.runAndDeliver();
@@ -157,7 +156,7 @@ TEST (SketchJobsInWindow, EscWhileAnOpenReadsKeepsTheOpenSketch)
         EXPECT_FALSE (files.sketches.isOpening());
         EXPECT_EQ (w.bench.processor().getMainSequence().noteCount(), notes);
         EXPECT_EQ (files.sketches.boundSketchPath(), bound);
-        EXPECT_EQ (w.statusText(), "Open cancelled  " + windowDot + "  the open sketch is unchanged");
+        EXPECT_EQ (w.statusText(), "Open cancelled  " + test::statusDot() + "  the open sketch is unchanged");
     }
 }
 
@@ -191,7 +190,7 @@ TEST (SketchJobsInWindow, ARemovalEndingWhileASaveRunsLeavesTheSavesLine)
     w.ctrl ('s');
     ASSERT_NE (heldJob ("save sketch"), nullptr);
     w.bench.tick (5);
-    const auto saving = "Saving Big tune.gk" + windowEllipsis + " 0 %  " + windowDot + "  Esc to cancel";
+    const auto saving = "Saving Big tune.gk" + test::statusEllipsis() + " 0 %  " + test::statusDot() + "  Esc to cancel";
     EXPECT_EQ (w.statusText(), saving);
 
     auto* removal = heldJob ("Remove duplicates");

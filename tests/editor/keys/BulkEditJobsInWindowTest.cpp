@@ -13,6 +13,7 @@
 #include "support/BentSketch.h"
 #include "support/HeldJobs.h"
 #include "support/ReviewPicture.h"
+#include "support/StatusLineMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@ using namespace glimmerkey;
 
 namespace
 {
-const juce::String windowEllipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
-const juce::String windowDot (juce::CharPointer_UTF8 ("\xc2\xb7"));
 
 /** The window over the smallest sketch whose whole copy goes in as a job, every note selected
     and copied; its jobs held until the test runs them. */
@@ -66,8 +65,8 @@ TEST (BulkEditJobsInWindow, APasteOrAQuickChopOfTheWholeSketchShowsItsProgressAn
         juce::String line, cancelled;
         std::function<void (BulkEditWindow&)> key;
     } cases[] = {
-        { "Ctrl+V", "Pasting notes" + windowEllipsis, "Paste cancelled", [] (BulkEditWindow& w) { w.ctrl ('v'); } },
-        { "K", "Chopping notes" + windowEllipsis, "Quick chop cancelled",
+        { "Ctrl+V", "Pasting notes" + test::statusEllipsis(), "Paste cancelled", [] (BulkEditWindow& w) { w.ctrl ('v'); } },
+        { "K", "Chopping notes" + test::statusEllipsis(), "Quick chop cancelled",
           [] (BulkEditWindow& w) {
               auto& generator = w.roll.registries().folderStates.get<pianoroll::ChopGeneratorState>();
               generator.last.slices = 2;
@@ -84,7 +83,7 @@ TEST (BulkEditJobsInWindow, APasteOrAQuickChopOfTheWholeSketchShowsItsProgressAn
         EXPECT_EQ (w.notes(), before) << "the key changed the sketch before it returned";
         // The window goes on painting: a short job shows nothing, one that lasts tells how far.
         w.bench.tick (5);
-        EXPECT_EQ (w.statusText(), c.line + " 0 %  " + windowDot + "  Esc to cancel");
+        EXPECT_EQ (w.statusText(), c.line + " 0 %  " + test::statusDot() + "  Esc to cancel");
         EXPECT_TRUE (w.bench.views().statusBar.isVisible());
         const auto picture = w.bench.render();
         EXPECT_TRUE (picture.isValid());
@@ -94,6 +93,6 @@ TEST (BulkEditJobsInWindow, APasteOrAQuickChopOfTheWholeSketchShowsItsProgressAn
         w.jobs.runAndDeliver();
         w.bench.tick();
         EXPECT_EQ (w.notes(), before);
-        EXPECT_EQ (w.statusText(), c.cancelled + "  " + windowDot + "  the sketch is unchanged");
+        EXPECT_EQ (w.statusText(), c.cancelled + "  " + test::statusDot() + "  the sketch is unchanged");
     }
 }
