@@ -141,10 +141,9 @@ namespace
 {
 /** The chop of the notes of `chosen` over r0..r1 of each, baked here as one undo step; the new
     notes become the selection. */
-void chopNotesOver (const RollContext& context, const std::set<int>& chosen, double r0, double r1)
+void chopNotesOver (const RollContext& context, const std::set<int>& chosen, const LastChop& chop, double r0, double r1)
 {
-    const auto& generator = context.registries.folderStates.get<ChopGeneratorState>();
-    const auto cuts = boundaries (generator.last);
+    const auto cuts = boundaries (chop);
     context.model.syncNotes();
     const auto& notes = context.model.notes();
     std::set<int> sources;
@@ -154,7 +153,7 @@ void chopNotesOver (const RollContext& context, const std::set<int>& chosen, dou
             if (chosen.count (note.id) != 0)
             {
                 sources.insert (note.id);
-                auto parts = chopNote (note, generator.last, cuts, r0, r1);
+                auto parts = chopNote (note, chop, cuts, r0, r1);
                 made.insert (made.end(), std::make_move_iterator (parts.begin()), std::make_move_iterator (parts.end()));
             }
     std::set<int> newIds;
@@ -180,9 +179,20 @@ void chopNotesOver (const RollContext& context, const std::set<int>& chosen, dou
 }
 } // namespace
 
-void chopNotes (const RollContext& context, const std::set<int>& chosen)
+void chopNotes (const RollContext& context, const std::set<int>& chosen, const LastChop& chop)
 {
-    chopNotesOver (context, chosen, 0.0, 1.0);
+    // Made of the notes as they stand now, which may be more than there were at the press: the
+    // note limit is asked again before any part is made.
+    const auto cuts = boundaries (chop);
+    if (cuts.empty())
+        return;
+    context.model.syncNotes();
+    std::size_t chopping = 0;
+    for (const auto& note : context.model.notes())
+        chopping += chosen.count (note.id) != 0 ? 1 : 0;
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, chopping, chopping * (cuts.size() - 1))))
+        return;
+    chopNotesOver (context, chosen, chop, 0.0, 1.0);
 }
 
 void repeatLastChop (const RollContext& context, const std::function<void()>& openDialog)
@@ -248,6 +258,6 @@ void repeatLastChop (const RollContext& context, const std::function<void()>& op
         quickChopJob::start (context, std::move (chosen), generator.last, std::move (cuts));
         return;
     }
-    chopNotesOver (context, chosen, r0, r1);
+    chopNotesOver (context, chosen, generator.last, r0, r1);
 }
 } // namespace glimmerkey::pianoroll::quickChop

@@ -26,9 +26,9 @@ std::vector<double> boundaries (const LastChop& chop);
 std::vector<model::NoteData> chopNote (const model::NoteData& source, const LastChop& chop, const std::vector<double>& cuts,
                                        double r0, double r1);
 
-/** Bakes the last chop of the whole of each note of `chosen` here, as one undo step; the new
-    notes are selected. */
-void chopNotes (const RollContext& context, const std::set<int>& chosen);
+/** Bakes `chop` of the whole of each note of `chosen` here, as one undo step; the new notes are
+    selected. Refused with the note limit's message when the parts would pass it. */
+void chopNotes (const RollContext& context, const std::set<int>& chosen, const LastChop& chop);
 
 /** Repeats the last chop on the selected notes and bakes it, as one undo step; the new notes are
     selected. Before any chop was saved it opens the chop generator instead (`openDialog`). A big

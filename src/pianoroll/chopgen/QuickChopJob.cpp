@@ -144,7 +144,7 @@ void finishRun (const RollContext& context, const std::shared_ptr<ChopRun>& run,
     {
         // The notes moved on while the job ran (an edit, an undo): the chop is made of the notes
         // as they stand now, as K on them would make it.
-        quickChop::chopNotes (context, run->chosenSet);
+        quickChop::chopNotes (context, run->chosenSet, run->chop);
         return;
     }
     auto& sel = context.state.selection;
@@ -175,6 +175,7 @@ void start (const RollContext& context, std::set<int> chosen, const LastChop& ch
     run->chosenSet = std::move (chosen);
     run->chop = chop;
     run->cuts = std::move (cuts);
+    rollJobs::dropOnModelSwitch<ChopUnderWay> (context, [] (const ChopUnderWay&) { return juce::String ("Quick chop"); });
     auto& underWay = context.registries.folderStates.get<ChopUnderWay>();
     underWay.latest = run;
     underWay.job.reset();

@@ -130,6 +130,8 @@ void startRun (const RollContext& context, const NoteIdSet& limit)
     run->selection = context.state.selection.notes;
     run->primaryId = context.state.selection.primaryId;
     run->limit = limit;
+    rollJobs::dropOnModelSwitch<RemovalUnderWay> (context,
+                                                   [] (const RemovalUnderWay&) { return juce::String ("Remove duplicates"); });
     auto& underWay = context.registries.folderStates.get<RemovalUnderWay>();
     if (underWay.job != nullptr)
         underWay.job->cancel();

@@ -1,8 +1,6 @@
 #include "pianoroll/core/RollJobEnd.h"
 
 #include "pianoroll/core/OutOfMemoryRefusal.h"
-#include "pianoroll/core/RollContext.h"
-#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/WindowJobStatus.h"
 
 #include <utility>
@@ -15,6 +13,15 @@ void showLine (const RollContext& context, const juce::String& text, std::shared
         status.showJob (text, std::move (job));
 }
 
+void tellCancelled (const RollContext& context, const juce::String& what)
+{
+    if (const auto& status = context.registries.folderStates.get<WindowJobStatus>(); status.showCancelled)
+    {
+        const juce::String dot (juce::CharPointer_UTF8 ("\xc2\xb7"));
+        status.showCancelled (what + " cancelled  " + dot + "  the sketch is unchanged");
+    }
+}
+
 bool endedWithResult (const RollContext& context, const std::shared_ptr<platform::JobProgress>& job, const juce::String& what,
                       bool ranOutOfMemory, bool finished)
 {
@@ -23,11 +30,7 @@ bool endedWithResult (const RollContext& context, const std::shared_ptr<platform
         showLine (context, {}, job);
     if (job != nullptr && job->isCancelled())
     {
-        if (const auto& status = context.registries.folderStates.get<WindowJobStatus>(); status.showCancelled)
-        {
-            const juce::String dot (juce::CharPointer_UTF8 ("\xc2\xb7"));
-            status.showCancelled (what + " cancelled  " + dot + "  the sketch is unchanged");
-        }
+        tellCancelled (context, what);
         return false;
     }
     if (ranOutOfMemory)

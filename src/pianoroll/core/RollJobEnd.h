@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pianoroll/core/ModelSwitch.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "platform/JobProgress.h"
 
 #include <juce_core/juce_core.h>
@@ -8,7 +11,6 @@
 
 namespace glimmerkey::pianoroll
 {
-struct RollContext;
 
 /** The status line and the end of the roll's long commands that run as a job over the whole note
     list (a quick chop, a big paste, removing duplicates): each shows its line the same way, and
@@ -25,5 +27,40 @@ void showLine (const RollContext& context, const juce::String& text, std::shared
     the job finished and its result is there to take in. */
 bool endedWithResult (const RollContext& context, const std::shared_ptr<platform::JobProgress>& job, const juce::String& what,
                       bool ranOutOfMemory, bool finished);
+
+/** Tells for a moment that the job of `what` was cancelled and the sketch is unchanged. */
+void tellCancelled (const RollContext& context, const juce::String& what);
+
+/** The roll about to show another model drops the job under way in the folder state `UnderWay`
+    (its `latest` run and its `job`): the job's result, and the edit its end makes again when the
+    notes moved on, are of the notes of the model it began on; taken in over another model they
+    would edit notes that only share their ids. Its line goes, it is cancelled and its end finds
+    it no longer the latest. `whatOf (const UnderWay&)` names it for the user. Hooked once a roll. */
+template <typename UnderWay, typename WhatOf>
+void dropOnModelSwitch (const RollContext& context, WhatOf whatOf)
+{
+    struct Hooked
+    {
+        bool done = false;
+    };
+    auto& hooked = context.registries.folderStates.get<Hooked>();
+    if (hooked.done)
+        return;
+    hooked.done = true;
+    modelswitch::alsoOnModelSwitch (context, [whatOf] (const RollContext& c) {
+        auto& underWay = c.registries.folderStates.get<UnderWay>();
+        if (underWay.latest == nullptr)
+            return;
+        const juce::String what = whatOf (underWay);
+        const auto job = underWay.job;
+        underWay = {};
+        if (job != nullptr)
+        {
+            showLine (c, {}, job);
+            job->cancel();
+        }
+        tellCancelled (c, what);
+    });
+}
 } // namespace rollJobs
 } // namespace glimmerkey::pianoroll

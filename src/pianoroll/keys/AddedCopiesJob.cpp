@@ -175,6 +175,7 @@ void start (const RollContext& context, const juce::String& doing, const juce::S
     run->copies = std::move (copies);
     run->what = what;
     run->then = std::move (then);
+    rollJobs::dropOnModelSwitch<AddUnderWay> (context, [] (const AddUnderWay& u) { return u.latest->what; });
     auto& underWay = context.registries.folderStates.get<AddUnderWay>();
     underWay.latest = run;
     underWay.job.reset();

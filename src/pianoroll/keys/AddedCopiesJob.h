@@ -22,8 +22,8 @@ namespace addedCopiesJob
     well under a frame's worth of waiting, and a job would only add its hand-over. */
 constexpr std::size_t copiesForJob = 4096;
 
-/** Whether copies are being added in a job (a second paste or chord step waits for it rather than
-    adding copies beside copies it has not seen). */
+/** Whether copies are being added in a job (a second big paste or chord step is passed by while
+    it runs, rather than adding copies beside copies it has not seen). */
 bool isRunning (const RollContext& context);
 
 /** Adds `copies` (each where it goes, with its group) as new notes in one undo step, one by one

@@ -159,7 +159,7 @@ struct PitchSpan
 
 bool chordStep (const RollContext& context, int direction)
 {
-    // Copies still being added: the status line shows how far; this press waits for them.
+    // Copies still being added: the status line shows how far; this press is passed by.
     if (addedCopiesJob::isRunning (context))
         return true;
     auto& state = context.state;

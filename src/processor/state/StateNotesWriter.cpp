@@ -361,8 +361,9 @@ bool writeNotesThroughCache (model::xml::XmlTextWriter& out, const SavedNotes& n
         }
     }
 
-    // The state's text is put together on one thread while this one hashes the document's: the
-    // writer has room for all of it, so neither moves what the other reads.
+    // The state's text is put together on one thread while this one hashes the document's, which
+    // reads only the cache's own pieces: the room asked for saves the writer's moves (a writer that
+    // hands its text on as it goes keeps less than all of it).
     out.reserveMore (stateBytes + (1 << 16));
     auto* const mirror = hasher != nullptr ? &hasher->notesWriter() : nullptr;
     out.mirrorTo (nullptr);

@@ -120,7 +120,8 @@ struct QuickChopJobFixture : ::testing::Test
         std::set<int> all;
         for (const auto& n : here.bench.sequence().copyNotes())
             all.insert (n.id);
-        pr::quickChop::chopNotes (here.bench.roll().context(), all);
+        pr::quickChop::chopNotes (here.bench.roll().context(), all,
+                                  here.bench.roll().registries().folderStates.get<pr::ChopGeneratorState>().last);
         return here.bench.sequence().copyNotes();
     }
 };
@@ -176,6 +177,8 @@ TEST_F (QuickChopJobFixture, NotesEditedWhileTheJobChopsAreChoppedAsTheyThenStan
     auto edited = sequence().copyNotes();
     edited.front().startBeat += 100.0;
     sequence().replaceNote (edited.front().id, edited.front());
+    // A chop saved from the dialog meanwhile is the next K's: this one keeps the chop it was pressed with.
+    roll.bench.roll().registries().folderStates.get<pr::ChopGeneratorState>().last.slices = 3;
     roll.bench.tick();
     const auto expected = choppedHere (sequence().copyNotes());
     const int editedDepth = roll.bench.undoDepth();
@@ -184,5 +187,29 @@ TEST_F (QuickChopJobFixture, NotesEditedWhileTheJobChopsAreChoppedAsTheyThenStan
     jobs.runAndDeliver();
     EXPECT_EQ (firstDifference (sequence().copyNotes(), expected), "same");
     EXPECT_EQ (roll.bench.undoDepth(), editedDepth + 1) << "the chop is one step";
+}
+
+TEST_F (QuickChopJobFixture, ARollThatShowsAnotherPatternWhileTheJobChopsLeavesBothPatternsAsTheyWere)
+{
+    // The other pattern's notes share the first pattern's ids (every sequence numbers from 1): a
+    // chop taken in over it, or made again there, would cut notes that were never chosen.
+    const auto before = sequence().copyNotes();
+    model::NoteSequence other;
+    other.replaceAllNotesWithNewIds (bentNotes());
+    const auto otherBefore = other.copyNotes();
+
+    roll.bench.typeKey ("K");
+    ASSERT_EQ (chopJobs(), 1);
+    roll.bench.roll().setCurrentModel (&other, 0.0);
+    roll.bench.tick();
+    EXPECT_TRUE (shownJob == nullptr || shownJob->isCancelled()) << "the job is dropped with the pattern it chops";
+    EXPECT_TRUE (cancelledText.startsWith ("Quick chop cancelled"));
+
+    jobs.runAndDeliver();
+    roll.bench.tick();
+    EXPECT_EQ (firstDifference (other.copyNotes(), otherBefore), "same");
+    EXPECT_EQ (firstDifference (sequence().copyNotes(), before), "same");
+    EXPECT_EQ (other.undoDepth(), 0);
+    roll.bench.roll().setCurrentModel (&sequence(), 0.0); // the bench's own pattern again before it goes
 }
 } // namespace

@@ -82,11 +82,10 @@ struct CopiesRoll
     NoteList notes() { return bench.sequence().copyNotes(); }
 };
 
-/** What the key leaves with every job run as it starts (the window's path without a pool). */
+/** What the key leaves when the copies are added here, one by one (a roll without a pool). */
 NoteList leftByKeyHere (const char* key)
 {
-    test::HeldJobs inline_; // not holding: each job and its completion run at once
-    CopiesRoll here (&inline_);
+    CopiesRoll here (nullptr);
     EXPECT_TRUE (here.bench.typeKey (key));
     return here.notes();
 }
@@ -164,7 +163,8 @@ TEST_F (AddedCopiesJobFixture, ACancelledPasteLeavesTheSketchAsItWas)
 TEST_F (AddedCopiesJobFixture, CopiesPastedWhileANoteIsEditedGoInBesideTheEdit)
 {
     roll.bench.typeKey ("Ctrl+V");
-    auto edited = roll.notes().front();
+    const auto copied = roll.notes().front();
+    auto edited = copied;
     edited.startBeat += 100.0;
     roll.bench.sequence().replaceNote (edited.id, edited);
     const auto meanwhile = roll.notes();
@@ -174,7 +174,9 @@ TEST_F (AddedCopiesJobFixture, CopiesPastedWhileANoteIsEditedGoInBesideTheEdit)
     const auto after = roll.notes();
     ASSERT_EQ (after.size(), 2 * meanwhile.size());
     EXPECT_EQ (firstDifference (NoteList (after.begin(), after.begin() + (std::ptrdiff_t) meanwhile.size()), meanwhile), "same");
-    EXPECT_EQ (after[meanwhile.size()].startBeat, roll.bench.sequence().copyNotes()[meanwhile.size()].startBeat);
+    // The second note was not edited: its copy shows how far the paste moved every copy.
+    const double offset = after[meanwhile.size() + 1].startBeat - meanwhile[1].startBeat;
+    EXPECT_DOUBLE_EQ (after[meanwhile.size()].startBeat, copied.startBeat + offset);
     EXPECT_NE (after[meanwhile.size()].startBeat, edited.startBeat) << "the copy is of the note as it was copied";
     EXPECT_EQ (roll.bench.undoDepth(), depth + 1);
 }
