@@ -22,26 +22,29 @@ void paintRhythmStrip (juce::Graphics& g, const ChopRhythm& rhythm, juce::Rectan
         return;
     }
 
-    // How much of each pixel column the slices cover, as the bars' own smoothing would shade it
-    // (a bar's rounded corners are under a pixel at this width).
-    std::vector<float> covered ((std::size_t) columns + 1, 0.0f);
+    // Each slice is a bar of at least a pixel, blended over the bars before it: a pixel column
+    // keeps (1 - alpha x the part of it a bar covers) of what was under it for every bar, so a
+    // column under many see-through bars comes out nearly solid, as the bars drawn one by one did.
+    const float alpha = colour.getFloatAlpha();
+    std::vector<float> through ((std::size_t) columns, 1.0f);
     for (const auto& [s, e] : rhythm.events)
     {
-        const float from = juce::jlimit (0.0f, (float) columns, sliceX (s) - strip.getX());
-        const float to = juce::jlimit (from, (float) columns, from + sliceW (s, e));
+        const float start = sliceX (s) - strip.getX();
+        const float from = juce::jlimit (0.0f, (float) columns, start);
+        const float to = juce::jlimit (from, (float) columns, start + sliceW (s, e));
         for (int c = (int) from; c < columns && (float) c < to; ++c)
-            covered[(std::size_t) c] += std::min (to, (float) (c + 1)) - std::max (from, (float) c);
+            through[(std::size_t) c] *= 1.0f - alpha * (std::min (to, (float) (c + 1)) - std::max (from, (float) c));
     }
     // One fill for each run of columns shaded alike.
     for (int c = 0; c < columns;)
     {
-        const float level = std::min (1.0f, covered[(std::size_t) c]);
+        const float level = 1.0f - through[(std::size_t) c];
         int end = c + 1;
-        while (end < columns && std::min (1.0f, covered[(std::size_t) end]) == level)
+        while (end < columns && 1.0f - through[(std::size_t) end] == level)
             ++end;
         if (level > 0.0f)
         {
-            g.setColour (colour.withMultipliedAlpha (level));
+            g.setColour (colour.withAlpha (level));
             g.fillRect (juce::Rectangle<float> (strip.getX() + (float) c, strip.getY(), (float) (end - c), strip.getHeight())
                             .getIntersection (strip));
         }

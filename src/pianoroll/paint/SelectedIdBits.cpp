@@ -16,8 +16,8 @@ void SelectedIdBits::refresh (const RollSelection& selection)
 {
     primary = selection.primaryId;
     const auto& ids = selection.notes;
-    // A set's stamp is shared by its copies only, and a set emptied keeps its stamp: its size
-    // tells that apart.
+    // A set's stamp is shared by its copies only; its size is asked too, which costs nothing and
+    // covers a set changed without a new stamp.
     if (followed == &selection && stamp == ids.changeStamp() && count == ids.size())
         return;
     followed = &selection;

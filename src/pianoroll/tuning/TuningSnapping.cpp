@@ -554,8 +554,9 @@ private:
         return settings.tuning->referenceOffsetSemitones (settings.referenceHz);
     }
 
-    /** Each note as it was, as the root searches read it: its source, or a copy of what they read
-        when its curve counts from a beat other than its start (the searches read it from there). */
+    /** Each note as it was, as the root searches read it: its source, or, when its curve counts
+        from a beat other than its start, a copy whose curve counts from its start (as the searches
+        have always read such notes). */
     const std::vector<const model::NoteData*>& readable()
     {
         if (readableNotes.size() == notes.size())

@@ -204,6 +204,9 @@ TEST_F (ChopDialogFixture, RhythmRowsOfMoreSlicesThanPixelsCostTheirPixelsAndRow
     EXPECT_GT (brightness (at (two, 0.125f)), brightness (at (two, 0.375f)) + 0.1f) << "a bar of two does not show";
     EXPECT_GT (brightness (at (two, 0.625f)), brightness (at (two, 0.375f)) + 0.1f) << "the second bar of two does not show";
     EXPECT_NEAR (brightness (at (two, 0.375f)), brightness (at (lastTake, 0.75f)), 0.02f) << "the gap is not the strip's colour";
+    // A column under a dozen see-through bars is shaded as they blend over one another (nearly
+    // solid, as the bars drawn one by one were), not as one bar.
+    EXPECT_GT (brightness (at (lastTake, 0.25f)), brightness (at (two, 0.125f)) + 0.05f) << "the crowd is shaded as a single bar";
 }
 
 TEST_F (ChopDialogFixture, PresetsSaveAndLoadTheControls)
