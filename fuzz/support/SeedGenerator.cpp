@@ -88,6 +88,10 @@ void stateSeeds()
             out << text;
             write ("sketchapply", juce::String (choice) + "-" + name, out.getData(), out.getDataSize());
         }
+        // The kept sketch's file holds the state block whole, as a host's save gives it.
+        juce::MemoryBlock block;
+        p->getStateInformation (block);
+        write ("keptsketch", "kept-" + juce::String (n - 1) + ".bin", block.getData(), block.getSize());
     }
 
     // Elements of many attributes, past the count where the reader sorts their names to find a
