@@ -175,26 +175,8 @@ void start (const RollContext& context, std::set<int> chosen, const LastChop& ch
     run->chosenSet = std::move (chosen);
     run->chop = chop;
     run->cuts = std::move (cuts);
-    rollJobs::dropOnModelSwitch<ChopUnderWay> (context, [] (const ChopUnderWay&) { return juce::String ("Quick chop"); });
-    auto& underWay = context.registries.folderStates.get<ChopUnderWay>();
-    underWay.latest = run;
-    underWay.job.reset();
-    const auto* c = &context;
-    auto handle = std::make_shared<std::shared_ptr<platform::JobProgress>>();
-    *handle = context.services.jobs->startTracked (
-        "Quick chop", [run] (platform::JobProgress& progress) {
-            run->run (progress);
-            return juce::var();
-        },
-        [alive = context.host.lifetime(), c, run, handle] (const juce::var&) {
-            if (! alive.expired())
-                finishRun (*c, run, *handle);
-        });
-    // A job that ran at once has ended already.
-    if (underWay.latest == run)
-    {
-        underWay.job = *handle;
-        rollJobs::showLine (context, "Chopping notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), *handle);
-    }
+    const juce::String line = "Chopping notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    rollJobs::startLatest<ChopUnderWay> (context, "Quick chop", line, run, finishRun,
+                                         [] (const ChopUnderWay&) { return juce::String ("Quick chop"); });
 }
 } // namespace glimmerkey::pianoroll::quickChopJob

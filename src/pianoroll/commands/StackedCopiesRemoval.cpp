@@ -130,30 +130,9 @@ void startRun (const RollContext& context, const NoteIdSet& limit)
     run->selection = context.state.selection.notes;
     run->primaryId = context.state.selection.primaryId;
     run->limit = limit;
-    rollJobs::dropOnModelSwitch<RemovalUnderWay> (context,
-                                                   [] (const RemovalUnderWay&) { return juce::String ("Remove duplicates"); });
-    auto& underWay = context.registries.folderStates.get<RemovalUnderWay>();
-    if (underWay.job != nullptr)
-        underWay.job->cancel();
-    underWay.latest = run;
-    underWay.job.reset();
-    const auto* c = &context;
-    auto handle = std::make_shared<std::shared_ptr<platform::JobProgress>>();
-    *handle = context.services.jobs->startTracked (
-        "Remove duplicates", [run] (platform::JobProgress& progress) {
-            run->run (progress);
-            return juce::var();
-        },
-        [alive = context.host.lifetime(), c, run, handle] (const juce::var&) {
-            if (! alive.expired())
-                finishRun (*c, run, *handle);
-        });
-    // A job that ran at once has ended already.
-    if (underWay.latest == run)
-    {
-        underWay.job = *handle;
-        rollJobs::showLine (context, "Removing duplicate notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), *handle);
-    }
+    const juce::String line = "Removing duplicate notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    rollJobs::startLatest<RemovalUnderWay> (context, "Remove duplicates", line, run, finishRun,
+                                            [] (const RemovalUnderWay&) { return juce::String ("Remove duplicates"); });
 }
 
 BackgroundStackedDuplicates& wholeSketchFinder (const RollContext& context)

@@ -2,12 +2,16 @@
 
 #include "pianoroll/core/ModelSwitch.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
 #include "platform/JobProgress.h"
+#include "platform/JobRegistry.h"
 
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -61,6 +65,41 @@ void dropOnModelSwitch (const RollContext& context, WhatOf whatOf)
         }
         tellCancelled (c, what);
     });
+}
+
+/** Starts `run` (its `run (platform::JobProgress&)` does the work away from the message thread)
+    as the latest job of the folder state `UnderWay`: a job still under way there is cancelled,
+    `line` shows with the job's progress while it runs, and `finish (context, run, job)` takes the
+    result in on the message thread (not once the roll has gone). A model switch drops it
+    (dropOnModelSwitch, `whatOf` naming it). A registry that runs its jobs at once has finished it
+    before this returns. */
+template <typename UnderWay, typename Run, typename Finish, typename WhatOf>
+void startLatest (const RollContext& context, const juce::String& name, const juce::String& line, std::shared_ptr<Run> run,
+                  Finish finish, WhatOf whatOf)
+{
+    dropOnModelSwitch<UnderWay> (context, std::move (whatOf));
+    auto& underWay = context.registries.folderStates.get<UnderWay>();
+    if (underWay.job != nullptr)
+        underWay.job->cancel();
+    underWay.latest = run;
+    underWay.job.reset();
+    const auto* c = &context;
+    auto handle = std::make_shared<std::shared_ptr<platform::JobProgress>>();
+    *handle = context.services.jobs->startTracked (
+        name, [run] (platform::JobProgress& progress) {
+            run->run (progress);
+            return juce::var();
+        },
+        [alive = context.host.lifetime(), c, run, handle, finish] (const juce::var&) {
+            if (! alive.expired())
+                finish (*c, run, *handle);
+        });
+    // A job that ran at once has ended already.
+    if (underWay.latest == run)
+    {
+        underWay.job = *handle;
+        showLine (context, line, *handle);
+    }
 }
 } // namespace rollJobs
 } // namespace glimmerkey::pianoroll

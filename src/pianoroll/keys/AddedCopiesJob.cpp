@@ -175,26 +175,6 @@ void start (const RollContext& context, const juce::String& doing, const juce::S
     run->copies = std::move (copies);
     run->what = what;
     run->then = std::move (then);
-    rollJobs::dropOnModelSwitch<AddUnderWay> (context, [] (const AddUnderWay& u) { return u.latest->what; });
-    auto& underWay = context.registries.folderStates.get<AddUnderWay>();
-    underWay.latest = run;
-    underWay.job.reset();
-    const auto* c = &context;
-    auto handle = std::make_shared<std::shared_ptr<platform::JobProgress>>();
-    *handle = context.services.jobs->startTracked (
-        what, [run] (platform::JobProgress& progress) {
-            run->run (progress);
-            return juce::var();
-        },
-        [alive = context.host.lifetime(), c, run, handle] (const juce::var&) {
-            if (! alive.expired())
-                finishRun (*c, run, *handle);
-        });
-    // A job that ran at once has ended already.
-    if (underWay.latest == run)
-    {
-        underWay.job = *handle;
-        rollJobs::showLine (context, doing, *handle);
-    }
+    rollJobs::startLatest<AddUnderWay> (context, what, doing, run, finishRun, [] (const AddUnderWay& u) { return u.latest->what; });
 }
 } // namespace glimmerkey::pianoroll::addedCopiesJob
