@@ -6,8 +6,8 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/paint/NarrowBentNote.h"
+#include "pianoroll/support/FillWatcher.h"
 #include "pianoroll/support/RollPaintBench.h"
-#include "support/ForwardingRenderer.h"
 #include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
@@ -19,51 +19,6 @@ namespace
 {
 using glimmerkey::test::RollPaintBench;
 namespace model = glimmerkey::model;
-
-/** The software renderer, counting the rectangles filled in one colour. */
-class RectFillCounter : public glimmerkey::test::ForwardingRenderer
-{
-public:
-    RectFillCounter (const juce::Image& image, juce::Colour watchedColour) : ForwardingRenderer (image), watched (watchedColour) {}
-
-    int fills = 0;
-
-    void saveState() override
-    {
-        colours.push_back (colours.back());
-        ForwardingRenderer::saveState();
-    }
-    void restoreState() override
-    {
-        if (colours.size() > 1)
-            colours.pop_back();
-        ForwardingRenderer::restoreState();
-    }
-    void setFill (const juce::FillType& f) override
-    {
-        colours.back() = f.isColour() ? f.colour : juce::Colour();
-        ForwardingRenderer::setFill (f);
-    }
-    void fillRect (const juce::Rectangle<float>& r) override
-    {
-        fills += colours.back() == watched ? 1 : 0;
-        ForwardingRenderer::fillRect (r);
-    }
-    void fillRect (const juce::Rectangle<int>& r, bool replace) override
-    {
-        fills += colours.back() == watched ? 1 : 0;
-        ForwardingRenderer::fillRect (r, replace);
-    }
-    void fillPath (const juce::Path& p, const juce::AffineTransform& t) override
-    {
-        fills += colours.back() == watched ? 1 : 0;
-        ForwardingRenderer::fillPath (p, t);
-    }
-
-private:
-    juce::Colour watched;
-    std::vector<juce::Colour> colours { juce::Colour() };
-};
 
 constexpr juce::uint32 crowdColour = 0xff0d9488;
 
@@ -135,10 +90,10 @@ TEST (CrowdedNarrowBodies, ACrowdIsDrawnAtThePixelsCostWithEveryNoteAndItsOrderK
     int crowdFills = 0;
     {
         bench.render(); // the frame's layout
-        RectFillCounter counter (image, juce::Colour (crowdColour));
+        glimmerkey::test::FillWatcher counter (image, juce::Colour (crowdColour));
         juce::Graphics g (counter);
         bench.passes.run (bench.context (g), nullptr, nullptr, nullptr);
-        crowdFills = counter.fills;
+        crowdFills = counter.rectFills + (int) counter.fills.size();
     }
     glimmerkey::test::writeReviewPicture (image, "crowded-narrow-bodies.png");
     EXPECT_LT (crowdFills, crowdSize / 10) << "the crowd's bodies were filled one by one";

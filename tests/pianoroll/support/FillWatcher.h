@@ -9,7 +9,7 @@
 namespace glimmerkey::test
 {
 /** The software renderer, noting for every filled path of one colour its bounds on the image and
-    the clip it was filled under. */
+    the clip it was filled under, and counting the rectangles filled in that colour. */
 class FillWatcher : public ForwardingRenderer
 {
 public:
@@ -22,6 +22,7 @@ public:
     FillWatcher (const juce::Image& image, juce::Colour watchedColour) : ForwardingRenderer (image), watched (watchedColour) {}
 
     std::vector<Fill> fills;
+    int rectFills = 0;
 
     void saveState() override
     {
@@ -49,6 +50,16 @@ public:
     {
         colours.back() = f.isColour() ? f.colour : juce::Colour();
         ForwardingRenderer::setFill (f);
+    }
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        rectFills += colours.back() == watched ? 1 : 0;
+        ForwardingRenderer::fillRect (r);
+    }
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override
+    {
+        rectFills += colours.back() == watched ? 1 : 0;
+        ForwardingRenderer::fillRect (r, replace);
     }
     void fillPath (const juce::Path& p, const juce::AffineTransform& t) override
     {
