@@ -74,11 +74,6 @@ std::unique_ptr<juce::XmlElement> KeptStateFiles::parseView (const void* bytes, 
     return nullptr;
 }
 
-bool KeptStateFiles::writeSketch (const juce::MemoryBlock& state) const
-{
-    return state.getSize() > 0 && platform::AtomicFileWriter::writeBytes (sketch, state.getData(), state.getSize());
-}
-
 bool KeptStateFiles::writeSketch (SketchSnapshot& snapshot) const
 {
     return platform::AtomicFileWriter::writeStream (sketch, [&snapshot] (juce::OutputStream& out) { return snapshot.streamTo (out); });

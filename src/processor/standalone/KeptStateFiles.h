@@ -45,9 +45,8 @@ public:
     /** Whether a sketch is kept (its file exists). */
     bool hasSketch() const { return sketch.existsAsFile(); }
 
-    /** Replaces the kept sketch, or leaves it as it was and returns false. Any thread. */
-    bool writeSketch (const juce::MemoryBlock& state) const;
-    /** The same with the bytes the snapshot streams into the file as it makes them. */
+    /** Replaces the kept sketch with the bytes the snapshot streams into the file as it makes
+        them, or leaves it as it was and returns false. Any thread. */
     bool writeSketch (SketchSnapshot& snapshot) const;
     /** Replaces the kept view, or leaves it as it was and returns false. Any thread. */
     bool writeView (const juce::XmlElement& viewValues) const;

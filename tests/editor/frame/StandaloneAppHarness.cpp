@@ -9,6 +9,7 @@
 #include "pianoroll/panels/HelpCard.h"
 
 #include "StandaloneAppHarness.h"
+#include "platform/AtomicFileWriter.h"
 #include "processor/DefaultUiScale.h"
 #include "processor/entry/InputSync.h"
 #include "processor/standalone/KeptStateFiles.h"
@@ -832,7 +833,7 @@ bool writeSavedState (const juce::File& home, const juce::MemoryBlock& state)
 {
     const processor::standalone::KeptStateFiles files (settingsFileOf (home));
     files.viewFile().deleteFile();
-    return files.writeSketch (state);
+    return state.getSize() > 0 && platform::AtomicFileWriter::writeBytes (files.sketchFile(), state.getData(), state.getSize());
 }
 
 bool writeStateIntoSettings (const juce::File& home, const juce::MemoryBlock& state)
