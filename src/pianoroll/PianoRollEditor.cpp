@@ -286,19 +286,27 @@ void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
 void PianoRollEditor::focusLost (FocusChangeType)
 {
     // A key or drag whose release the roll will not see must not keep sounding.
-    if (! isMouseButtonDown (true))
-        gestures.cancel (rollContext);
-    tables.commands.focusLost (rollContext);
+    outOfMemory::refusing (rollContext, [&] {
+        if (! isMouseButtonDown (true))
+            gestures.cancel (rollContext);
+        tables.commands.focusLost (rollContext);
+        return true;
+    });
 }
 
 void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
-    rollcursors::followModifiers (rollContext, modifiers);
-    modifierTipKeysChanged (rollContext, modifiers);
-    if (! state.hover.takeSnapBypassKeys (modifiers.isAltDown(), modifiers.isCtrlDown()))
-        return;
-    state.layoutStale = true; // the pills change width, and their hit targets with them
-    repaint();
+    // A modifier's tip asks which note is under the pointer, which may build the roll's time index
+    // first: at the end of memory that is refused as any input is, not left to end the app.
+    outOfMemory::refusing (rollContext, [&] {
+        rollcursors::followModifiers (rollContext, modifiers);
+        modifierTipKeysChanged (rollContext, modifiers);
+        if (! state.hover.takeSnapBypassKeys (modifiers.isAltDown(), modifiers.isCtrlDown()))
+            return true;
+        state.layoutStale = true; // the pills change width, and their hit targets with them
+        repaint();
+        return true;
+    });
 }
 
 void PianoRollEditor::paint (juce::Graphics& g)

@@ -130,6 +130,16 @@ TEST_F (OutOfMemoryRefusalFixture, EveryPathIntoTheRollThatRunsOutOfMemoryIsRefu
               EXPECT_EQ (image.getPixelAt (2, image.getHeight() - 3).withAlpha (1.0f),
                          bench.roll().context().services.themes->background().withAlpha (1.0f));
           } },
+        // A modifier key over a still pointer asks for the note under it (its tip), and that may
+        // build the roll's time index of every note first.
+        { "a modifier key over the notes",
+          [&] {
+              bench.moveTo (4.0, 60.0);
+              bench.roll().modifierKeysChanged ({});
+              sequence.createNote (101, 2001.0, 1.0);
+              bench.tick();
+          },
+          [&] { bench.roll().modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)); } },
         // The second step of a dialog's live preview, whose swap needs no new list: its publish
         // is what runs out.
         { "a dialog's live preview of every note",
