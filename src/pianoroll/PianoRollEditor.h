@@ -268,11 +268,16 @@ public:
     void releaseKeyboardNotes() { glimmerkey::pianoroll::keyboardnotes::releaseAll (rollContext); }
     /** Plays or releases the note of a computer key; false for a key that plays none. */
     bool handleKeyboardNote (const juce::KeyPress& key);
-    bool keyStateChanged (bool isKeyDown) override { return tables.commands.keyStateChanged (rollContext, isKeyDown); }
+    /** A key's release may end a held key's edit of the whole selection: refused as a press is. */
+    bool keyStateChanged (bool isKeyDown) override
+    {
+        return glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { return tables.commands.keyStateChanged (rollContext, isKeyDown); });
+    }
 
     //==============================================================================
-    /** A press, a drag step, a release, a move, a wheel step, a drop, a tick or a key that runs out
-        of memory is refused (outOfMemory); a frame that does paints a stand-in (outOfMemoryFrame). */
+    /** A press, a drag step, a release, a move, an exit, a wheel step, a drop, a tick, a key or a
+        modifier that runs out of memory is refused (outOfMemory); a frame that does paints a
+        stand-in (outOfMemoryFrame). */
     void mouseDown (const juce::MouseEvent& e) override
     {
         glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { tables.presses.dispatch (rollContext, glimmerkey::pianoroll::RollPress::from (e)); return true; });
@@ -294,7 +299,10 @@ public:
     {
         glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { glimmerkey::pianoroll::pointer::moved (rollContext, glimmerkey::pianoroll::RollPress::from (e)); return true; });
     }
-    void mouseExit (const juce::MouseEvent&) override { glimmerkey::pianoroll::pointer::exited (rollContext); }
+    void mouseExit (const juce::MouseEvent&) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { glimmerkey::pianoroll::pointer::exited (rollContext); return true; });
+    }
     void mouseDoubleClick (const juce::MouseEvent& e) override
     {
         glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { glimmerkey::pianoroll::pointer::doubleClicked (rollContext, glimmerkey::pianoroll::RollPress::from (e)); return true; });
@@ -311,7 +319,10 @@ public:
     {
         glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { tables.drops.hover (rollContext, f, (float) x, (float) y, false); return true; });
     }
-    void fileDragExit (const juce::StringArray&) override { tables.drops.leave (rollContext); }
+    void fileDragExit (const juce::StringArray&) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { tables.drops.leave (rollContext); return true; });
+    }
     void filesDropped (const juce::StringArray& f, int x, int y) override
     {
         glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { tables.drops.drop (rollContext, f, (float) x, (float) y); return true; });
