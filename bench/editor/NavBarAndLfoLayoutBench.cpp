@@ -5,7 +5,9 @@
 // between steps (the bar redraws its minimap at most that often while the notes change), each
 // followed by the window's tick and one full paint at 1920 x 1080; the still frame beside it (the
 // same paint again, nothing changed). Beside it, the roll's layout asked for again with nothing
-// changed (as the hint strip and the menus ask for it) over the same grabbed points.
+// changed (as the hint strip and the menus ask for it) over the same grabbed points, and the
+// layout made again over every pitch point of every note selected (the pull-up rails over each
+// run of selected points).
 #include "WindowBenchSteps.h"
 
 #include "editor/bench/EditorBench.h"
@@ -126,4 +128,30 @@ void editorAsksForRollLayoutOverEveryGrabbedPoint (benchmark::State& state)
     state.counters["grabbed"] = (double) window.roll().context().state.selection.points.size();
 }
 BENCHMARK (editorAsksForRollLayoutOverEveryGrabbedPoint)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+/** Every pitch point of every note selected (as a marquee over a zoomed-out crowd selects them),
+    the roll's layout made again, 10 times per run: each run of selected points may get a rail. */
+void editorLaysOutRollOverEveryPointOfEveryNote (benchmark::State& state)
+{
+    NavBarBentWindow window ((int) state.range (0), (double) state.range (1) / 2.0);
+    auto& roll = window.roll();
+    auto& selection = roll.context().state.selection;
+    for (const auto& note : roll.context().model.notes())
+        for (int i = 0; i < (int) note.pitchPoints.size(); ++i)
+            selection.points.insert (note.id, i);
+    auto& surface = roll.surface();
+    surface.layout();
+    for (auto _ : state)
+        for (int i = 0; i < 10; ++i)
+        {
+            surface.invalidateLayout();
+            benchmark::DoNotOptimize (surface.layout().grid);
+        }
+    state.counters["points"] = (double) selection.points.size();
+}
+BENCHMARK (editorLaysOutRollOverEveryPointOfEveryNote)
+    ->Args ({ 200000, 1 })
+    ->Args ({ 200000, 80 })
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (3);
 } // namespace

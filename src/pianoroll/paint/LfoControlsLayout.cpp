@@ -11,7 +11,6 @@
 #include "pianoroll/paint/LfoSpeedPanel.h"
 #include "prefs/Preferences.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace glimmerkey::pianoroll
@@ -50,6 +49,11 @@ bool layoutRail (const RollLayoutContext& c, RollLayout& layout, const model::No
             return false;
     const auto& geo = c.geometry;
     const NoteScreenPlace place (geo, note);
+    // A rail too short to grab or off the roll is passed before its curve is sampled: a selection of
+    // every point of a crowd asks this of hundreds of thousands of runs.
+    const float C = place.xAt (a), B = place.xAt (b);
+    if (B - C < 14.0f || B < (float) geo.keyboardWidth() || C > (float) geo.width())
+        return false;
     float top = 1.0e9f;
     for (int k = 0; k <= 16; ++k)
     {
@@ -70,8 +74,7 @@ bool layoutRail (const RollLayoutContext& c, RollLayout& layout, const model::No
         half = juce::jmax (w0, 0.3f) * r * 0.5f;
     }
     const float t = top - juce::jmax (half + gap, 16.0f);
-    const float C = place.xAt (a), B = place.xAt (b);
-    if (B - C < 14.0f || t < layout.grid.getY() || B < (float) geo.keyboardWidth() || C > (float) geo.width())
+    if (t < layout.grid.getY())
         return false;
     HitTarget rail;
     rail.id = "lfoRail";
@@ -284,21 +287,24 @@ void layoutLfoControls (const RollLayoutContext& c, RollLayout& layout)
     layoutRails (c, layout);
     const auto& state = c.state;
     const auto look = ribbonLookOf (c);
-    std::vector<int> done;
+    // Each note once: the note whose envelope is edited and the primary note come first, then the
+    // rest of the selection (whose ids are each there once), passing those two.
+    const int edited = state.lfo.envelopeEdit.noteId, primary = state.selection.primaryId;
     const auto one = [&] (int id) {
         const auto* n = c.notes->findById (id);
-        if (n == nullptr || ! isInFocus (state, *n) || std::find (done.begin(), done.end(), id) != done.end())
+        if (n == nullptr || ! isInFocus (state, *n))
             return;
-        done.push_back (id);
         for (int k = 0; k < (int) n->pitchLfos.size(); ++k)
             layoutOneLfo (c, layout, *n, k, look);
     };
-    one (state.lfo.envelopeEdit.noteId);
-    one (state.selection.primaryId);
+    one (edited);
+    if (primary != edited)
+        one (primary);
     // A large selection without LFOs (a free transform of thousands of notes) is not walked.
     if (c.notes->pitchLfoNoteCount() > 0)
         for (const int id : state.selection.notes)
-            one (id);
+            if (id != edited && id != primary)
+                one (id);
 }
 
 void digestLfoControlInputs (const RollLayoutContext& c, LayoutDigest& d)
