@@ -220,6 +220,19 @@ std::vector<NotePlace> placesOf (model::NoteSequence& sequence, model::NoteSeque
     again. */
 constexpr double nearMargin = 1e-5;
 
+/** Whether an id is one of a set, asked of every note a range re-snap passes: the set's ids laid
+    out in one sorted run, where a whole selection's set of nodes cost a walk of scattered nodes
+    per note. */
+class IdsOf
+{
+public:
+    explicit IdsOf (const std::set<int>& ids) : sorted (ids.begin(), ids.end()) {}
+    bool has (int id) const noexcept { return std::binary_search (sorted.begin(), sorted.end(), id); }
+
+private:
+    std::vector<int> sorted;
+};
+
 /** A stretch of beats whose notes a snap may read. */
 struct BeatWindow
 {
@@ -278,10 +291,11 @@ void rangeNotes (const SnapNeighbourhood& near, double startBeat, double endBeat
 {
     std::vector<std::size_t> found;
     near.overlapping (startBeat - nearMargin, endBeat + nearMargin, found);
+    const IdsOf excepted (except);
     for (const auto place : found)
     {
         const auto& note = near.at (place);
-        if (except.count (note.id) == 0 && note.startBeat + note.lengthBeats > startBeat && note.startBeat < endBeat
+        if (note.startBeat + note.lengthBeats > startBeat && note.startBeat < endBeat && ! excepted.has (note.id)
             && isUnbent (note))
             into.push_back (place);
     }
@@ -453,7 +467,9 @@ public:
         // What the snaps read is made before they share out: nothing is built lazily under them.
         if (settings.twelveTone() && settings.rootsFollowBass())
             prepareAsItWas (referenceOffsetOf (settings));
-        constexpr size_t notesPerBlock = 256, worthSharing = 2048;
+        // A note's snap costs a few microseconds: blocks of a few hundred microseconds, shared
+        // once there are a few of them.
+        constexpr size_t notesPerBlock = 64, worthSharing = 256;
         model::runInBlocks (slots.size(), notesPerBlock, worthSharing, [&] (size_t from, size_t to) {
             Scratch own;
             for (size_t k = from; k < to; ++k)
@@ -468,9 +484,10 @@ public:
             return;
         auto resnap = settings;
         resnap.rootOverride = -1;
+        const IdsOf excepted (except);
         for (const auto& note : notes)
         {
-            if (note.startBeat + note.lengthBeats <= startBeat || note.startBeat >= endBeat || except.count (note.id) != 0)
+            if (note.startBeat + note.lengthBeats <= startBeat || note.startBeat >= endBeat || excepted.has (note.id))
                 continue;
             if (! note.unbent())
                 continue;
@@ -648,10 +665,12 @@ private:
         const auto& as = readable();
         if (floors.size() == as.size())
             return;
-        floors.clear();
-        floors.reserve (as.size());
-        for (const auto* n : as)
-            floors.push_back (SnapBassIndex::pitchFloor (*n, referenceOffset));
+        floors.resize (as.size());
+        constexpr size_t notesPerBlock = 4096, worthSharing = 16384;
+        model::runInBlocks (as.size(), notesPerBlock, worthSharing, [&] (size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                floors[i] = SnapBassIndex::pitchFloor (*as[i], referenceOffset);
+        });
     }
 
     /** Points `into` at the notes near `note` as they were, by rising floor; how many. */
