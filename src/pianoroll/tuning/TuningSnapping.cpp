@@ -245,6 +245,12 @@ BeatWindow spanOf (const model::NoteData& note) noexcept
     return { note.startBeat - nearMargin, note.startBeat + note.lengthBeats + nearMargin };
 }
 
+/** Whether a snap of the `named` notes reads most of the sketch: it then reads all of it. */
+bool takesMostOf (const SnapNeighbourhood& near, const std::vector<std::size_t>& named) noexcept
+{
+    return named.size() * 8 > near.size();
+}
+
 /** The places of the `named` notes (their places in the list) and of every note overlapping one
     of the `windows` (where the named notes' roots are looked for), each once and in list order
     (the order a range re-snap takes them in). */
@@ -252,12 +258,16 @@ std::vector<NotePlace> placesNear (const SnapNeighbourhood& near, std::vector<st
                                    const std::vector<BeatWindow>& windows)
 {
     std::vector<NotePlace> places;
-    if (named.size() * 8 > near.size())
+    if (takesMostOf (near, named))
     {
         // A snap of a good part of the sketch reads most of it: every note, without the searches.
-        places.reserve (near.size());
-        for (std::size_t i = 0; i < near.size(); ++i)
-            places.push_back (NotePlace::of (near.at (i)));
+        // Each note's cell is read once here, wherever it lies: shared over the helpers.
+        places.resize (near.size());
+        constexpr std::size_t notesPerBlock = 4096, worthSharing = 16384;
+        model::runInBlocks (near.size(), notesPerBlock, worthSharing, [&] (std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                places[i] = NotePlace::of (near.at (i));
+        });
         return places;
     }
     for (const auto& window : windows)
@@ -305,6 +315,8 @@ void rangeNotes (const SnapNeighbourhood& near, double startBeat, double endBeat
 std::vector<BeatWindow> spansOf (const SnapNeighbourhood& near, const std::vector<std::size_t>& places)
 {
     std::vector<BeatWindow> windows;
+    if (takesMostOf (near, places))
+        return windows; // every note is read: no window is looked in
     windows.reserve (places.size());
     for (const auto place : places)
         windows.push_back (spanOf (near.at (place)));
@@ -328,7 +340,9 @@ std::vector<NotePlace> placesAroundNotes (SnapNeighbourhood& near, model::NoteSe
             lo = std::min (lo, note.startBeat);
             hi = std::max (hi, note.startBeat + note.lengthBeats);
         }
-    if (lo < hi && settings.rootsFollowBass())
+    // A snap of a good part of the sketch reads all of it: the notes a range re-snap would add
+    // and the windows around them are not looked for, a pass over every note for nothing.
+    if (! takesMostOf (near, named) && lo < hi && settings.rootsFollowBass())
         rangeNotes (near, lo, hi, ids, named);
     return placesNear (near, named, spansOf (near, named));
 }
@@ -456,14 +470,21 @@ public:
     /** Snaps the notes `ids`, each with its roots looked up among the notes as they were when the
         work began. No snap then reads another's result, so a whole selection's snaps share the
         store's helpers; each writes only its own note, and every note gets the same answer
-        however they are shared. */
-    void snapAsTheyWere (const std::set<int>& ids, const SnapSettings& settings)
+        however they are shared. The stretch the notes found cover, from the earliest start to
+        the latest end (empty when none is found). */
+    std::pair<double, double> snapAsTheyWere (const std::set<int>& ids, const SnapSettings& settings)
     {
         std::vector<size_t> slots;
         slots.reserve (ids.size());
+        double lo = 1e18, hi = -1e18;
         for (const int id : ids)
             if (const auto found = slotOf (id); found >= 0)
+            {
                 slots.push_back ((size_t) found);
+                const auto& note = notes[(size_t) found];
+                lo = std::min (lo, note.startBeat);
+                hi = std::max (hi, note.startBeat + note.lengthBeats);
+            }
         // What the snaps read is made before they share out: nothing is built lazily under them.
         if (settings.twelveTone() && settings.rootsFollowBass())
             prepareAsItWas (referenceOffsetOf (settings));
@@ -475,6 +496,7 @@ public:
             for (size_t k = from; k < to; ++k)
                 snapAt (slots[k], settings, false, std::nullopt, own);
         });
+        return { lo, hi };
     }
 
     /** Re-snaps the unbent notes overlapping a beat range, each seeing those re-snapped before it. */
@@ -854,14 +876,7 @@ int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, cons
     model::NoteSequence::SharedNoteCells cells;
     auto places = near != nullptr ? placesAroundNotes (*near, sequence, settings, ids) : placesOf (sequence, cells);
     SnapWork work (std::move (places), settings, std::move (cells));
-    double lo = 1e18, hi = -1e18;
-    for (const int id : ids)
-        if (const auto* note = work.find (id))
-        {
-            lo = std::min (lo, note->startBeat);
-            hi = std::max (hi, note->startBeat + note->lengthBeats);
-        }
-    work.snapAsTheyWere (ids, settings);
+    const auto [lo, hi] = work.snapAsTheyWere (ids, settings);
     work.snapRange (settings, lo, hi, ids);
     return work.commit (sequence, near);
 }
