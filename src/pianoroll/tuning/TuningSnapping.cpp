@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -140,6 +141,8 @@ bool snapOnEdoGrid (model::NoteData& note, const SnapSettings& settings, const s
     }
     return moved;
 }
+
+std::atomic<std::uint64_t> curveCopies { 0 };
 
 /** What snapping reads and writes of a note: its place and pitch curve, over the note as the
     work began (held by the work's caller). The curve is the source's until a snap moves it: a
@@ -580,10 +583,17 @@ private:
     /** What one run of snaps writes as it goes: the note being tuned and the notes around it. */
     struct Scratch
     {
+        Scratch() = default;
+        Scratch (const Scratch&) = delete;
+        Scratch& operator= (const Scratch&) = delete;
+        /** The run's copies are counted once, not by every note on a word the runs share. */
+        ~Scratch() { curveCopies.fetch_add (copies, std::memory_order_relaxed); }
+
         model::NoteData working;
         std::vector<model::NoteData> around;
         std::vector<FlooredNote> aroundAsItWas; ///< the notes near the one snapped, by rising floor
         theory::SnapRootContext rootContext;
+        std::uint64_t copies = 0; ///< curves this run's notes took
     };
 
     /** Above this many notes around one, the walks over them count towards making the index. */
@@ -633,6 +643,7 @@ private:
         if (moved)
         {
             place.take (scratch.working.pitchPoints);
+            ++scratch.copies;
             changed[at] = 1;
         }
         return moved;
@@ -796,6 +807,11 @@ private:
     size_t leaves = 1;
 };
 } // namespace
+
+std::uint64_t snapCurveCopiesForTesting() noexcept
+{
+    return curveCopies.load (std::memory_order_relaxed);
+}
 
 bool SnapSettings::gridFits() const
 {
