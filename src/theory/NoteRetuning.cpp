@@ -4,6 +4,10 @@
 #include "theory/TheoryMath.h"
 #include "theory/TuningApplication.h"
 
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
 namespace glimmerkey::theory
 {
 namespace
@@ -61,15 +65,19 @@ bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning
     const double s = tuning.referenceOffsetSemitones (referenceHz);
     const bool rootDependent = tuning.rootDependent;
 
-    int r;
-    if (! rootDependent)
-        r = 0;
-    else if (root >= 0)
-        r = pitchClassOf (root);
-    else if (bass.otherSoundsAtStart (note))
-        r = bass.pitchClassAt (note.startBeat, noteId, false);
-    else
-        r = pitchClassOf (nn);
+    // The root at the note's start serves only a note tuned whole (no curve, or a flat one): a
+    // bent note's points each ask their own, so asking this one too was a bass search wasted per
+    // note (and for a point at the start, the same question twice).
+    const auto noteRoot = [&]
+    {
+        if (! rootDependent)
+            return 0;
+        if (root >= 0)
+            return pitchClassOf (root);
+        if (bass.otherSoundsAtStart (note))
+            return bass.pitchClassAt (note.startBeat, noteId, false);
+        return pitchClassOf (nn);
+    };
 
     const auto offsetOf = [&] (int key, int keyRoot)
     {
@@ -81,8 +89,10 @@ bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning
     auto& pp = note.pitchPoints;
     if (pp.empty())
     {
-        const double h = offsetOf (nn, r);
-        if (points.has_value() || std::abs (h) <= 1e-4)
+        if (points.has_value())
+            return false;
+        const double h = offsetOf (nn, noteRoot());
+        if (std::abs (h) <= 1e-4)
             return false;
         model::PitchPoint first, last;
         first.time = 0.0;
@@ -102,7 +112,7 @@ bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning
     if (! points.has_value() && flat)
     {
         const int k = soundingKey (note, s);
-        const double target = k - nn + offsetOf (k, r);
+        const double target = k - nn + offsetOf (k, noteRoot());
         for (auto& point : pp)
             if (std::abs (point.pitch - target) > 1e-4)
             {
@@ -115,7 +125,16 @@ bool tuneNoteDataToTuning (model::NoteData& note, const TuningDefinition& tuning
     // Each point's root first, from the curve as it was before any move. Only the points that
     // move need one: a search of the notes sounding with each point of a long drawn curve, for
     // the one point a drag step snaps, was most of the step's work.
-    std::vector<int> roots (pp.size(), 0);
+    // Held on the stack for the usual curves: a whole selection's retune tunes every bent note.
+    constexpr size_t rootsOnStack = 32;
+    int stackRoots[rootsOnStack] {};
+    std::vector<int> heapRoots;
+    int* roots = stackRoots;
+    if (pp.size() > rootsOnStack)
+    {
+        heapRoots.assign (pp.size(), 0);
+        roots = heapRoots.data();
+    }
     for (size_t j = 0; j < pp.size(); ++j)
     {
         if (points.has_value() && points->count ((int) j) == 0)

@@ -171,3 +171,51 @@ TEST (TuneNoteToTuning, AutomaticRootAndEdo)
         expectPitches (sketch.pitches (0), { 0, 12.0 });
     }
 }
+
+namespace
+{
+/** A bass under every beat, C: it notes each beat the retune asks the bass's pitch class at. */
+struct BassUnderEverything final : glimmerkey::theory::BassLookup
+{
+    bool otherSoundsAtStart (const NoteData&) const override { return true; }
+    bool otherCovers (double, int, bool) const override { return true; }
+    int pitchClassAt (double beat, int, bool) const override
+    {
+        asked.push_back (beat);
+        return 0;
+    }
+    mutable std::vector<double> asked;
+};
+} // namespace
+
+TEST (TuneNoteToTuning, AsksTheBassOnlyWhereTheAnswerNeedsIt)
+{
+    // A bent note's points each take their own root; the root at its start served only a note
+    // tuned whole, and a whole selection's retune asked it of every bent note (the same question
+    // twice for a point at the start).
+    const auto fiveLimit = builtIn ("5-Limit Major");
+    struct Case
+    {
+        const char* what;
+        NoteData note;
+        std::vector<double> asked, pitches;
+    };
+    const Case cases[] = {
+        { "bent, no point at the start", makeNote (1, 60, 2, 2, { { 0.25, 0.0 }, { 0.75, 4.1 } }), { 2.5, 3.5 }, { 0.0, 4 - 0.136863 } },
+        { "bent, a point at the start", makeNote (1, 60, 2, 2, { { 0.0, 0.0 }, { 1.0, 4.1 } }), { 2.0, 4.0 }, { 0.0, 4 - 0.136863 } },
+        { "flat: tuned whole from its start", makeNote (1, 64, 2, 2, { { 0.0, 0.0 }, { 1.0, 0.0 } }), { 2.0 }, { -0.136863, -0.136863 } },
+        { "no curve: tuned whole from its start", makeNote (1, 64, 2, 2), { 2.0 }, { -0.136863, -0.136863 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto note = c.note;
+        const BassUnderEverything bass;
+        tuneNoteDataToTuning (note, fiveLimit, bass, 440.0, -1);
+        EXPECT_EQ (bass.asked, c.asked);
+        std::vector<double> pitches;
+        for (const auto& p : note.pitchPoints)
+            pitches.push_back (p.pitch);
+        expectPitches (pitches, c.pitches);
+    }
+}

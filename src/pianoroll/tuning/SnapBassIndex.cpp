@@ -191,15 +191,18 @@ int SnapBassIndex::pitchClassAt (double beat, int ownNoteId, bool atEnd) const
             if (ids[e->note] != ownNoteId)
                 bass.consider (*notes[e->note], beat, ownNoteId, referenceOffset, atEnd);
     // The tuned note covers its whole closed span, which the trees' rules may leave out.
-    // A note's points ask one after another: its place is looked up once.
-    if (! ownLooked || ownNoteId != lastOwnId)
+    // A note's points ask one after another: its place is looked up once. (No place is all ones:
+    // the notes' count fits 32 bits, so the word never packed is never taken for a note's.)
+    const auto ownIdBits = (std::uint64_t) (std::uint32_t) ownNoteId << 32;
+    auto last = lastOwn.load (std::memory_order_relaxed);
+    if ((last & ~std::uint64_t { 0xffffffffu }) != ownIdBits || (std::uint32_t) last == 0xffffffffu)
     {
-        ownLooked = true;
-        lastOwnId = ownNoteId;
-        lastOwnAt = (std::size_t) (std::lower_bound (byId.begin(), byId.end(), std::pair<int, std::uint32_t> { ownNoteId, 0 })
-                                   - byId.begin());
+        const auto at = (std::uint32_t) (std::lower_bound (byId.begin(), byId.end(), std::pair<int, std::uint32_t> { ownNoteId, 0 })
+                                         - byId.begin());
+        last = ownIdBits | at;
+        lastOwn.store (last, std::memory_order_relaxed);
     }
-    for (auto own = lastOwnAt; own < byId.size() && byId[own].first == ownNoteId; ++own)
+    for (std::size_t own = (std::uint32_t) last; own < byId.size() && byId[own].first == ownNoteId; ++own)
         bass.consider (*notes[byId[own].second], beat, ownNoteId, referenceOffset, atEnd);
     return bass.pitchClass;
 }

@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 #include "theory/BassLookup.h"
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,7 +19,8 @@ namespace glimmerkey::pianoroll::tuningsnap
     covering the beat. Each node keeps its notes by a lower bound of the pitch they can sound
     (their key, their curve's control points), so a question weighs only the notes that could
     sound below the lowest found so far: the work follows the notes near the bass, not the crowd
-    sounding at the beat. The notes must outlive the index. */
+    sounding at the beat. The notes must outlive the index. Its questions may be asked from several
+    threads at once. */
 class SnapBassIndex final : public theory::BassLookup
 {
 public:
@@ -70,9 +72,10 @@ private:
     std::vector<const model::NoteData*> notes;
     double referenceOffset;
     std::vector<int> ids;
-    mutable bool ownLooked = false;
-    mutable int lastOwnId = 0;
-    mutable std::size_t lastOwnAt = 0;
+    /** The id of the note that asked last and where its entries begin in byId, packed into one
+        word (id high, place low) so that snaps sharing the index on several threads each read a
+        whole pair: a note's points ask one after another, and its place is looked up once. */
+    mutable std::atomic<std::uint64_t> lastOwn { ~std::uint64_t { 0 } };
     std::vector<std::pair<int, std::uint32_t>> byId; ///< (id, note), sorted
     CoverTree coveringBefore, coveringAtEnd;        ///< the second over negated time
     CoverTree startsUnder;                           ///< the plain [start, end) of each note

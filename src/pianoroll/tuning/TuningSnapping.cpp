@@ -1,6 +1,7 @@
 #include "pianoroll/tuning/TuningSnapping.h"
 
 #include "model/NoteSequence.h"
+#include "model/sequence/BlockRun.h"
 #include "pianoroll/tuning/SnapBassIndex.h"
 #include "pianoroll/tuning/SnapNeighbourhood.h"
 #include "theory/BassLookup.h"
@@ -9,10 +10,13 @@
 #include "theory/TuningApplication.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -138,39 +142,57 @@ bool snapOnEdoGrid (model::NoteData& note, const SnapSettings& settings, const s
     return moved;
 }
 
-/** What snapping reads and writes of a note: its place, pitch and pitch curve (its LFOs too, which
-    shape the curve the root searches read). A full copy would carry every expression curve. */
+std::atomic<std::uint64_t> curveCopies { 0 };
+
+/** What snapping reads and writes of a note: its place and pitch curve, over the note as the
+    work began (held by the work's caller). The curve is the source's until a snap moves it: a
+    copy of every note's curve (and its LFOs) for a whole selection's snap cost more than most of
+    the snap, for notes that mostly stay as they are. */
 struct NotePlace
 {
     int id = 0, noteNumber = 60;
     double microPitch = 0.0, startBeat = 0.0, lengthBeats = 1.0;
-    std::vector<model::PitchPoint> pitchPoints;
-    std::vector<model::PitchLfo> pitchLfos;
-    const model::NoteData* source = nullptr; ///< the note as the work began, held by the work's caller
+    const model::NoteData* source = nullptr;
+    std::vector<model::PitchPoint> snappedPoints; ///< the curve as snapped, once a snap moved it
+    bool snapped = false;
 
     static NotePlace of (const model::NoteData& n)
     {
-        return { n.id, n.noteNumber, n.microPitch, n.startBeat, n.lengthBeats, n.pitchPoints, n.pitchLfos, &n };
+        return { n.id, n.noteNumber, n.microPitch, n.startBeat, n.lengthBeats, &n, {}, false };
     }
-    /** Writes the place into a note, reusing its storage. */
-    void into (model::NoteData& n) const
+    /** The curve as it is in the work: snapped, or the source's. */
+    const std::vector<model::PitchPoint>& pitchPoints() const noexcept { return snapped ? snappedPoints : source->pitchPoints; }
+    /** Writes the place into a note, reusing its storage: its curve as it is in the work, or as it
+        was when the work began. */
+    void into (model::NoteData& n, bool asItWas = false) const
     {
         n.id = id;
         n.noteNumber = noteNumber;
         n.microPitch = microPitch;
         n.startBeat = startBeat;
         n.lengthBeats = lengthBeats;
-        n.pitchPoints = pitchPoints;
-        n.pitchLfos = pitchLfos;
+        n.pitchPoints = asItWas ? source->pitchPoints : pitchPoints();
+        n.pitchLfos = source->pitchLfos;
+    }
+    /** Takes a snapped curve, reusing the storage of an earlier one. */
+    void take (const std::vector<model::PitchPoint>& points)
+    {
+        snappedPoints = points;
+        snapped = true;
     }
     bool unbent() const noexcept
     {
-        for (const auto& point : pitchPoints)
-            if (std::abs (point.pitch - pitchPoints.front().pitch) > 1e-6)
+        const auto& points = pitchPoints();
+        for (const auto& point : points)
+            if (std::abs (point.pitch - points.front().pitch) > 1e-6)
                 return false;
         return true;
     }
-    double firstValue() const noexcept { return pitchPoints.empty() ? 0.0 : pitchPoints.front().pitch; }
+    double firstValue() const noexcept
+    {
+        const auto& points = pitchPoints();
+        return points.empty() ? 0.0 : points.front().pitch;
+    }
 };
 
 std::vector<NotePlace> placesOf (const std::vector<model::NoteData>& notes)
@@ -201,6 +223,19 @@ std::vector<NotePlace> placesOf (model::NoteSequence& sequence, model::NoteSeque
     again. */
 constexpr double nearMargin = 1e-5;
 
+/** Whether an id is one of a set, asked of every note a range re-snap passes: the set's ids laid
+    out in one sorted run, where a whole selection's set of nodes cost a walk of scattered nodes
+    per note. */
+class IdsOf
+{
+public:
+    explicit IdsOf (const std::set<int>& ids) : sorted (ids.begin(), ids.end()) {}
+    bool has (int id) const noexcept { return std::binary_search (sorted.begin(), sorted.end(), id); }
+
+private:
+    std::vector<int> sorted;
+};
+
 /** A stretch of beats whose notes a snap may read. */
 struct BeatWindow
 {
@@ -213,6 +248,12 @@ BeatWindow spanOf (const model::NoteData& note) noexcept
     return { note.startBeat - nearMargin, note.startBeat + note.lengthBeats + nearMargin };
 }
 
+/** Whether a snap of the `named` notes reads most of the sketch: it then reads all of it. */
+bool takesMostOf (const SnapNeighbourhood& near, const std::vector<std::size_t>& named) noexcept
+{
+    return named.size() * 8 > near.size();
+}
+
 /** The places of the `named` notes (their places in the list) and of every note overlapping one
     of the `windows` (where the named notes' roots are looked for), each once and in list order
     (the order a range re-snap takes them in). */
@@ -220,12 +261,16 @@ std::vector<NotePlace> placesNear (const SnapNeighbourhood& near, std::vector<st
                                    const std::vector<BeatWindow>& windows)
 {
     std::vector<NotePlace> places;
-    if (named.size() * 8 > near.size())
+    if (takesMostOf (near, named))
     {
         // A snap of a good part of the sketch reads most of it: every note, without the searches.
-        places.reserve (near.size());
-        for (std::size_t i = 0; i < near.size(); ++i)
-            places.push_back (NotePlace::of (near.at (i)));
+        // Each note's cell is read once here, wherever it lies: shared over the helpers.
+        places.resize (near.size());
+        constexpr std::size_t notesPerBlock = 4096, worthSharing = 16384;
+        model::runInBlocks (near.size(), notesPerBlock, worthSharing, [&] (std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                places[i] = NotePlace::of (near.at (i));
+        });
         return places;
     }
     for (const auto& window : windows)
@@ -259,10 +304,11 @@ void rangeNotes (const SnapNeighbourhood& near, double startBeat, double endBeat
 {
     std::vector<std::size_t> found;
     near.overlapping (startBeat - nearMargin, endBeat + nearMargin, found);
+    const IdsOf excepted (except);
     for (const auto place : found)
     {
         const auto& note = near.at (place);
-        if (except.count (note.id) == 0 && note.startBeat + note.lengthBeats > startBeat && note.startBeat < endBeat
+        if (note.startBeat + note.lengthBeats > startBeat && note.startBeat < endBeat && ! excepted.has (note.id)
             && isUnbent (note))
             into.push_back (place);
     }
@@ -272,6 +318,8 @@ void rangeNotes (const SnapNeighbourhood& near, double startBeat, double endBeat
 std::vector<BeatWindow> spansOf (const SnapNeighbourhood& near, const std::vector<std::size_t>& places)
 {
     std::vector<BeatWindow> windows;
+    if (takesMostOf (near, places))
+        return windows; // every note is read: no window is looked in
     windows.reserve (places.size());
     for (const auto place : places)
         windows.push_back (spanOf (near.at (place)));
@@ -295,7 +343,9 @@ std::vector<NotePlace> placesAroundNotes (SnapNeighbourhood& near, model::NoteSe
             lo = std::min (lo, note.startBeat);
             hi = std::max (hi, note.startBeat + note.lengthBeats);
         }
-    if (lo < hi && settings.rootsFollowBass())
+    // A snap of a good part of the sketch reads all of it: the notes a range re-snap would add
+    // and the windows around them are not looked for, a pass over every note for nothing.
+    if (! takesMostOf (near, named) && lo < hi && settings.rootsFollowBass())
         rangeNotes (near, lo, hi, ids, named);
     return placesNear (near, named, spansOf (near, named));
 }
@@ -390,7 +440,6 @@ public:
     {
         if (settings.tuning != nullptr && ! settings.twelveTone())
             degreeCents = settings.tuning->scaleDegreeCents (settings.divisions);
-        pointsBefore.resize (notes.size());
         order.resize (notes.size());
         index.reserve (notes.size());
         for (size_t i = 0; i < notes.size(); ++i)
@@ -418,46 +467,39 @@ public:
     bool snap (int id, const SnapSettings& settings, bool fresh, const std::optional<std::set<int>>& points = std::nullopt)
     {
         const auto found = slotOf (id);
-        if (found < 0)
-            return false;
-        const auto at = (size_t) found;
-        auto& place = notes[at];
-        // Roots read from the notes as they were come from those notes where they lie, not from
-        // copies made for every note. They are walked while the notes around each are few (a
-        // walk of a few is quicker than any index); once crowds around the notes snapped so far
-        // have cost the walks about what the index costs to make, one index answers the rest: a
-        // walk over a crowd at every point of every note froze a whole selection's edit.
-        const bool asItWas = ! fresh && settings.twelveTone() && settings.rootsFollowBass();
-        bool moved = false;
-        if (asItWas)
-        {
-            if (bassIndex == nullptr)
-                if (const auto count = pointAround (place, referenceOffsetOf (settings)); count > crowdAround)
-                    crowdWalked += count * (place.pitchPoints.size() + 1);
-            place.into (working);
-            if (bassIndex != nullptr || crowdWalked > 4 * notes.size())
-                moved = theory::tuneNoteDataToTuning (working, *settings.tuning, bassAsItWas (settings), settings.referenceHz,
-                                                      settings.rootOverride, points);
-            else
-                moved = theory::tuneNoteDataToTuning (working, *settings.tuning, BassWalk (aroundAsItWas, referenceOffsetOf (settings)),
-                                                      settings.referenceHz, settings.rootOverride, points);
-        }
-        else
-        {
-            gatherAround (place, fresh);
-            place.into (working);
-            moved = settings.twelveTone() ? theory::tuneNoteDataToTuning (working, *settings.tuning, around, settings.referenceHz,
-                                                                          settings.rootOverride, points)
-                                          : snapOnEdoGrid (working, settings, around, points, degreeCents, rootContext);
-        }
-        if (moved)
-        {
-            if (changed[at] == 0)
-                pointsBefore[at] = std::move (place.pitchPoints); // the roots of a later note may need them
-            place.pitchPoints = working.pitchPoints;
-            changed[at] = 1;
-        }
-        return moved;
+        return found >= 0 && snapAt ((size_t) found, settings, fresh, points, scratch);
+    }
+
+    /** Snaps the notes `ids`, each with its roots looked up among the notes as they were when the
+        work began. No snap then reads another's result, so a whole selection's snaps share the
+        store's helpers; each writes only its own note, and every note gets the same answer
+        however they are shared. The stretch the notes found cover, from the earliest start to
+        the latest end (empty when none is found). */
+    std::pair<double, double> snapAsTheyWere (const std::set<int>& ids, const SnapSettings& settings)
+    {
+        std::vector<size_t> slots;
+        slots.reserve (ids.size());
+        double lo = 1e18, hi = -1e18;
+        for (const int id : ids)
+            if (const auto found = slotOf (id); found >= 0)
+            {
+                slots.push_back ((size_t) found);
+                const auto& note = notes[(size_t) found];
+                lo = std::min (lo, note.startBeat);
+                hi = std::max (hi, note.startBeat + note.lengthBeats);
+            }
+        // What the snaps read is made before they share out: nothing is built lazily under them.
+        if (settings.twelveTone() && settings.rootsFollowBass())
+            prepareAsItWas (referenceOffsetOf (settings));
+        // A note's snap costs a few microseconds: blocks of a few hundred microseconds, shared
+        // once there are a few of them.
+        constexpr size_t notesPerBlock = 64, worthSharing = 256;
+        model::runInBlocks (slots.size(), notesPerBlock, worthSharing, [&] (size_t from, size_t to) {
+            Scratch own;
+            for (size_t k = from; k < to; ++k)
+                snapAt (slots[k], settings, false, std::nullopt, own);
+        });
+        return { lo, hi };
     }
 
     /** Re-snaps the unbent notes overlapping a beat range, each seeing those re-snapped before it. */
@@ -467,9 +509,10 @@ public:
             return;
         auto resnap = settings;
         resnap.rootOverride = -1;
+        const IdsOf excepted (except);
         for (const auto& note : notes)
         {
-            if (except.count (note.id) != 0 || note.startBeat + note.lengthBeats <= startBeat || note.startBeat >= endBeat)
+            if (note.startBeat + note.lengthBeats <= startBeat || note.startBeat >= endBeat || excepted.has (note.id))
                 continue;
             if (! note.unbent())
                 continue;
@@ -504,8 +547,9 @@ public:
                 freshCurves.push_back (i);
                 return false;
             }
-            const bool added = target.pitchPoints.size() != notes[i].pitchPoints.size();
-            target.pitchPoints = notes[i].pitchPoints;
+            const auto& snapped = notes[i].pitchPoints();
+            const bool added = target.pitchPoints.size() != snapped.size();
+            target.pitchPoints = snapped;
             if (! added)
             {
                 target.alignAutoEndPoints();
@@ -530,22 +574,92 @@ public:
         // A new curve on a note with LFOs or chops goes through the sequence's own inserts, which
         // move their anchors along.
         for (auto i : freshCurves)
-            for (const auto& point : notes[i].pitchPoints)
+            for (const auto& point : notes[i].pitchPoints())
                 sequence.insertPitchPoint (notes[i].id, point.time, point.pitch);
         return count;
     }
 
 private:
+    /** What one run of snaps writes as it goes: the note being tuned and the notes around it. */
+    struct Scratch
+    {
+        Scratch() = default;
+        Scratch (const Scratch&) = delete;
+        Scratch& operator= (const Scratch&) = delete;
+        /** The run's copies are counted once, not by every note on a word the runs share. */
+        ~Scratch() { curveCopies.fetch_add (copies, std::memory_order_relaxed); }
+
+        model::NoteData working;
+        std::vector<model::NoteData> around;
+        std::vector<FlooredNote> aroundAsItWas; ///< the notes near the one snapped, by rising floor
+        theory::SnapRootContext rootContext;
+        std::uint64_t copies = 0; ///< curves this run's notes took
+    };
+
     /** Above this many notes around one, the walks over them count towards making the index. */
     static constexpr size_t crowdAround = 48;
 
+    bool snapAt (size_t at, const SnapSettings& settings, bool fresh, const std::optional<std::set<int>>& points,
+                 Scratch& scratch)
+    {
+        auto& place = notes[at];
+        // Roots read from the notes as they were come from those notes where they lie, not from
+        // copies made for every note. They are walked while the notes around each are few (a
+        // walk of a few is quicker than any index); once crowds around the notes snapped so far
+        // have cost the walks about what the index costs to make, one index answers the rest: a
+        // walk over a crowd at every point of every note froze a whole selection's edit. Walks
+        // and index give the same answers, so which one a note gets never changes its snap.
+        const bool asItWas = ! fresh && settings.twelveTone() && settings.rootsFollowBass();
+        bool moved = false;
+        if (asItWas)
+        {
+            const SnapBassIndex* bass = bassIndexMade.load (std::memory_order_acquire);
+            if (bass == nullptr)
+            {
+                const auto count = pointAround (place, referenceOffsetOf (settings), scratch.aroundAsItWas);
+                if (count > crowdAround)
+                    crowdWalked.fetch_add (count * (place.pitchPoints().size() + 1), std::memory_order_relaxed);
+                if (crowdWalked.load (std::memory_order_relaxed) > 4 * notes.size())
+                    bass = &bassAsItWas (settings);
+            }
+            place.into (scratch.working);
+            if (bass != nullptr)
+                moved = theory::tuneNoteDataToTuning (scratch.working, *settings.tuning, *bass, settings.referenceHz,
+                                                      settings.rootOverride, points);
+            else
+                moved = theory::tuneNoteDataToTuning (scratch.working, *settings.tuning,
+                                                      BassWalk (scratch.aroundAsItWas, referenceOffsetOf (settings)),
+                                                      settings.referenceHz, settings.rootOverride, points);
+        }
+        else
+        {
+            gatherAround (place, fresh, scratch.around);
+            place.into (scratch.working);
+            moved = settings.twelveTone()
+                        ? theory::tuneNoteDataToTuning (scratch.working, *settings.tuning, scratch.around,
+                                                        settings.referenceHz, settings.rootOverride, points)
+                        : snapOnEdoGrid (scratch.working, settings, scratch.around, points, degreeCents, scratch.rootContext);
+        }
+        if (moved)
+        {
+            place.take (scratch.working.pitchPoints);
+            ++scratch.copies;
+            changed[at] = 1;
+        }
+        return moved;
+    }
+
     /** The bass of the notes as they were when the work began, indexed at the first question:
         a walk over the notes sounding at every point of every note froze a whole selection's
-        edit for seconds. */
+        edit for seconds. Made once, whichever snap asks first. */
     const SnapBassIndex& bassAsItWas (const SnapSettings& settings)
     {
+        const std::lock_guard<std::mutex> hold (bassIndexLock);
         if (bassIndex == nullptr)
+        {
             bassIndex = std::make_unique<SnapBassIndex> (readable(), referenceOffsetOf (settings));
+            bassIndexMade.store (bassIndex.get(), std::memory_order_release);
+        }
         return *bassIndex;
     }
 
@@ -578,24 +692,32 @@ private:
         return readableNotes;
     }
 
-    /** Points `aroundAsItWas` at the notes near `note` as they were, by rising floor; how many. */
-    size_t pointAround (const NotePlace& note, double referenceOffset)
+    /** The notes as they were and their floors, as the walks read them. */
+    void prepareAsItWas (double referenceOffset)
     {
         const auto& as = readable();
-        if (floors.size() != as.size())
-        {
-            floors.clear();
-            floors.reserve (as.size());
-            for (const auto* n : as)
-                floors.push_back (SnapBassIndex::pitchFloor (*n, referenceOffset));
-        }
-        aroundAsItWas.clear();
+        if (floors.size() == as.size())
+            return;
+        floors.resize (as.size());
+        constexpr size_t notesPerBlock = 4096, worthSharing = 16384;
+        model::runInBlocks (as.size(), notesPerBlock, worthSharing, [&] (size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                floors[i] = SnapBassIndex::pitchFloor (*as[i], referenceOffset);
+        });
+    }
+
+    /** Points `into` at the notes near `note` as they were, by rising floor; how many. */
+    size_t pointAround (const NotePlace& note, double referenceOffset, std::vector<FlooredNote>& into)
+    {
+        prepareAsItWas (referenceOffset);
+        const auto& as = readableNotes;
+        into.clear();
         const double to = note.startBeat + note.lengthBeats + 1e-6, endsFrom = note.startBeat - 1e-6;
         const auto startsUpTo = (size_t) (std::upper_bound (starts.begin(), starts.end(), to) - starts.begin());
         forEachEndingFrom (1, 0, leaves, startsUpTo, endsFrom,
-                           [&] (size_t k) { aroundAsItWas.push_back ({ floors[order[k]], as[order[k]] }); });
-        std::sort (aroundAsItWas.begin(), aroundAsItWas.end(), [] (const FlooredNote& a, const FlooredNote& b) { return a.floor < b.floor; });
-        return aroundAsItWas.size();
+                           [&] (size_t k) { into.push_back ({ floors[order[k]], as[order[k]] }); });
+        std::sort (into.begin(), into.end(), [] (const FlooredNote& a, const FlooredNote& b) { return a.floor < b.floor; });
+        return into.size();
     }
 
     /** Where the note with that id lies in `notes`; -1 when none has it. */
@@ -608,20 +730,15 @@ private:
     /** Fills `around` with the notes near `note`, as they are now (fresh) or as they were when
         the work began; how many. Its entries are reused from call to call: only the fields the
         root searches read are written, and the entries left over become notes that sound nowhere. */
-    size_t gatherAround (const NotePlace& note, bool fresh)
+    size_t gatherAround (const NotePlace& note, bool fresh, std::vector<model::NoteData>& around) const
     {
         size_t count = 0;
         const double to = note.startBeat + note.lengthBeats + 1e-6, endsFrom = note.startBeat - 1e-6;
         const auto startsUpTo = (size_t) (std::upper_bound (starts.begin(), starts.end(), to) - starts.begin());
         forEachEndingFrom (1, 0, leaves, startsUpTo, endsFrom, [&] (size_t k) {
-            const size_t i = order[k];
-            const auto& other = notes[i];
             if (count == around.size())
                 around.emplace_back();
-            auto& slot = around[count++];
-            other.into (slot);
-            if (! fresh && changed[i] != 0)
-                slot.pitchPoints = pointsBefore[i];
+            notes[order[k]].into (around[count++], ! fresh);
         });
         // Entries left from a crowded place are given back once they would outnumber the notes
         // around by far: the root searches walk every entry.
@@ -673,16 +790,14 @@ private:
 
     std::vector<NotePlace> notes;
     model::NoteSequence::SharedNoteCells heldCells;
+    std::mutex bassIndexLock;
     std::unique_ptr<SnapBassIndex> bassIndex;
+    std::atomic<const SnapBassIndex*> bassIndexMade { nullptr }; ///< bassIndex once made, for the snaps sharing out
     std::vector<const model::NoteData*> readableNotes;
-    std::vector<float> floors;              ///< per note of readableNotes, SnapBassIndex::pitchFloor
-    std::vector<FlooredNote> aroundAsItWas; ///< the notes near the one snapped, by rising floor
+    std::vector<float> floors; ///< per note of readableNotes, SnapBassIndex::pitchFloor
     std::deque<model::NoteData> fromStart;
-    size_t crowdWalked = 0; ///< notes around crowded notes times their questions, walked so far
-    std::vector<model::NoteData> around;
-    model::NoteData working;
-    std::vector<std::vector<model::PitchPoint>> pointsBefore;
-    theory::SnapRootContext rootContext;
+    std::atomic<size_t> crowdWalked { 0 }; ///< notes around crowded notes times their questions, walked so far
+    Scratch scratch;                       ///< the snaps' one by one
     std::vector<std::pair<int, size_t>> index; ///< (id, slot), sorted by id
     std::vector<size_t> order;
     std::vector<double> starts;
@@ -692,6 +807,11 @@ private:
     size_t leaves = 1;
 };
 } // namespace
+
+std::uint64_t snapCurveCopiesForTesting() noexcept
+{
+    return curveCopies.load (std::memory_order_relaxed);
+}
 
 bool SnapSettings::gridFits() const
 {
@@ -772,16 +892,7 @@ int snapNotes (model::NoteSequence& sequence, const SnapSettings& settings, cons
     model::NoteSequence::SharedNoteCells cells;
     auto places = near != nullptr ? placesAroundNotes (*near, sequence, settings, ids) : placesOf (sequence, cells);
     SnapWork work (std::move (places), settings, std::move (cells));
-    double lo = 1e18, hi = -1e18;
-    for (const int id : ids)
-    {
-        const auto* note = work.find (id);
-        if (note == nullptr)
-            continue;
-        lo = std::min (lo, note->startBeat);
-        hi = std::max (hi, note->startBeat + note->lengthBeats);
-        work.snap (id, settings, false);
-    }
+    const auto [lo, hi] = work.snapAsTheyWere (ids, settings);
     work.snapRange (settings, lo, hi, ids);
     return work.commit (sequence, near);
 }

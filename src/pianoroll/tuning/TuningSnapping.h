@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 #include "theory/TuningDefinition.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -74,6 +75,11 @@ int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& setting
 /** Snaps the named pitch points, note id to point indices; overlapping notes are left alone. */
 int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, const std::map<int, std::set<int>>& points,
                 SnapNeighbourhood* near = nullptr);
+
+/** How many pitch curves the snaps have copied for themselves, in every thread since the program
+    began: a snap copies the curve of each note it moves, and none of the notes it leaves as they
+    are (a test holds a snap that moves nothing to copying none). */
+std::uint64_t snapCurveCopiesForTesting() noexcept;
 
 /** Puts every unbent note with points whose value is off its plain grid step onto it (the RESET
     button); the number of notes moved. */

@@ -184,12 +184,18 @@ TEST (SnapBassIndex, AWholeSelectionsSnapWritesWhatSnappingEachNoteAgainstAllWri
     const auto tuning = builtIn ("5-Limit Major");
     const pianoroll::tuningsnap::SnapSettings settings { &tuning, 12, 440.0, -1 };
     std::mt19937 random (1848);
-    for (int round = 0; round < 12; ++round)
+    // The last round is a selection big enough for its snaps to be shared over the store's
+    // helpers: twenty such clusters one after another. Its notes must come out as one by one.
+    for (int round = 0; round < 13; ++round)
     {
         SCOPED_TRACE (round);
+        const int clusters = round < 12 ? 1 : 20;
         std::vector<model::NoteData> notes;
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 30 * clusters; ++i)
+        {
             notes.push_back (randomNote (random, i + 1));
+            notes.back().startBeat += 8.0 * (i / 30);
+        }
         model::NoteSequence sequence;
         sequence.replaceAllNotes (notes);
         std::set<int> ids;

@@ -1,7 +1,8 @@
 // Snapping notes to the snap tuning on the model alone: the 12-tone grid against the theory
 // library's one-note rule, equal divisions, a Scala scale with a keyboard map, the reset and the
-// count of notes left on an earlier tuning.
+// count of notes left on an earlier tuning; a whole selection's snap copies only the curves it moves.
 #include "model/NoteSequence.h"
+#include "pianoroll/tuning/SnapNeighbourhood.h"
 #include "pianoroll/tuning/TuningSnapping.h"
 #include "theory/KeyboardMap.h"
 #include "theory/NoteRetuning.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 using namespace glimmerkey;
 using pianoroll::tuningsnap::SnapSettings;
@@ -307,4 +309,49 @@ TEST (TuningSnapping, TwentyThousandNotesRetuned)
         const double steps = (sounding (n) - 60.0) * 31.0 / 12.0;
         ASSERT_NEAR (steps, std::round (steps), 1e-6);
     }
+}
+
+// A whole selection's snap copies the curve of each note it moves and of no other: a copy of every
+// note's curve, most of them left as they were, cost a whole selection's edit more than its snap.
+// The selection is big enough for its snaps to be shared over the store's helpers.
+TEST (TuningSnapping, AWholeSelectionsSnapCopiesOnlyTheCurvesItMoves)
+{
+    const auto tuning = builtIn ("5-Limit Major");
+    ASSERT_TRUE (tuning.rootDependent);
+    model::NoteSequence s;
+    model::NoteSequence::NoteList list;
+    for (int i = 0; i < 300; ++i)
+    {
+        auto n = makeNote (40 + (i * 7) % 36, (i / 4) * 0.5, 1.0);
+        n.id = i + 1;
+        for (int k = 0; k < 3; ++k)
+        {
+            model::PitchPoint p;
+            p.time = k / 2.0;
+            p.pitch = 0.4 * ((i + k) % 3) - 0.4;
+            n.pitchPoints.push_back (p);
+        }
+        list.push_back (n);
+    }
+    s.replaceAllNotes (std::move (list));
+    const SnapSettings settings { &tuning, 12, 440.0, -1 };
+    const auto ids = allIds (s);
+    pianoroll::tuningsnap::SnapNeighbourhood near;
+
+    // Each snap reads the roots as the notes were before it, so a few passes may move a few notes
+    // again before every note rests on the tuning.
+    int moved = -1, firstMoved = -1;
+    for (int pass = 0; pass < 6 && moved != 0; ++pass)
+    {
+        SCOPED_TRACE (pass);
+        const auto copiesBefore = pianoroll::tuningsnap::snapCurveCopiesForTesting();
+        const auto version = s.version();
+        moved = pianoroll::tuningsnap::snapNotes (s, settings, ids, &near);
+        if (pass == 0)
+            firstMoved = moved;
+        EXPECT_EQ (pianoroll::tuningsnap::snapCurveCopiesForTesting() - copiesBefore, (std::uint64_t) moved);
+        EXPECT_EQ (s.version(), moved == 0 ? version : version + 1);
+    }
+    EXPECT_GT (firstMoved, 0) << "the notes started on the tuning";
+    EXPECT_EQ (moved, 0) << "the notes never came to rest on the tuning";
 }
