@@ -269,6 +269,17 @@ void BM_PressureLaneWholeSelectionOf200000BentNotes (benchmark::State& st)
     scene.paint();
     for (auto _ : st)
         scene.paint();
+    // The selected curves the lane shows (in view and a pixel wide or more), against its width.
+    const auto geo = scene.bench.geometry();
+    const auto lane = geo.expressionLaneArea().toFloat();
+    int shown = 0;
+    for (const auto& n : scene.bench.sequence.copyNotes())
+    {
+        const float x0 = geo.beatToX (n.startBeat), x1 = geo.beatToX (n.endBeat());
+        shown += x1 - x0 >= 1.0f && x1 >= lane.getX() && x0 <= lane.getRight() ? 1 : 0;
+    }
+    st.counters["curves"] = shown;
+    st.counters["columns"] = lane.getWidth();
 }
-BENCHMARK (BM_PressureLaneWholeSelectionOf200000BentNotes)->Arg (0)->Arg (2)->Arg (4)->Arg (32)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PressureLaneWholeSelectionOf200000BentNotes)->Arg (0)->Arg (2)->Arg (4)->Arg (32)->Arg (64)->Unit (benchmark::kMillisecond);
 } // namespace
