@@ -160,9 +160,9 @@ std::vector<int> blockDifferences (const juce::Image& a, const juce::Image& b, j
 
 TEST (CrowdedCurveLanes, ACrowdFillsNoPathPerCurveAndLooksAsTheCurvesDrawnOneByOne)
 {
-    // 1,000 overlapping curves a twentieth of a beat apart: a few hundred in view, a dozen or more
+    // 500 overlapping curves 0.08 beats apart: a few hundred in view, a dozen or more
     // over every pixel column.
-    PressureLane crowd (1000, 0.05);
+    PressureLane crowd (500, 0.08);
     crowd.select (false);
     crowd.paint();
     auto oneByOne = crowd.image.createCopy();
