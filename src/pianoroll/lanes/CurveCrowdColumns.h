@@ -18,7 +18,6 @@ namespace glimmerkey::pianoroll
 class CurveCrowdColumns
 {
 public:
-
     /** The four layers a curve draws, in the alphas it draws them with (0..1). */
     struct Alphas
     {
@@ -30,7 +29,7 @@ public:
 
     /** A curve across pixel column `x` from `ya` at its left edge to `yb` at its right (in the
         lane's coordinates): its area from there down to the lane's bottom, and its line, as thick
-        as the lane's 1.5 px stroke. */
+        as the lane's 1.5 px stroke across the slope it runs at. */
     void addCurve (int x, float ya, float yb);
     /** A dashed underlay across column `x`, as thick as its 1 px stroke (drawn solid: in a crowd
         its gaps are covered by the others'). */
