@@ -215,3 +215,71 @@ void BM_ExpressionPanelVelocityWholeSketchOf200000BentNotes (benchmark::State& s
 }
 BENCHMARK (BM_ExpressionPanelVelocityWholeSketchOf200000BentNotes)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+/** The pressure lane open at 1920 x 1080 over 200,000 bent notes, each with a pressure curve of
+    its own, every note selected and the first one primary, at `pixelsPerBeat` (0: zoomed out
+    over the whole sketch, where no note is a pixel wide). */
+struct WholeSelectionPressureScene
+{
+    explicit WholeSelectionPressureScene (int pixelsPerBeat) : bench (1920, 1080)
+    {
+        auto& panel = bench.state.panels.expression;
+        panel.open = true;
+        panel.progress = 1.0f;
+        panel.height = 300 - panel.bandHeight - 18;
+        panel.laneKind = 1;
+        model::NoteSequence::NoteList notes;
+        notes.reserve (200000);
+        for (int i = 0; i < 200000; ++i)
+        {
+            auto n = glimmerkey::benchsupport::bentNote (i);
+            const double lift = 0.3 * std::sin (i * 0.7);
+            n.pressurePoints = { { 0.0, 0.2 + lift * 0.5 }, { 0.3, 0.6 + lift }, { 0.7, 0.45 - lift * 0.5 }, { 1.0, 0.1 } };
+            notes.push_back (n);
+        }
+        bench.sequence.setNotesWithNewIds (notes);
+        const auto all = bench.sequence.copyNotes();
+        for (const auto& n : all)
+            bench.state.selection.notes.insert (n.id);
+        bench.state.selection.primaryId = all.front().id;
+        bench.render();
+        bench.zoomToPixelsPerBeat (pixelsPerBeat > 0 ? (float) pixelsPerBeat : (float) bench.layout().grid.getWidth() / 25000.0f);
+        bench.scrollTo (0.0, 100.0);
+        bench.render();
+    }
+
+    void paint()
+    {
+        juce::Graphics g (image);
+        pianoroll::drawExpressionPanel (bench.context (g), lanes);
+    }
+
+    RollPaintBench bench;
+    pianoroll::LanesState lanes;
+    juce::Image image { juce::Image::ARGB, 1920, 1080, true };
+};
+
+/** A frame of the pressure lane over the whole selection (`state.range (0)` pixels per beat, 0
+    for the whole sketch in view): the frames after a click in the ruler, the notes unchanged. */
+void BM_PressureLaneWholeSelectionOf200000BentNotes (benchmark::State& st)
+{
+    WholeSelectionPressureScene scene ((int) st.range (0));
+    scene.paint();
+    for (auto _ : st)
+        scene.paint();
+    // The selected curves the lane shows (in view and a pixel wide or more), against its width.
+    const auto geo = scene.bench.geometry();
+    const auto lane = geo.expressionLaneArea().toFloat();
+    int shown = 0;
+    for (const auto& n : scene.bench.sequence.copyNotes())
+    {
+        const float x0 = geo.beatToX (n.startBeat), x1 = geo.beatToX (n.endBeat());
+        shown += x1 - x0 >= 1.0f && x1 >= lane.getX() && x0 <= lane.getRight() ? 1 : 0;
+    }
+    st.counters["curves"] = shown;
+    st.counters["columns"] = lane.getWidth();
+}
+BENCHMARK (BM_PressureLaneWholeSelectionOf200000BentNotes)->Arg (0)->Arg (2)->Arg (4)->Arg (32)->Arg (64)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/CurveCrowdColumns.h"
 #include "pianoroll/lanes/ExpressionPanelWidgets.h"
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
@@ -13,12 +14,16 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::pianoroll
 {
 namespace
 {
+/** A crowd: more selected curves in view than one for every this many of the lane's columns. */
+constexpr int crowdColumnsPerCurve = 4;
+
 void drawValueGrid (const RollPaintContext& c, juce::Rectangle<float> E, juce::Colour strong)
 {
     auto& g = c.g;
@@ -107,9 +112,133 @@ void drawNotePoints (const RollPaintContext& c, const LanesState& lanes, const m
         }
     }
 }
+
+/** One selected curve drawn on its own: its area, its line, the dashed curve under its LFOs, its
+    points when primary, and its start and end lines. */
+void drawOneCurve (const RollPaintContext& c, const LanesState& lanes, const model::NoteData& note, int kind, bool primary,
+                   juce::Rectangle<float> E, juce::Colour colour)
+{
+    auto& g = c.g;
+    const auto& geo = c.geometry;
+    const auto& points = note.expressionCurve (kind);
+    const float x0 = geo.beatToX (note.startBeat), x1 = geo.beatToX (note.endBeat());
+    const float bottom = E.getBottom();
+    const float strength = primary ? 1.0f : 0.4f;
+    // Sample only the visible part: the cost follows the lane's width, not the zoom.
+    const float a = juce::jmax (x0, E.getX() - 2.0f), b = juce::jmin (x1, E.getRight() + 2.0f);
+    const int n = juce::jmax (2, (int) ((b - a) / 2.0f));
+    juce::Path curve, area;
+    area.startNewSubPath (a, bottom);
+    for (int i = 0; i <= n; ++i)
+    {
+        const float x = a + (b - a) * (float) i / (float) n;
+        const double beat = geo.xToBeat (x);
+        const float y = expressionValueToY (note.expressionAt (kind, beat), E);
+        if (i == 0)
+            curve.startNewSubPath (x, y);
+        else
+            curve.lineTo (x, y);
+        area.lineTo (x, y);
+    }
+    area.lineTo (b, bottom);
+    area.closeSubPath();
+    g.setColour (colour.withAlpha (0.12f * strength));
+    g.fillPath (area);
+    g.setColour (colour.withAlpha (0.8f * strength));
+    g.strokePath (curve, juce::PathStrokeType (1.5f));
+
+    if (! c.state.transport.playing.load())
+        for (const auto& lfo : note.expressionLfos)
+        {
+            if (lfo.type != kind || lfo.generatedPoints.empty())
+                continue;
+            const float l0 = x0 + (x1 - x0) * (float) lfo.startTime, l1 = x0 + (x1 - x0) * (float) lfo.endTime;
+            if (l1 - l0 < 2.0f)
+                continue;
+            const int m = juce::jmax (2, (int) ((l1 - l0) / 2.0f));
+            juce::Path under;
+            for (int j = 0; j <= m; ++j)
+            {
+                const double t = lfo.startTime + (lfo.endTime - lfo.startTime) * j / m;
+                const float x = x0 + (x1 - x0) * (float) t;
+                const float y = expressionValueToY (model::evaluateExpressionCurve (points, t), E);
+                if (j == 0)
+                    under.startNewSubPath (x, y);
+                else
+                    under.lineTo (x, y);
+            }
+            g.setColour (colour.withAlpha (0.45f * strength));
+            lanepaint::strokeDashed (g, under);
+        }
+    if (primary)
+        drawNotePoints (c, lanes, note, points, E, x0, x1, colour);
+    g.setColour (colour.withAlpha (0.3f * strength));
+    g.fillRect ((float) (int) x0, E.getY(), 1.0f, E.getHeight());
+    g.fillRect ((float) (int) x1, E.getY(), 1.0f, E.getHeight());
+}
+
+/** A selected (not primary) curve's layers added to the crowd's columns: the columns whose middle
+    it covers, its line at each column's edges through the samples the curve drawn on its own
+    takes (so its peaks are cut as they were). */
+void addToCrowd (const RollPaintContext& c, const model::NoteData& note, int kind, juce::Rectangle<float> E, CurveCrowdColumns& crowd)
+{
+    const auto& geo = c.geometry;
+    const float x0 = geo.beatToX (note.startBeat), x1 = geo.beatToX (note.endBeat());
+    const float a = juce::jmax (x0, E.getX() - 2.0f), b = juce::jmin (x1, E.getRight() + 2.0f);
+    const int n = juce::jmax (2, (int) ((b - a) / 2.0f));
+    const auto sampleX = [&] (int i) { return a + (b - a) * (float) i / (float) n; };
+    const auto sampleY = [&] (int i) { return expressionValueToY (note.expressionAt (kind, geo.xToBeat (sampleX (i))), E); };
+    int next = 1;
+    float xa = a, ya = sampleY (0), xb = sampleX (1), yb = sampleY (1);
+    const auto lineAt = [&] (float x) {
+        x = juce::jlimit (a, b, x);
+        while (x > xb && next < n)
+        {
+            ++next;
+            xa = xb;
+            ya = yb;
+            xb = sampleX (next);
+            yb = sampleY (next);
+        }
+        return xb > xa ? ya + (yb - ya) * (x - xa) / (xb - xa) : yb;
+    };
+    const int first = juce::jmax ((int) std::ceil (a - 0.5f), (int) E.getX());
+    const int last = juce::jmin ((int) std::ceil (b - 0.5f), (int) E.getRight());
+    float left = lineAt ((float) first);
+    for (int x = first; x < last; ++x)
+    {
+        const float right = lineAt ((float) x + 1.0f);
+        crowd.addCurve (x, left, right);
+        left = right;
+    }
+    if (! c.state.transport.playing.load())
+        for (const auto& lfo : note.expressionLfos)
+        {
+            if (lfo.type != kind || lfo.generatedPoints.empty())
+                continue;
+            const float l0 = x0 + (x1 - x0) * (float) lfo.startTime, l1 = x0 + (x1 - x0) * (float) lfo.endTime;
+            if (l1 - l0 < 2.0f)
+                continue;
+            const auto& points = note.expressionCurve (kind);
+            const auto underAt = [&] (float x) {
+                return expressionValueToY (model::evaluateExpressionCurve (points, (juce::jlimit (l0, l1, x) - x0) / (x1 - x0)), E);
+            };
+            const int from = juce::jmax ((int) std::ceil (l0 - 0.5f), (int) E.getX());
+            const int to = juce::jmin ((int) std::ceil (l1 - 0.5f), (int) E.getRight());
+            float u = underAt ((float) from);
+            for (int x = from; x < to; ++x)
+            {
+                const float v = underAt ((float) x + 1.0f);
+                crowd.addUnderlay (x, u, v);
+                u = v;
+            }
+        }
+    crowd.addEdge ((int) x0);
+    crowd.addEdge ((int) x1);
+}
 } // namespace
 
-void drawExpressionCurveLane (const RollPaintContext& c, const LanesState& lanes, int tab)
+void drawExpressionCurveLane (const RollPaintContext& c, LanesState& lanes, int tab)
 {
     auto& g = c.g;
     const auto& geo = c.geometry;
@@ -127,69 +256,47 @@ void drawExpressionCurveLane (const RollPaintContext& c, const LanesState& lanes
     const int kind = tab - 1;
     const auto colour = lanepaint::curveColour (tab);
     const auto& selection = c.state.selection;
-    const bool playing = c.state.transport.playing.load();
-    const float bottom = E.getBottom();
-    for (const auto& note : c.notes)
-    {
-        const bool primary = note.id == selection.primaryId;
-        if (! (primary || selection.isSelected (note.id)))
-            continue;
-        const auto& points = note.expressionCurve (kind);
-        const float x0 = geo.beatToX (note.startBeat), x1 = geo.beatToX (note.endBeat());
-        if (points.empty() || x1 - x0 < 1.0f || x1 < E.getX() || x0 > E.getRight())
-            continue;
-        const float strength = primary ? 1.0f : 0.4f;
-        // Sample only the visible part: the cost follows the lane's width, not the zoom.
-        const float a = juce::jmax (x0, E.getX() - 2.0f), b = juce::jmin (x1, E.getRight() + 2.0f);
-        const int n = juce::jmax (2, (int) ((b - a) / 2.0f));
-        juce::Path curve, area;
-        area.startNewSubPath (a, bottom);
-        for (int i = 0; i <= n; ++i)
-        {
-            const float x = a + (b - a) * (float) i / (float) n;
-            const double beat = geo.xToBeat (x);
-            const float y = expressionValueToY (note.expressionAt (kind, beat), E);
-            if (i == 0)
-                curve.startNewSubPath (x, y);
-            else
-                curve.lineTo (x, y);
-            area.lineTo (x, y);
-        }
-        area.lineTo (b, bottom);
-        area.closeSubPath();
-        g.setColour (colour.withAlpha (0.12f * strength));
-        g.fillPath (area);
-        g.setColour (colour.withAlpha (0.8f * strength));
-        g.strokePath (curve, juce::PathStrokeType (1.5f));
 
-        if (! playing)
-            for (const auto& lfo : note.expressionLfos)
-            {
-                if (lfo.type != kind || lfo.generatedPoints.empty())
-                    continue;
-                const float l0 = x0 + (x1 - x0) * (float) lfo.startTime, l1 = x0 + (x1 - x0) * (float) lfo.endTime;
-                if (l1 - l0 < 2.0f)
-                    continue;
-                const int m = juce::jmax (2, (int) ((l1 - l0) / 2.0f));
-                juce::Path under;
-                for (int j = 0; j <= m; ++j)
-                {
-                    const double t = lfo.startTime + (lfo.endTime - lfo.startTime) * j / m;
-                    const float x = x0 + (x1 - x0) * (float) t;
-                    const float y = expressionValueToY (model::evaluateExpressionCurve (points, t), E);
-                    if (j == 0)
-                        under.startNewSubPath (x, y);
-                    else
-                        under.lineTo (x, y);
-                }
-                g.setColour (colour.withAlpha (0.45f * strength));
-                lanepaint::strokeDashed (g, under);
-            }
-        if (primary)
-            drawNotePoints (c, lanes, note, points, E, x0, x1, colour);
-        g.setColour (colour.withAlpha (0.3f * strength));
-        g.fillRect ((float) (int) x0, E.getY(), 1.0f, E.getHeight());
-        g.fillRect ((float) (int) x1, E.getY(), 1.0f, E.getHeight());
+    // Only the notes overlapping the lane's beats (a pixel's worth either side), in the notes' own
+    // order so curves overlap as before; of those, the selected curves a pixel wide or more.
+    const double pixel = 1.0 / juce::jmax (1.0e-9, (double) geo.pixelsPerBeat());
+    lanes.stemIndex.refresh (c.notes, c.notesVersion);
+    lanes.stemIndex.query (c.notes, geo.xToBeat (E.getX()) - pixel, geo.xToBeat (E.getRight()) + pixel, lanes.curvesInView);
+    auto& shown = lanes.curvesInView;
+    shown.erase (std::remove_if (shown.begin(), shown.end(),
+                                 [&] (const model::NoteData* note) {
+                                     const float x0 = geo.beatToX (note->startBeat), x1 = geo.beatToX (note->endBeat());
+                                     return x1 - x0 < 1.0f || x1 < E.getX() || x0 > E.getRight() || note->expressionCurve (kind).empty()
+                                            || ! selection.isSelected (note->id);
+                                 }),
+                 shown.end());
+    // Each curve drawn on its own builds an edge table as tall as its area: past one curve for
+    // every few pixel columns, the columns' picture costs less than the paths and shows the same
+    // stacked layers. The primary curve is drawn on its own either way, over the crowd.
+    const bool crowded = (float) shown.size() > E.getWidth() / (float) crowdColumnsPerCurve;
+    if (! crowded)
+        for (const auto* note : shown)
+            drawOneCurve (c, lanes, *note, kind, note->id == selection.primaryId, E, colour);
+    else
+    {
+        auto& crowd = lanes.curveColumns;
+        crowd.reset (E.toNearestInt());
+        const model::NoteData* primary = nullptr;
+        for (const auto* note : shown)
+        {
+            if (note->id == selection.primaryId)
+                primary = note;
+            else
+                addToCrowd (c, *note, kind, E, crowd);
+        }
+        constexpr float strength = 0.4f;
+        const auto alphaOf = [&] (float a) { return colour.withAlpha (a * strength).getFloatAlpha(); };
+        const auto& picture = crowd.compose (colour, { alphaOf (0.12f), alphaOf (0.8f), alphaOf (0.45f), alphaOf (0.3f) },
+                                             lanewidgets::laneBackgroundAt (theme, 0.5f));
+        g.setOpacity (1.0f);
+        g.drawImageAt (picture, crowd.area().getX(), crowd.area().getY());
+        if (primary != nullptr)
+            drawOneCurve (c, lanes, *primary, kind, true, E, colour);
     }
     if (lanes.exprMarquee.active)
     {

@@ -6,6 +6,7 @@
 #include "uikit/UiFonts.h"
 
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::pianoroll::lanewidgets
 {
@@ -200,22 +201,31 @@ void drawVelocityModeTab (juce::Graphics& g, juce::Rectangle<float> r, const juc
     centredText (g, label, r);
 }
 
-void drawLaneBackground (juce::Graphics& g, juce::Rectangle<float> r, const prefs::Theme& theme, float keysWidth)
+namespace
+{
+/** The lane background's colours at its top and bottom. */
+std::pair<juce::Colour, juce::Colour> laneBackgroundEnds (const prefs::Theme& theme)
 {
     const bool light = theme.isLight();
-    juce::Colour top, bottom;
     if (theme.laneBg != 0)
     {
         const juce::Colour lane (theme.laneBg);
-        top = lane;
-        bottom = lane.darker (light ? 0.05f : 0.3f);
+        return { lane, lane.darker (light ? 0.05f : 0.3f) };
     }
-    else
-    {
-        const juce::Colour bg (theme.background);
-        top = bg.darker (light ? 0.02f : 0.1f);
-        bottom = bg.darker (light ? 0.08f : 0.38f);
-    }
+    const juce::Colour bg (theme.background);
+    return { bg.darker (light ? 0.02f : 0.1f), bg.darker (light ? 0.08f : 0.38f) };
+}
+} // namespace
+
+juce::Colour laneBackgroundAt (const prefs::Theme& theme, float fraction)
+{
+    const auto [top, bottom] = laneBackgroundEnds (theme);
+    return top.interpolatedWith (bottom, juce::jlimit (0.0f, 1.0f, fraction));
+}
+
+void drawLaneBackground (juce::Graphics& g, juce::Rectangle<float> r, const prefs::Theme& theme, float keysWidth)
+{
+    const auto [top, bottom] = laneBackgroundEnds (theme);
     // A vertical gradient is one colour per pixel row: solid rows fill far faster than the
     // renderer's per-pixel gradient over a lane as wide as the window.
     const int y0 = (int) std::floor (r.getY()), y1 = (int) std::ceil (r.getBottom());

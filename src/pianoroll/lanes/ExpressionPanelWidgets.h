@@ -30,6 +30,8 @@ void drawPanelButton (juce::Graphics& g, juce::Rectangle<float> r, const juce::S
 void drawVelocityModeTab (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& label, bool selected,
                           juce::Colour colour, float fontSize, juce::Point<float> pointer, float s);
 
+/** The lanes' background colour a `fraction` (0 top, 1 bottom) of the way down its gradient. */
+juce::Colour laneBackgroundAt (const prefs::Theme& theme, float fraction);
 /** The lanes' background gradient and, for a rectangle at the left edge, the keys column. */
 void drawLaneBackground (juce::Graphics& g, juce::Rectangle<float> r, const prefs::Theme& theme, float keysWidth);
 } // namespace lanewidgets

@@ -15,7 +15,7 @@ juce::Rectangle<int> drawExpressionPanel (const RollPaintContext& c, LanesState&
 
 /** The lanes, each over the lane area of the roll's geometry. */
 void drawVelocityLane (const RollPaintContext& c, LanesState& lanes);
-void drawExpressionCurveLane (const RollPaintContext& c, const LanesState& lanes, int tab);
+void drawExpressionCurveLane (const RollPaintContext& c, LanesState& lanes, int tab);
 void drawCcAutomationLane (const RollPaintContext& c, const LanesState& lanes, int laneId);
 
 namespace lanepaint

@@ -2,6 +2,7 @@
 
 #include "model/CurvePoints.h"
 #include "pianoroll/core/NoteTimeIndex.h"
+#include "pianoroll/lanes/CurveCrowdColumns.h"
 #include "pianoroll/lanes/StemStarts.h"
 #include "pianoroll/lanes/VelocityStemBins.h"
 
@@ -62,10 +63,14 @@ struct LanesState
 {
     /** The notes by time, for the lane hover's search of the notes under the pointer. */
     NoteTimeIndex hoverIndex;
-    /** The notes by time for the velocity lane's paint, which visits only the notes whose stems
-        can show, and the list it fills (kept, so a paint allocates nothing once it has grown). */
+    /** The notes by time for the lanes' paints (the velocity stems, the note curves), which visit
+        only the notes that can show; one lane is painted a frame, so they share it. The lists they
+        fill are kept, so a paint allocates nothing once it has grown. */
     NoteTimeIndex stemIndex;
     std::vector<const model::NoteData*> stemsInView;
+    /** The selected curves a note curve lane shows, and their columns when they crowd it. */
+    std::vector<const model::NoteData*> curvesInView;
+    CurveCrowdColumns curveColumns;
     /** Parallel to stemsInView, per paint: 1 where the note is selected. */
     std::vector<char> stemsSelected;
     VelocityStemBins stemBins;
