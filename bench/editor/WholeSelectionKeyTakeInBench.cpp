@@ -2,7 +2,8 @@
 // roll's take-in of the store's new cells costs and the rest (the edit and the store's publish):
 // Ctrl+Left / Ctrl+Right in turn (every note moved in time), Ctrl+Down / Ctrl+Up in turn (an
 // octave), Shift+Up / Shift+Down in turn (a semitone) and Ctrl+Shift+Up pressed again after the
-// chord's first copy (the copies moved up a semitone each press). Every other press is timed
+// chord's first copy (the copies moved up a semitone each press; the sketch is then twice the notes
+// it was opened with). Every other press is timed
 // with the window's next tick; after each of the others the roll's take-in is timed again apart,
 // from the cells the roll held before it, and then the letting go of those cells.
 #include "WindowBenchSteps.h"
