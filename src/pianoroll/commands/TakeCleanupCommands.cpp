@@ -1,6 +1,7 @@
 #include "pianoroll/commands/TakeCleanupCommands.h"
 
 #include "model/NotePitchEdits.h"
+#include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/ForkJoin.h"
 #include "model/sequence/LateRelease.h"
@@ -124,17 +125,6 @@ bool polishNote (model::NoteData& note, double gridBeats, const voice::TakePolis
     return true;
 }
 
-/** Asks for the whole of a note's pitch curve ahead of its search: the search reads every point
-    at once, and thousands of notes' curves are far larger than the caches, so without this it
-    would wait on memory point after point. The next item is usually the same thread's next. */
-void prefetchPitchPoints (const model::NoteData& note) noexcept
-{
-    const auto* bytes = reinterpret_cast<const char*> (note.pitchPoints.data());
-    const std::size_t size = note.pitchPoints.size() * sizeof (model::PitchPoint);
-    for (std::size_t offset = 0; offset < size; offset += 64)
-        __builtin_prefetch (bytes + offset);
-}
-
 /** What the work leaves (the notes the command replaced: thousands of notes' curves) is freed
     on the release thread. */
 void releaseWork (std::vector<Worked>& work)
@@ -202,8 +192,10 @@ int convertVibratoToLfo (const RollContext& context, const std::vector<int>& ids
     // search leaves the note as it is, so only a note it captured on is copied.
     model::ForkJoin::shared().run (work.size(), [&work] (std::size_t i) {
         auto& w = work[i];
+        // The search reads every point at once: the next item (usually this thread's next) is
+        // asked for ahead, or it would wait on memory point after point.
         if (i + 1 < work.size())
-            prefetchPitchPoints (*work[i + 1].source);
+            model::prefetchPitchCurve (*work[i + 1].source);
         std::vector<model::PitchPoint> points;
         std::vector<model::PitchLfo> lfos;
         w.captured = voice::LFODetect::find (*w.source, voice::LFODetect::Options::standard(), &w.stats, points, lfos);

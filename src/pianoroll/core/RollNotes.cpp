@@ -1,5 +1,8 @@
 #include "pianoroll/core/RollNotes.h"
 
+#include "model/NotePrefetch.h"
+#include "model/sequence/ForkJoin.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -29,7 +32,7 @@ int rowOf (double pitch) noexcept
 }
 } // namespace
 
-void RollNotes::ChunkSummary::add (const model::NoteData& note) noexcept
+void RollNotes::ChunkSummary::add (const model::NoteData& note, const RowMask& noteRows, bool hasLfo) noexcept
 {
     const double e = note.startBeat + note.lengthBeats;
     if (std::isfinite (e) && e > end)
@@ -37,6 +40,9 @@ void RollNotes::ChunkSummary::add (const model::NoteData& note) noexcept
     if (! note.ghosted && std::isfinite (e) && e > audibleEnd)
         audibleEnd = e;
     solos += note.solo ? 1 : 0;
+    rows.words[0] |= noteRows.words[0];
+    rows.words[1] |= noteRows.words[1];
+    lfoNotes += hasLfo ? 1 : 0;
 }
 
 void RollNotes::ChunkSummary::add (const ChunkSummary& other) noexcept
@@ -44,6 +50,9 @@ void RollNotes::ChunkSummary::add (const ChunkSummary& other) noexcept
     end = std::max (end, other.end);
     audibleEnd = std::max (audibleEnd, other.audibleEnd);
     solos += other.solos;
+    rows.words[0] |= other.rows.words[0];
+    rows.words[1] |= other.rows.words[1];
+    lfoNotes += other.lfoNotes;
 }
 
 RowMask RollNotes::rowsOf (const model::NoteData& note) noexcept
@@ -69,6 +78,38 @@ int RollNotes::indexOf (int id) const noexcept
     return it != byId.end() && it->id == id ? it->index : -1;
 }
 
+bool RollNotes::refreshChunk (const model::NoteCellList& before, const model::NoteCellList& after, std::size_t chunk, bool shared) noexcept
+{
+    const std::size_t from = chunk * model::NoteCellList::chunkSize;
+    const std::size_t to = std::min (after.size(), from + model::NoteCellList::chunkSize);
+    const std::size_t held = before.size();
+    bool idsMoved = false;
+    ChunkSummary summary;
+    for (std::size_t i = from; i < to; ++i)
+    {
+        const auto* note = after[i].get();
+        // The notes' cells and curves lie all over the heap, far beyond the caches: the next
+        // notes are asked for ahead, so that the walk does not wait on memory note after note.
+        if (! shared && i + 2 < to)
+            __builtin_prefetch (after[i + 2].get());
+        if (! shared && i + 1 < to)
+            model::prefetchPitchCurve (*after[i + 1]);
+        // A note whose cell is the one held keeps its rows, flag and id as worked out before.
+        if (! shared && (i >= held || before[i].get() != note))
+        {
+            notes[i] = note;
+            noteRows[i] = rowsOf (*note);
+            noteHasLfo[i] = note->pitchLfos.empty() ? 0 : 1;
+            if (i >= held || noteIds[i] != note->id)
+                idsMoved = true;
+            noteIds[i] = note->id;
+        }
+        summary.add (*note, noteRows[i], noteHasLfo[i] != 0);
+    }
+    chunkSummaries[chunk] = summary;
+    return idsMoved;
+}
+
 void RollNotes::assign (SharedCells newCells)
 {
     if (newCells == cells)
@@ -82,51 +123,46 @@ void RollNotes::assign (SharedCells newCells)
     notes.resize (after.size());
     noteRows.resize (after.size());
     noteHasLfo.resize (after.size());
+    noteIds.resize (after.size());
     // A drag step hands over one changed cell among tens of thousands: chunks the two lists share
-    // are skipped whole, the notes are visited only where the cells differ, and the rows and LFO
-    // count are summed in passes of their own.
+    // keep their summaries, and only the notes of the other chunks are looked at. The last chunk
+    // is summed again whatever it shares: a shorter list may end inside it.
     const std::size_t sharedChunks = std::min (before.chunkCount(), after.chunkCount());
+    const auto isShared = [&] (std::size_t chunk) { return chunk < sharedChunks && before.chunkAt (chunk) == after.chunkAt (chunk); };
     chunkSummaries.resize (after.chunkCount());
+    chunksToRefresh.clear();
+    lookedAt = 0;
     for (std::size_t chunk = 0; chunk < after.chunkCount(); ++chunk)
-    {
-        const std::size_t from = chunk * model::NoteCellList::chunkSize;
-        const std::size_t to = std::min (after.size(), from + model::NoteCellList::chunkSize);
-        // The last chunk is summed again whatever it shares: a shorter list may end inside it.
-        const bool last = chunk + 1 == after.chunkCount();
-        if (chunk < sharedChunks && before.chunkAt (chunk) == after.chunkAt (chunk) && ! last)
-            continue;
-        auto& summary = chunkSummaries[chunk];
-        summary = {};
-        for (std::size_t i = from; i < to; ++i)
-            summary.add (*after[i]);
-        if (chunk < sharedChunks && before.chunkAt (chunk) == after.chunkAt (chunk))
-            continue;
-        for (std::size_t i = from; i < to; ++i)
+        if (! isShared (chunk) || chunk + 1 == after.chunkCount())
         {
-            const auto* note = after[i].get();
-            if (i < before.size() && before[i].get() == note)
-                continue;
-            notes[i] = note;
-            noteRows[i] = rowsOf (*note);
-            noteHasLfo[i] = note->pitchLfos.empty() ? 0 : 1;
-            if (i >= before.size() || before[i]->id != note->id)
-                idsMoved = true;
+            chunksToRefresh.push_back (chunk);
+            lookedAt += std::min (after.size() - chunk * model::NoteCellList::chunkSize, model::NoteCellList::chunkSize);
         }
-    }
-    RowMask all;
-    for (const auto& noteRow : noteRows)
+
+    // An edit of a whole big selection changes every chunk, and each note's rows read its whole
+    // pitch curve: the chunks are shared among the model's helpers then (each writes only its own
+    // notes' places). A few chunks are not worth waking them for.
+    constexpr std::size_t chunksForHelpers = 16;
+    if (chunksToRefresh.size() >= chunksForHelpers)
     {
-        all.words[0] |= noteRow.words[0];
-        all.words[1] |= noteRow.words[1];
+        std::atomic<bool> anyMoved { false };
+        model::ForkJoin::shared().run (chunksToRefresh.size(), [&] (std::size_t k) {
+            const auto chunk = chunksToRefresh[k];
+            if (refreshChunk (before, after, chunk, isShared (chunk)))
+                anyMoved.store (true, std::memory_order_relaxed);
+        });
+        idsMoved = idsMoved || anyMoved.load();
     }
-    std::size_t withLfos = 0;
-    for (const char hasLfo : noteHasLfo)
-        withLfos += (std::size_t) hasLfo;
-    lfoNotes = withLfos;
-    rows = all;
+    else
+        for (const auto chunk : chunksToRefresh)
+            if (refreshChunk (before, after, chunk, isShared (chunk)))
+                idsMoved = true;
+
     totals = {};
     for (const auto& summary : chunkSummaries)
         totals.add (summary);
+    rows = totals.rows;
+    lfoNotes = totals.lfoNotes;
     cells = std::move (newCells);
     if (idsMoved)
         rebuildIdIndex();
@@ -144,19 +180,21 @@ void RollNotes::clear()
     notes.clear();
     noteRows.clear();
     noteHasLfo.clear();
+    noteIds.clear();
     lfoNotes = 0;
     byId.clear();
     rows.clear();
     chunkSummaries.clear();
     totals = {};
+    lookedAt = 0;
 }
 
 void RollNotes::rebuildIdIndex()
 {
     byId.clear();
     byId.reserve (size());
-    for (std::size_t i = 0; i < size(); ++i)
-        byId.push_back ({ (*this)[i].id, (int) i });
+    for (std::size_t i = 0; i < noteIds.size(); ++i)
+        byId.push_back ({ noteIds[i], (int) i });
     // Stable: the first note of a duplicated id wins, as in the model.
     std::stable_sort (byId.begin(), byId.end(), [] (const IdEntry& a, const IdEntry& b) { return a.id < b.id; });
 }

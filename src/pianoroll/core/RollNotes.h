@@ -90,6 +90,10 @@ public:
         answer under this stamp. No two different contents share a stamp. */
     std::uint64_t changeStamp() const noexcept { return stamp; }
 
+    /** How many notes the last refresh looked at: those of the chunks of cells it took anew.
+        What a refresh costs follows the cells that changed, not the length of the sketch. */
+    std::size_t notesLookedAtLastRefresh() const noexcept { return lookedAt; }
+
     /** The cell list itself (what a copy for a dialog's cancel snapshot shares). */
     const SharedCells& sharedCells() const noexcept { return cells; }
     /** The notes as pointers into the cells, in model order (a reader that walks every note
@@ -99,15 +103,17 @@ public:
     std::vector<model::NoteData> toVector() const;
 
 private:
-    /** What the timeline and the timer ask of the notes each tick, kept per chunk of the cell
-        list: a refresh sums again only the chunks whose cells changed, so asking costs nothing
-        however many notes the sketch holds. */
+    /** What the timeline, the timer and the row shading ask of the notes, kept per chunk of the
+        cell list: a refresh sums again only the chunks whose cells changed and then adds up the
+        chunks, so neither asking nor a one-note refresh walks every note. */
     struct ChunkSummary
     {
         double end = 0.0, audibleEnd = 0.0;
         int solos = 0;
+        RowMask rows;
+        std::size_t lfoNotes = 0;
 
-        void add (const model::NoteData& note) noexcept;
+        void add (const model::NoteData& note, const RowMask& noteRows, bool hasLfo) noexcept;
         void add (const ChunkSummary& other) noexcept;
     };
 
@@ -117,17 +123,25 @@ private:
         int index;
     };
 
+    /** Takes chunk `chunk` of `after` in place of what `before` held there (`shared`: the same
+        chunk, whose notes are only summed again); true when a note there has another id. */
+    bool refreshChunk (const model::NoteCellList& before, const model::NoteCellList& after, std::size_t chunk, bool shared) noexcept;
     void rebuildIdIndex();
 
     SharedCells cells;
     std::vector<const model::NoteData*> notes; ///< the notes of `cells`, which keeps them alive
     std::vector<RowMask> noteRows;
     std::vector<char> noteHasLfo; ///< parallel to the cells: the note has pitch LFOs
+    /** Parallel to the cells: each note's id, so that telling whether ids moved reads this list
+        in order rather than every replaced note's old cell. */
+    std::vector<int> noteIds;
     std::size_t lfoNotes = 0;
     std::vector<IdEntry> byId;
     RowMask rows;
     std::vector<ChunkSummary> chunkSummaries;
     ChunkSummary totals;
+    std::vector<std::size_t> chunksToRefresh; ///< kept between refreshes for its storage
+    std::size_t lookedAt = 0;
     std::uint64_t stamp = 0;
 };
 } // namespace glimmerkey::pianoroll

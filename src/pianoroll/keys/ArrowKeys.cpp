@@ -6,6 +6,7 @@
 #include "pianoroll/core/OutputPitch.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/NoteCountLimit.h"
+#include "pianoroll/core/NoteIdSet.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -254,17 +255,22 @@ bool chordStep (const RollContext& context, int direction)
             else
                 result.push_back (sequence.addNote (copyOf (m)));
         }
-        tuningactions::tuneSnapNotes (context, sequence, { result.begin(), result.end() });
+        // A tree of every moved id for the tuning snap alone: without it none is built.
+        if (state.grid.tuningSnap)
+            tuningactions::tuneSnapNotes (context, sequence, { result.begin(), result.end() });
         return true;
     });
+    // The chord's ids as one tree, made once (the ids come in rising order, each placed after the
+    // last) for the selection and for the next press to compare with, rather than one id at a
+    // time into each.
+    std::set<int> stepIds (result.begin(), result.end());
     auto& selection = state.selection;
     selection.notes.clear();
-    for (int id : result)
-        selection.notes.insert (id);
+    selection.notes.assign (NoteIdSet::Ids (stepIds));
     selection.primaryId = result.empty() ? -1 : *std::min_element (result.begin(), result.end());
     selection.clearPoints();
     selection.segments.clear();
-    keys.lastChordStep = std::set<int> (result.begin(), result.end());
+    keys.lastChordStep = std::move (stepIds);
     keys.lastChordStepMs = now;
     followView (context, span.oldLow, span.oldHigh, span.newLow, span.newHigh, span.shift);
     context.host.repaintRoll();

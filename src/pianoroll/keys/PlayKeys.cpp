@@ -323,9 +323,11 @@ void auditionSelection (const RollContext& context)
         return;
     }
     const auto& selection = context.state.selection;
+    // The start is compared before the selection is asked (a lookup in a tree of ids): a transpose
+    // of a whole big selection sounds it, and most notes start after the earliest found so far.
     const model::NoteData* earliest = nullptr;
     for (const auto& n : context.model.notes())
-        if (selection.isSelected (n.id) && (earliest == nullptr || n.startBeat < earliest->startBeat))
+        if ((earliest == nullptr || n.startBeat < earliest->startBeat) && selection.isSelected (n.id))
             earliest = &n;
     if (earliest != nullptr)
         auditionSelectionAt (context, earliest->startBeat + 1.0e-6);
@@ -349,7 +351,8 @@ void auditionSelectionAt (const RollContext& context, double at)
     {
         if (channel > lastAuditionChannel)
             break;
-        if (! selection.isSelected (n.id) || ! (n.startBeat <= at && at < n.startBeat + n.lengthBeats))
+        // Only the notes sounding at that beat are looked up in the selection.
+        if (! (n.startBeat <= at && at < n.startBeat + n.lengthBeats) || ! selection.isSelected (n.id))
             continue;
         post (context, juce::MidiMessage::pitchWheel (channel, 8192));
         if (expression)

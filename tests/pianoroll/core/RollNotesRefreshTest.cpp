@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <string>
+#include <utility>
 
 using namespace glimmerkey;
 
@@ -63,25 +65,36 @@ TEST (RollNotesRefresh, AKeptCopyRefreshedAfterEachEditMatchesOneMadeFromNothing
     // The copy revisits only the cells an edit changed: its rows in use, LFO count and id index
     // must still be those of every note, after moves across the keyboard, bends, LFOs, inserts,
     // removals, undo and a reversed list; in a sketch shorter than one shared chunk of cells and
-    // in one of many chunks, most of them shared from one list to the next.
-    for (const int noteCount : { 60, 700 })
+    // in one of many chunks, most of them shared from one list to the next; and after key edits
+    // of every note of a sketch big enough for its refresh to be shared among helpers.
+    // The biggest sketch, put in at once, takes a few rounds, every other one such an edit.
+    for (const int noteCount : { 60, 700, 2100 })
     {
         SCOPED_TRACE (noteCount);
+        const bool big = noteCount > 1000;
+        const int rounds = big ? 6 : 200;
         model::NoteSequence seq;
         std::mt19937 random (78);
+        model::NoteSequence::NoteList first;
         for (int i = 0; i < noteCount; ++i)
-            seq.addNote (noteAt (i * 0.5, 20 + (int) (random() % 90), random() % 4 == 0, random() % 5 == 0));
+            first.push_back (noteAt (i * 0.5, 20 + (int) (random() % 90), random() % 4 == 0, random() % 5 == 0));
+        if (big)
+            seq.replaceAllNotesWithNewIds (std::move (first));
+        else
+            for (const auto& note : first)
+                seq.addNote (note);
         pianoroll::RollNotes kept;
         kept.assign (seq.shareNoteCells());
         expectSameAsFresh (kept, seq);
 
-        for (int round = 0; round < 200; ++round)
+        for (int round = 0; round < rounds; ++round)
         {
             SCOPED_TRACE (round);
             // The kept copy holds the model's notes in its order (checked after every edit): the
             // note to edit and the list's ends are read from it, and only a reversal copies them.
             const int id = kept[random() % kept.size()].id;
-            switch (random() % 11)
+            const auto kind = ! big ? random() % 11 : round % 2 == 0 ? 11 + (unsigned) (round / 2) % 2 : random() % 11;
+            switch (kind)
             {
                 case 0: seq.moveNote (id, (int) (random() % 128), (double) (random() % 64) / 2.0); break;
                 case 1: seq.setPitchPoints (id, { { 0.0, 0.0 }, { 1.0, -(double) (random() % 40) } }); break;
@@ -95,7 +108,21 @@ TEST (RollNotesRefresh, AKeptCopyRefreshedAfterEachEditMatchesOneMadeFromNothing
                 case 7: seq.setNoteLength (kept[kept.size() - 1].id, 0.25 + (double) (random() % 40)); break;
                 case 8: seq.setNoteGhosted (id, random() % 2 == 0); break;
                 case 9: seq.setSoloFromSet ({ id, kept[0].id }); break;
-                default:
+                // A key edit of the whole selection: every note moved in time, or transposed.
+                case 11:
+                case 12:
+                {
+                    const bool inTime = kind == 11;
+                    seq.beginBatch();
+                    for (const auto& note : seq.copyNotes())
+                        if (inTime)
+                            seq.setNoteTiming (note.id, note.startBeat + 0.25, note.lengthBeats);
+                        else
+                            seq.moveNote (note.id, std::clamp (note.noteNumber + 1, 0, 127), note.startBeat);
+                    seq.endBatch();
+                    break;
+                }
+                case 10:
                 {
                     auto reversed = seq.copyNotes();
                     std::reverse (reversed.begin(), reversed.end());
@@ -111,5 +138,49 @@ TEST (RollNotesRefresh, AKeptCopyRefreshedAfterEachEditMatchesOneMadeFromNothing
             if (HasFatalFailure())
                 return;
         }
+    }
+}
+
+TEST (RollNotesRefresh, ARefreshLooksOnlyAtTheChunksWhoseCellsChanged)
+{
+    // What a refresh costs follows what the edit changed: one note's edit among many chunks looks
+    // at its chunk and the list's last one, and an edit of every note at each note once (its
+    // rows, LFO flag, id and the sketch's end are summed in the same pass).
+    constexpr int noteCount = 20 * (int) model::NoteCellList::chunkSize;
+    struct Case
+    {
+        const char* edit;
+        std::size_t mostLookedAt;
+    };
+    for (const auto& c : { Case { "one note bent", 2 * model::NoteCellList::chunkSize }, Case { "the last note removed", model::NoteCellList::chunkSize },
+                           Case { "every note moved in time", (std::size_t) noteCount }, Case { "every note transposed", (std::size_t) noteCount } })
+    {
+        SCOPED_TRACE (c.edit);
+        model::NoteSequence seq;
+        model::NoteSequence::NoteList notes;
+        for (int i = 0; i < noteCount; ++i)
+            notes.push_back (noteAt (i * 0.25, 30 + i % 60, i % 3 == 0, i % 7 == 0));
+        seq.replaceAllNotesWithNewIds (std::move (notes));
+        pianoroll::RollNotes kept;
+        kept.assign (seq.shareNoteCells());
+        const std::string edit = c.edit;
+        const auto all = seq.copyNotes();
+        if (edit == "one note bent")
+            seq.setPitchPoints (all[(std::size_t) noteCount / 2].id, { { 0.0, 0.0 }, { 1.0, 30.0 } });
+        else if (edit == "the last note removed")
+            seq.removeNote (all.back().id);
+        else
+        {
+            seq.beginBatch();
+            for (const auto& note : all)
+                if (edit == "every note moved in time")
+                    seq.setNoteTiming (note.id, note.startBeat + 1.0, note.lengthBeats);
+                else
+                    seq.moveNote (note.id, note.noteNumber + 12, note.startBeat);
+            seq.endBatch();
+        }
+        kept.assign (seq.shareNoteCells());
+        EXPECT_LE (kept.notesLookedAtLastRefresh(), c.mostLookedAt);
+        expectSameAsFresh (kept, seq);
     }
 }
