@@ -242,8 +242,14 @@ bool NoteStore::letReusableCellsGo() noexcept
         return true;
     try
     {
-        // Hundreds of thousands of notes' curves: freed away from the window.
-        LateRelease::shared().release (std::move (reusable));
+        // Hundreds of thousands of notes' curves: freed away from the window. Those of an edit of
+        // a whole big sketch are hundreds of megabytes the sketch at rest has no use for, worth
+        // the heap's walk (which holds up other threads' allocations) to hand their pages back.
+        constexpr std::size_t worthGivingBack = 16384;
+        if (reusable.size() >= worthGivingBack)
+            LateRelease::shared().releaseAndGiveBack (std::move (reusable));
+        else
+            LateRelease::shared().release (std::move (reusable));
     }
     catch (...)
     {
