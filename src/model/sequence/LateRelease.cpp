@@ -1,5 +1,9 @@
 #include "model/sequence/LateRelease.h"
 
+#include "platform/FreeHeapGiveBack.h"
+
+#include <utility>
+
 namespace glimmerkey::model
 {
 LateRelease& LateRelease::shared()
@@ -20,13 +24,14 @@ LateRelease::~LateRelease()
     waiting.clear();
 }
 
-void LateRelease::post (std::unique_ptr<Item> item)
+void LateRelease::post (std::unique_ptr<Item> item, bool giveBackAfter)
 {
     {
         std::lock_guard<std::mutex> guard (lock);
         if (stopping)
             return; // destroyed here, at once
         waiting.push_back (std::move (item));
+        giveBackPending = giveBackPending || giveBackAfter;
         if (! thread.joinable())
             thread = std::thread ([this] { loop(); });
     }
@@ -49,9 +54,12 @@ void LateRelease::loop()
         if (waiting.empty())
             break; // stopping with nothing left
         batch.swap (waiting);
+        const bool giveBack = std::exchange (giveBackPending, false);
         busy = true;
         guard.unlock();
         batch.clear(); // the frees, outside the lock
+        if (giveBack)
+            platform::giveFreeHeapPagesBack();
         guard.lock();
         busy = false;
         if (waiting.empty())

@@ -37,6 +37,15 @@ public:
         post (std::make_unique<Holder<std::decay_t<T>>> (std::forward<T> (garbage)));
     }
 
+    /** release(), and once it is destroyed the heap's pages it leaves free go back to the system:
+        for a release of hundreds of megabytes (a whole sketch's spare cells) that the program
+        has no use for again soon. */
+    template <typename T>
+    void releaseAndGiveBack (T&& garbage)
+    {
+        post (std::make_unique<Holder<std::decay_t<T>>> (std::forward<T> (garbage)), true);
+    }
+
     /** Hands `garbage` over as release() does; with no room to hand it over, it is destroyed
         here, as it goes (freeing asks for no memory): for a caller that must not fail. */
     template <typename T>
@@ -66,13 +75,14 @@ private:
         T value;
     };
 
-    void post (std::unique_ptr<Item> item);
+    void post (std::unique_ptr<Item> item, bool giveBackAfter = false);
     void loop();
 
     std::mutex lock;
     std::condition_variable wake, idle;
     std::vector<std::unique_ptr<Item>> waiting;
     bool busy = false, stopping = false;
+    bool giveBackPending = false; ///< a waiting item asked for the freed pages to go back
     std::thread thread;
 };
 } // namespace glimmerkey::model

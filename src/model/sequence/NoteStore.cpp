@@ -1,5 +1,6 @@
 #include "model/sequence/NoteStore.h"
 
+#include "model/ExactNoteCopy.h"
 #include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
 #include "model/sequence/BlockRun.h"
@@ -128,29 +129,36 @@ const NoteStore::Cells& NoteStore::currentCells()
             }
         empty.push_back (i);
     }
+    // The reusable cells were kept in the order their notes were dropped, which is list order, and
+    // are taken from the back: handed out from the last note to the first, a step over every note
+    // (a drag, a held key) gives each note the cell it had two steps before, whose lists already
+    // have exactly its room, so the copy asks for no memory at all.
     constexpr std::size_t notesPerBlock = 64, worthSharing = 512;
     if (empty.size() < worthSharing || ForkJoin::shared().helpers() == 0)
     {
-        for (std::size_t k = 0; k < empty.size(); ++k)
+        for (std::size_t k = empty.size(); k-- > 0;)
         {
-            if (k + 1 < empty.size())
-                prefetchNoteCurves (list[empty[k + 1]]);
+            if (k > 0)
+                prefetchNoteCurves (list[empty[k - 1]]);
             working[empty[k]] = cellFor (list[empty[k]]);
         }
     }
     else
     {
-        // The cells are picked here (the reusable ones are this store's alone); the copies into
-        // them read and write whole notes, and a step that rewrote thousands shares them out.
         std::vector<NoteData*> cells (empty.size());
-        for (std::size_t k = 0; k < empty.size(); ++k)
-        {
-            auto cell = blankOrReusableCell (reusable);
-            cells[k] = std::const_pointer_cast<NoteData> (cell).get();
-            working[empty[k]] = std::move (cell);
-        }
         try
         {
+            // The cells are picked and given their room here (the reusable ones are this store's
+            // alone), so that all the memory they take comes from this thread's arena, where the
+            // frees of the cells they replace return it for the next edit; the helpers only copy
+            // points into room that is there, and a step that rewrote thousands shares that out.
+            for (std::size_t k = empty.size(); k-- > 0;)
+            {
+                auto cell = blankOrReusableCell (reusable);
+                cells[k] = std::const_pointer_cast<NoteData> (cell).get();
+                working[empty[k]] = std::move (cell);
+                shapeForExactCopy (*cells[k], list[empty[k]]);
+            }
             runInBlocks (empty.size(), notesPerBlock, worthSharing, [this, &empty, &cells] (std::size_t from, std::size_t to) {
                 for (std::size_t k = from; k < to; ++k)
                 {
@@ -159,14 +167,14 @@ const NoteStore::Cells& NoteStore::currentCells()
                         prefetchNoteCurves (list[empty[k + 2]]);
                         prefetchNoteCurves<true> (*cells[k + 2]);
                     }
-                    assignNoteWithRoom (*cells[k], list[empty[k]]);
+                    *cells[k] = list[empty[k]]; // shaped above: no memory is asked for
                 }
             });
         }
         catch (...)
         {
-            // A copy that ran out of memory left its cell half filled: no cell of this pass may
-            // stand for its note.
+            // A cell that could not be given its room is blank or holds another note: no cell of
+            // this pass may stand for its note.
             for (const auto index : empty)
                 working[index].reset();
             throw;
@@ -234,8 +242,14 @@ bool NoteStore::letReusableCellsGo() noexcept
         return true;
     try
     {
-        // Hundreds of thousands of notes' curves: freed away from the window.
-        LateRelease::shared().release (std::move (reusable));
+        // Hundreds of thousands of notes' curves: freed away from the window. Those of an edit of
+        // a whole big sketch are hundreds of megabytes the sketch at rest has no use for, worth
+        // the heap's walk (which holds up other threads' allocations) to hand their pages back.
+        constexpr std::size_t worthGivingBack = 16384;
+        if (reusable.size() >= worthGivingBack)
+            LateRelease::shared().releaseAndGiveBack (std::move (reusable));
+        else
+            LateRelease::shared().release (std::move (reusable));
     }
     catch (...)
     {
@@ -250,7 +264,8 @@ bool NoteStore::letReusableCellsGo() noexcept
 NoteStore::Cell NoteStore::cellFor (const NoteData& note)
 {
     auto cell = blankOrReusableCell (reusable);
-    assignNoteWithRoom (*std::const_pointer_cast<NoteData> (cell), note);
+    // A cell is never written after it is made: room to grow would only be held.
+    assignNoteExactly (*std::const_pointer_cast<NoteData> (cell), note);
     return cell;
 }
 

@@ -292,7 +292,8 @@ private:
     void markChunkChanged (std::size_t index);
     /** `list` becomes lastCells, with no chunk marked. */
     void sinceCells (const SharedCells& list);
-    /** A cell holding a copy of the note: a reusable one nobody else holds, refilled, or a new one. */
+    /** A cell holding an exact copy of the note (no spare room): a reusable one nobody else holds,
+        refilled, or a new one. */
     Cell cellFor (const NoteData& note);
     /** Gives each note the cell of an equal note among previousCells (kept in list order: walks
         both lists with a running offset), or none. A list that comes out as it was keeps
