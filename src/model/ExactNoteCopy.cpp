@@ -47,7 +47,32 @@ void shapeLfos (std::vector<Lfo>& target, const std::vector<Lfo>& source)
         exactRoomFor (target[i].generatedPoints, source[i].generatedPoints);
     }
 }
+template <typename T>
+std::size_t listBytes (const std::vector<T>& list) noexcept
+{
+    return list.size() * sizeof (T);
+}
+
+template <typename Lfo>
+std::size_t lfoBytes (const std::vector<Lfo>& lfos) noexcept
+{
+    std::size_t bytes = listBytes (lfos);
+    for (const auto& lfo : lfos)
+        bytes += listBytes (lfo.shapePoints) + listBytes (lfo.depthPoints) + listBytes (lfo.speedPoints)
+                 + listBytes (lfo.generatedPoints);
+    return bytes;
+}
 } // namespace
+
+std::size_t exactCopyBytes (const NoteData& source) noexcept
+{
+    // The same lists shapeForExactCopy shapes.
+    return sizeof (NoteData) + listBytes (source.pitchPoints) + listBytes (source.pressurePoints)
+           + listBytes (source.slidePoints) + listBytes (source.panPoints) + listBytes (source.expressionGradientStops)
+           + lfoBytes (source.pitchLfos) + lfoBytes (source.expressionLfos) + listBytes (source.chop.speedEnv)
+           + listBytes (source.chop.velocityEnv) + listBytes (source.chop.gapEnv) + listBytes (source.chop.sliceTimes)
+           + listBytes (source.chop.rhythmRanges);
+}
 
 void shapeForExactCopy (NoteData& target, const NoteData& source)
 {

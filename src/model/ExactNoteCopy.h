@@ -2,6 +2,8 @@
 
 #include "model/NoteData.h"
 
+#include <cstddef>
+
 namespace glimmerkey::model
 {
 
@@ -19,6 +21,10 @@ namespace glimmerkey::model
     asks for no memory and leaves no spare room. The values of `target` are left unspecified
     until then. */
 void shapeForExactCopy (NoteData& target, const NoteData& source);
+
+/** The heap bytes a new exact copy of `source` takes: the note itself and each of its lists (the
+    allocator's own overhead left out). */
+std::size_t exactCopyBytes (const NoteData& source) noexcept;
 
 /** `target` becomes a copy of `source` holding no spare room. */
 inline void assignNoteExactly (NoteData& target, const NoteData& source)

@@ -1,13 +1,22 @@
 #include "platform/AddressSpaceProbe.h"
 
+#include <atomic>
+
 #include <sys/mman.h>
 
 namespace glimmerkey::platform
 {
+namespace
+{
+std::atomic<std::size_t> leftForTesting { 0 };
+}
+
 bool addressSpaceLeft (std::size_t bytes) noexcept
 {
     if (bytes == 0)
         return true;
+    if (const auto left = leftForTesting.load (std::memory_order_relaxed); left > 0)
+        return bytes <= left;
     // PROT_NONE and MAP_NORESERVE: counted against the address-space limit like any mapping, but
     // it commits nothing and costs no page.
     void* probe = ::mmap (nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -15,5 +24,9 @@ bool addressSpaceLeft (std::size_t bytes) noexcept
         return false;
     ::munmap (probe, bytes);
     return true;
+}
+void leaveOnlyAddressSpaceForTesting (std::size_t bytes) noexcept
+{
+    leftForTesting.store (bytes, std::memory_order_relaxed);
 }
 } // namespace glimmerkey::platform

@@ -12,4 +12,8 @@ namespace glimmerkey::platform
     the app. Work that makes such allocations asks first, and refuses itself while the room is not
     there (near an address-space limit, such as the one the random-input runs set). */
 bool addressSpaceLeft (std::size_t bytes) noexcept;
+
+/** A test stands for a process near its address-space limit: every probe answers as if only
+    `bytes` were free (0: the probe asks the system again). */
+void leaveOnlyAddressSpaceForTesting (std::size_t bytes) noexcept;
 } // namespace glimmerkey::platform

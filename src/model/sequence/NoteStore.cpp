@@ -5,6 +5,7 @@
 #include "model/NotePrefetch.h"
 #include "model/sequence/BlockRun.h"
 #include "model/sequence/LateRelease.h"
+#include "platform/AddressSpaceProbe.h"
 
 #include <algorithm>
 #include <iterator>
@@ -133,6 +134,7 @@ const NoteStore::Cells& NoteStore::currentCells()
     // are taken from the back: handed out from the last note to the first, a step over every note
     // (a drag, a held key) gives each note the cell it had two steps before, whose lists already
     // have exactly its room, so the copy asks for no memory at all.
+    askRoomForNewCells (empty);
     constexpr std::size_t notesPerBlock = 64, worthSharing = 512;
     if (empty.size() < worthSharing || ForkJoin::shared().helpers() == 0)
     {
@@ -182,6 +184,29 @@ const NoteStore::Cells& NoteStore::currentCells()
     }
     complete = true;
     return working;
+}
+
+void NoteStore::askRoomForNewCells (const std::vector<std::size_t>& empty) const
+{
+    // Near an address-space limit the C library has no room left to grow its heaps: each of the
+    // cells' hundreds of thousands of small blocks then maps a page of its own or tries another
+    // arena, and the edit of a whole big selection holds the window for many seconds before it
+    // fails or goes through. Asked once before, the edit is refused at once instead, as one whose
+    // allocation failed is, and leaves the sketch as it was. A few cells are always made: an edit
+    // of a few notes (a delete to make room) must still go through.
+    constexpr std::size_t fewCells = 1024;
+    // Beside the blocks, a new heap of the C library reserves twice its 64 MB to align it.
+    constexpr std::size_t heapGrowth = std::size_t { 128 } << 20;
+    if (empty.size() <= reusable.size() + fewCells)
+        return;
+    // The cells are taken from the back of the reusable ones for the last notes: the first ones
+    // are new (a reused cell of a step over every note already holds its note's room).
+    const std::size_t fresh = empty.size() - reusable.size();
+    std::size_t bytes = 0;
+    for (std::size_t k = 0; k < fresh; ++k)
+        bytes += exactCopyBytes (list[empty[k]]);
+    if (! platform::addressSpaceLeft (bytes + heapGrowth))
+        throw std::bad_alloc();
 }
 
 NoteStore::SharedCells NoteStore::cells()

@@ -295,6 +295,9 @@ private:
     /** A cell holding an exact copy of the note (no spare room): a reusable one nobody else holds,
         refilled, or a new one. */
     Cell cellFor (const NoteData& note);
+    /** Before the cells of an edit of thousands of notes are made: throws std::bad_alloc, with
+        nothing changed, when the address space their new memory needs is not there. */
+    void askRoomForNewCells (const std::vector<std::size_t>& empty) const;
     /** Gives each note the cell of an equal note among previousCells (kept in list order: walks
         both lists with a running offset), or none. A list that comes out as it was keeps
         `previousFrozen`. */

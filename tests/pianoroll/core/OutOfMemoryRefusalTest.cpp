@@ -15,6 +15,7 @@
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/support/WindowPaint.h"
 #include "pianoroll/tidy/TidyState.h"
+#include "platform/AddressSpaceProbe.h"
 #include "prefs/ThemeStore.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <set>
 
@@ -93,6 +95,21 @@ TEST_F (OutOfMemoryRefusalFixture, AKeyEditOfEveryNoteThatRunsOutOfMemoryLeavesT
     EXPECT_EQ (sequence.undoDepth(), 1);
     bench.typeKey ("Ctrl+Z");
     EXPECT_EQ (sequence.copyNotes(), before);
+}
+
+// Near an address-space limit the edit's new cells would each map a page of their own for
+// seconds: the key edit of every note is refused before they are made, as one that ran out is.
+TEST_F (OutOfMemoryRefusalFixture, AKeyEditOfEveryNoteWithoutTheAddressSpaceForItsCellsIsRefusedBeforeThem)
+{
+    {
+        platform::leaveOnlyAddressSpaceForTesting (std::size_t { 64 } << 20);
+        EXPECT_TRUE (bench.typeKey ("Right"));
+        platform::leaveOnlyAddressSpaceForTesting (0);
+    }
+    expectRefused();
+    bench.typeKey ("Right");
+    EXPECT_NE (sequence.copyNotes(), before);
+    EXPECT_EQ (sequence.undoDepth(), 1);
 }
 
 // Not only the roll's keys and presses: every way work reaches the roll from the message loop.
