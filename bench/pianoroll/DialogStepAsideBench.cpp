@@ -3,10 +3,12 @@
 // again) whose step finds no memory, so the dialog stays on its preview, and an Apply that keeps
 // its result. Each puts the notes as opened back over what the preview wrote and the preview
 // again after (or the result in its place), in one publish.
+#include "dialogs/arp/ArpDialog.h"
 #include "dialogs/tidy/QuantizeDialog.h"
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/arpgen/ArpeggioSession.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/sessions/RollSessions.h"
@@ -136,4 +138,49 @@ void BM_QuantizeDialogApply (benchmark::State& state)
     }
 }
 BENCHMARK (BM_QuantizeDialogApply)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
+
+namespace
+{
+/** Ctrl+Z beside an open arpeggiator over `count` bent notes, every one selected (or every other
+    one, the second argument 1, so the notes come back between those that stayed): the arpeggio
+    goes out and the selection back in its places, the undo runs (a move made before the dialog
+    opened), and the arpeggio comes back (a redo between runs, untimed). */
+void BM_ArpeggioDialogUndoBeside (benchmark::State& state)
+{
+    model::NoteSequence sequence;
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < (int) state.range (0); ++i)
+        notes.push_back (benchsupport::bentNote (i));
+    sequence.replaceAllNotesWithNewIds (std::move (notes));
+    const auto first = sequence.copyNotes().front();
+    {
+        model::EditTransaction step (sequence);
+        sequence.moveNote (first.id, first.noteNumber + 1, first.startBeat);
+        step.commit();
+    }
+    auto roll = std::make_unique<PianoRollEditor> (&sequence);
+    roll->setBounds (0, 0, 1920, 1080);
+    const bool everyOther = state.range (1) != 0;
+    int place = 0;
+    for (const auto& n : sequence.copyNotes())
+        if (! everyOther || place++ % 2 == 0)
+            roll->state.selection.notes.insert (n.id);
+    auto* dialog = pianoroll::arpeggioSession::open (roll->editSessions(), roll->context());
+    if (dialog == nullptr)
+    {
+        state.SkipWithError ("no dialog");
+        return;
+    }
+    for (auto _ : state)
+    {
+        roll->runBesideEditSessions (sequence, [&sequence] { sequence.undo(); });
+        state.PauseTiming();
+        roll->runBesideEditSessions (sequence, [&sequence] { sequence.redo(); });
+        sequence.releaseRetiredNotes();
+        state.ResumeTiming();
+    }
+    dialog->onCancel();
+}
+BENCHMARK (BM_ArpeggioDialogUndoBeside)->ArgsProduct ({ { 5000, 20000, 40000 }, { 0, 1 } })->Unit (benchmark::kMillisecond)->Iterations (2);
 } // namespace

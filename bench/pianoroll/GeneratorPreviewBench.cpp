@@ -12,6 +12,7 @@
 #include "pianoroll/strumgen/StrumSession.h"
 
 #include "CurvedSketch.h"
+#include "support/BentSketch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -182,6 +183,36 @@ void BM_ArpeggioPreviewStep (benchmark::State& state)
 BENCHMARK (BM_ArpeggioPreviewStep)
     ->Apply ([] (benchmark::internal::Benchmark* b) { wholeCycles (b, arpeggioCycle); })
     ->Unit (benchmark::kMillisecond);
+
+/** Opening the arpeggiator over `count` bent notes as a take leaves them (four sound at a time),
+    every one selected: the selection steps out and the first arpeggio comes in (Cancel after
+    each run, untimed). */
+void BM_ArpeggioDialogOpen (benchmark::State& state)
+{
+    model::NoteSequence sequence;
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < (int) state.range (0); ++i)
+        notes.push_back (benchsupport::bentNote (i));
+    sequence.replaceAllNotesWithNewIds (std::move (notes));
+    auto roll = std::make_unique<PianoRollEditor> (&sequence);
+    roll->setBounds (0, 0, 1920, 1080);
+    for (const auto& n : sequence.copyNotes())
+        roll->state.selection.notes.insert (n.id);
+    for (auto _ : state)
+    {
+        auto* dialog = pianoroll::arpeggioSession::open (roll->editSessions(), roll->context());
+        state.PauseTiming();
+        if (dialog == nullptr)
+        {
+            state.SkipWithError ("no dialog");
+            return;
+        }
+        dialog->onCancel();
+        sequence.releaseRetiredNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_ArpeggioDialogOpen)->Arg (5000)->Arg (20000)->Arg (40000)->Unit (benchmark::kMillisecond)->Iterations (2);
 
 /** The ramp depths (in semitones) a run steps through: 2.5 up to 24 by 0.5, then back to 2. */
 constexpr int rampCycle = 45;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <random>
+#include <vector>
 
 namespace glimmerkey::engines
 {
@@ -80,6 +82,77 @@ int patternIndex (int pattern, int counter, int c, std::mt19937& random)
     }
     return std::clamp (index, 0, c - 1);
 }
+
+/** The notes held at a time that only moves forward, in the order of the list given (by pitch):
+    a step asks for how many there are and for the n-th, over selections of tens of thousands of
+    notes and as many steps, so the notes come in and go out once each (two sweeps in time order)
+    and the n-th is found in a Fenwick tree over the list's places instead of a walk of the list. */
+class HeldNotes
+{
+public:
+    explicit HeldNotes (const std::vector<const NoteData*>& notes)
+        : list (notes), tree (notes.size() + 1, 0), gone (notes.size(), false), inTree (notes.size(), false)
+    {
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            // A start or an end that is not a number holds at no time.
+            if (! std::isnan (notes[i]->startBeat) && ! std::isnan (endOf (*notes[i])))
+                byStart.push_back (i);
+        byEnd = byStart;
+        std::sort (byStart.begin(), byStart.end(), [&notes] (std::size_t a, std::size_t b) { return notes[a]->startBeat < notes[b]->startBeat; });
+        std::sort (byEnd.begin(), byEnd.end(), [&notes] (std::size_t a, std::size_t b) { return endOf (*notes[a]) < endOf (*notes[b]); });
+        for (top = 1; top * 2 <= notes.size(); top *= 2) {}
+    }
+
+    /** Held at x: started at or before it and not ended at or before it. */
+    void moveTo (double x)
+    {
+        for (; ended < byEnd.size() && endOf (*list[byEnd[ended]]) <= x; ++ended)
+        {
+            const auto i = byEnd[ended];
+            gone[i] = true;
+            if (inTree[i])
+                change (i, -1);
+        }
+        for (; started < byStart.size() && list[byStart[started]]->startBeat <= x; ++started)
+            if (! gone[byStart[started]])
+                change (byStart[started], +1);
+    }
+
+    int count() const noexcept { return held; }
+
+    /** The place in the list of the n-th held note (0 is the first). */
+    std::size_t nth (int n) const noexcept
+    {
+        std::size_t at = 0;
+        int left = n;
+        for (std::size_t step = top; step > 0; step /= 2)
+            if (at + step < tree.size() && tree[at + step] <= left)
+            {
+                at += step;
+                left -= tree[at];
+            }
+        return at; // tree places count from 1
+    }
+
+private:
+    static double endOf (const NoteData& n) { return n.startBeat + n.lengthBeats; }
+
+    void change (std::size_t i, int by)
+    {
+        inTree[i] = by > 0;
+        held += by;
+        for (std::size_t at = i + 1; at < tree.size(); at += at & (~at + 1))
+            tree[at] += by;
+    }
+
+    const std::vector<const NoteData*>& list;
+    std::vector<int> tree;
+    std::vector<bool> gone;
+    std::vector<bool> inTree;
+    std::vector<std::size_t> byStart, byEnd;
+    std::size_t started = 0, ended = 0, top = 1;
+    int held = 0;
+};
 
 NoteData glideNote (const std::vector<ArpStep>& steps, double M, double last, const ArpSettings& settings)
 {
@@ -218,9 +291,14 @@ std::vector<NoteData> arpeggiate (const std::vector<NoteData>& notes, const ArpS
         last = std::max (last, n.startBeat + n.lengthBeats);
     }
 
-    auto sorted = notes;
-    std::stable_sort (sorted.begin(), sorted.end(), [] (const NoteData& a, const NoteData& b) {
-        return a.noteNumber != b.noteNumber ? a.noteNumber < b.noteNumber : a.microPitch < b.microPitch;
+    // By pitch, as places in the caller's list: a copy of every note with its curves to sort was
+    // most of the work of a preview over a big selection.
+    std::vector<const NoteData*> sorted;
+    sorted.reserve (notes.size());
+    for (const auto& n : notes)
+        sorted.push_back (&n);
+    std::stable_sort (sorted.begin(), sorted.end(), [] (const NoteData* a, const NoteData* b) {
+        return a->noteNumber != b->noteNumber ? a->noteNumber < b->noteNumber : a->microPitch < b->microPitch;
     });
 
     std::mt19937 random (settings.seed);
@@ -230,25 +308,22 @@ std::vector<NoteData> arpeggiate (const std::vector<NoteData>& notes, const ArpS
     int counter = 0;
 
     std::vector<ArpStep> steps;
-    std::vector<const NoteData*> active;
+    HeldNotes held (sorted);
     for (int k = 0; k < maxArpeggioSteps; ++k)
     {
         const double t = first + (double) k * M;
         if (! (t < last - 0.001))
             break;
 
-        active.clear();
-        for (const auto& n : sorted)
-            if (n.startBeat <= t + 0.001 && t + 0.001 < n.startBeat + n.lengthBeats)
-                active.push_back (&n);
-        if (active.empty())
+        held.moveTo (t + 0.001);
+        if (held.count() == 0)
             continue;
 
-        const int s = (int) active.size();
+        const int s = held.count();
         const int c = s * octaves;
         const int index = patternIndex (settings.pattern, counter, c, random);
         const int octave = index / s;
-        const NoteData* source = active[(size_t) (index % s)];
+        const NoteData* source = sorted[held.nth (index % s)];
 
         const bool swung = counter % 2 != 0;
         const double start = swung ? t + swingShift : t;

@@ -1,8 +1,17 @@
 #include "EngineFixtures.h"
 
 #include "engines/ArpeggioGenerator.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 using namespace glimmerkey;
 using namespace glimmerkey::engines;
@@ -152,4 +161,105 @@ TEST (Arpeggiate, EmptyInputAndRunawayRatesAreBounded)
     tiny.rateBeats = 1e-6;
     tiny.gate = 1e6;
     EXPECT_LE (arpeggiate ({ noteAt (0, 1000) }, tiny).size(), (size_t) maxArpeggioSteps);
+}
+
+namespace
+{
+/** The step notes an Up arpeggio (no swing, source velocities) makes by its rule: at each step
+    the notes sounding at it, by pitch as given, walked in turn; a step where none sounds makes
+    nothing and does not count. */
+std::vector<std::pair<double, int>> upStepsByRule (const std::vector<model::NoteData>& byPitch, double rate, double first, double last)
+{
+    std::vector<std::pair<double, int>> out;
+    int counter = 0;
+    for (int k = 0; k < maxArpeggioSteps; ++k)
+    {
+        const double t = first + k * rate;
+        if (! (t < last - 0.001))
+            break;
+        std::vector<int> sounding;
+        for (const auto& n : byPitch)
+            if (n.startBeat <= t + 0.001 && t + 0.001 < n.startBeat + n.lengthBeats)
+                sounding.push_back (n.noteNumber);
+        if (sounding.empty())
+            continue;
+        const double length = std::min (rate, last - t);
+        if (length >= 0.01)
+            out.emplace_back (t, sounding[(size_t) (counter % (int) sounding.size())]);
+        ++counter;
+    }
+    return out;
+}
+} // namespace
+
+// A big selection's held notes are followed through time as they come and go, not found again
+// at every step: whatever order the notes come in, the notes each step plays stay those its
+// rule picks, through notes that start and end between steps, end right at one, never sound
+// (no length, a start or length that is not a number) or span the whole arpeggio.
+TEST (Arpeggiate, EachStepPlaysTheNoteItsRulePicksAmongThoseSounding)
+{
+    std::mt19937 random (7);
+    for (int round = 0; round < 6; ++round)
+    {
+        std::vector<model::NoteData> notes;
+        for (int i = 0; i < 120; ++i)
+        {
+            // Starts and lengths on an eighth grid, so that some end exactly where others start.
+            const double start = (double) (random() % 160) * 0.125;
+            const double length = (double) (random() % 12) * 0.125;
+            notes.push_back (noteAt (start, length, 30 + (int) (random() % 60)));
+        }
+        notes.push_back (noteAt (0.0, 21.0, 20));                                   // under every step
+        notes.push_back (noteAt (std::numeric_limits<double>::quiet_NaN(), 4.0, 21)); // never sounds
+        notes.push_back (noteAt (3.0, std::numeric_limits<double>::quiet_NaN(), 22));
+        std::shuffle (notes.begin(), notes.end(), random);
+        // The arpeggio's span starts from the first note given: one that is a number.
+        while (std::isnan (notes.front().startBeat + notes.front().lengthBeats))
+            std::rotate (notes.begin(), notes.begin() + 1, notes.end());
+
+        auto settings = arp (0);
+        settings.rateBeats = round % 2 == 0 ? 0.25 : 0.125;
+        settings.gate = 1.0;
+        auto byPitch = notes;
+        std::stable_sort (byPitch.begin(), byPitch.end(), [] (const auto& a, const auto& b) { return a.noteNumber < b.noteNumber; });
+        const auto made = arpeggiate (notes, settings);
+
+        double first = notes.front().startBeat, last = first + notes.front().lengthBeats;
+        for (const auto& n : notes)
+        {
+            first = std::min (first, n.startBeat);
+            last = std::max (last, n.startBeat + n.lengthBeats);
+        }
+        const auto rule = upStepsByRule (byPitch, settings.rateBeats, first, last);
+        ASSERT_EQ (made.size(), rule.size()) << "round " << round;
+        for (std::size_t i = 0; i < made.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ (made[i].startBeat, rule[i].first) << "round " << round << ", step " << i;
+            EXPECT_EQ (made[i].noteNumber, rule[i].second) << "round " << round << ", step " << i;
+        }
+    }
+}
+
+// The preview of a big selection used to copy every selected note with its curves before it
+// sorted them by pitch: the arpeggio now reads the notes where they lie, so what it allocates
+// follows its steps, not the notes it looks through (here a chord of bent notes, four steps).
+TEST (Arpeggiate, WhatAnArpeggioAllocatesFollowsItsStepsNotTheNotesItReads)
+{
+    const auto allocationsFor = [] (int count) {
+        std::vector<model::NoteData> chord;
+        for (int i = 0; i < count; ++i)
+        {
+            auto n = noteAt (0.0, 1.0, 30 + i % 60);
+            for (int k = 0; k < 6; ++k)
+                n.pitchPoints.push_back (pp (k / 5.0, 0.1 * k));
+            chord.push_back (std::move (n));
+        }
+        testsupport::AllocationCounter counter;
+        const auto made = arpeggiate (chord, arp (0));
+        EXPECT_EQ (made.size(), 4u);
+        return counter.count();
+    };
+    const auto few = allocationsFor (250), many = allocationsFor (2000);
+    // Growing lists of the notes' places may take a few more blocks; a copy would be one a note.
+    EXPECT_LE (many - few, 16) << few << " allocations for 250 notes, " << many << " for 2,000";
 }

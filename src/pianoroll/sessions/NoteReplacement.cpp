@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <new>
+#include <cstddef>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,20 +30,67 @@ void putBack (model::NoteSequence& sequence, const std::vector<PlacedNote>& note
     if (notes.empty())
         return;
     sequence.rewriteAllNotes ([&notes] (model::NoteSequence::NoteList& list) {
+        // The notes go in one after another, each after the note it followed, as if inserted one
+        // by one; but a session takes back tens of thousands of them over a list as long, so they
+        // are threaded into a chain of places (an id found by hash, a link changed) and the list
+        // is laid out once at the end instead of searched and shifted per note.
+        constexpr std::size_t endOfChain = static_cast<std::size_t> (-1);
+        const std::size_t kept = list.size();
+        std::vector<std::size_t> next (kept, endOfChain);
+        for (std::size_t i = 0; i + 1 < kept; ++i)
+            next[i] = i + 1;
+        std::size_t head = kept > 0 ? 0 : endOfChain, tail = kept > 0 ? kept - 1 : endOfChain;
+
+        // An id's place is that of its first note in the list (ids put back are new to it).
+        std::unordered_map<int, std::size_t> placeOf;
+        placeOf.reserve (kept + notes.size());
+        for (std::size_t i = 0; i < kept; ++i)
+            placeOf.emplace (list[i].id, i);
+
+        std::vector<const model::NoteData*> incoming;
         for (const auto& placed : notes)
         {
-            const auto same = [&placed] (const model::NoteData& n) { return n.id == placed.note.id; };
-            if (std::any_of (list.begin(), list.end(), same))
+            if (! placeOf.emplace (placed.note.id, kept + incoming.size()).second)
                 continue;
-            auto at = list.end();
-            if (placed.previousId < 0)
-                at = list.begin();
-            else if (const auto before = std::find_if (list.begin(), list.end(),
-                                                       [&placed] (const model::NoteData& n) { return n.id == placed.previousId; });
-                     before != list.end())
-                at = before + 1;
-            list.insert (at, placed.note);
+            const std::size_t node = kept + incoming.size();
+            incoming.push_back (&placed.note);
+            next.push_back (endOfChain);
+            std::size_t after = endOfChain;
+            if (placed.previousId >= 0)
+            {
+                // A note whose neighbour is gone goes to the end.
+                const auto before = placeOf.find (placed.previousId);
+                after = before != placeOf.end() && before->second != node ? before->second : tail;
+            }
+            if (after == endOfChain)
+            {
+                next[node] = head;
+                head = node;
+                if (tail == endOfChain)
+                    tail = node;
+            }
+            else
+            {
+                next[node] = next[after];
+                next[after] = node;
+                if (after == tail)
+                    tail = node;
+            }
         }
+        if (incoming.empty())
+            return;
+
+        // Everything that can run short is taken before the list is touched, so that a refusal
+        // leaves it whole.
+        model::NoteSequence::NoteList copies;
+        copies.reserve (incoming.size());
+        for (const auto* note : incoming)
+            copies.push_back (*note);
+        model::NoteSequence::NoteList laidOut;
+        laidOut.reserve (kept + copies.size());
+        for (std::size_t at = head; at != endOfChain; at = next[at])
+            laidOut.push_back (at < kept ? std::move (list[at]) : std::move (copies[at - kept]));
+        list = std::move (laidOut);
     });
 }
 } // namespace glimmerkey::pianoroll
