@@ -6,7 +6,9 @@
 // 1920 x 1080, with the edit's, the ticks' and the paint's shares: `state.range (1)` picks the
 // edit — 0 one note moved a semitone (up and back in turn), 1 Right (the whole selection one grid
 // step later, then Left), 2 one step of a drag of the whole selection by a note's body (right and
-// back in turn). The window's jobs run on a pool of two threads, as the app's do.
+// back in turn), 3 a Shift+wheel step over the roll (the view a little later, then back: no note
+// changes, but the notes at its edges do). The window's jobs run on a pool of two threads, as the
+// app's do.
 #include "WindowBenchSteps.h"
 
 #include "editor/bench/EditorBench.h"
@@ -67,6 +69,8 @@ void editorPaintsPastedCrowdAfterEdit (benchmark::State& state)
         bench.input().mouseDrag (*grab + juce::Point<int> { 2, 0 });
         bench.tick (2);
     }
+    // The middle of the roll's grid, where a hand on the wheel would be.
+    const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
     bench.render();
 
@@ -87,8 +91,10 @@ void editorPaintsPastedCrowdAfterEdit (benchmark::State& state)
                 }
                 else if (kind == 1)
                     bench.input().pressKey (away ? right : left, &roll);
-                else
+                else if (kind == 2)
                     bench.input().mouseDrag (*grab + juce::Point<int> { away ? 40 : 2, 0 });
+                else
+                    bench.input().wheel (over, 0.0f, away ? -0.5f : 0.5f, juce::ModifierKeys::shiftModifier);
             },
             actMs, ticksMs, paintMs);
     }
@@ -106,9 +112,11 @@ BENCHMARK (editorPaintsPastedCrowdAfterEdit)
     ->Args ({ 12500, 0, 100000 })
     ->Args ({ 12500, 1, 100000 })
     ->Args ({ 12500, 2, 100000 })
+    ->Args ({ 12500, 3, 100000 })
     ->Args ({ 25000, 0, 200000 })
     ->Args ({ 25000, 1, 200000 })
     ->Args ({ 25000, 2, 200000 })
+    ->Args ({ 25000, 3, 200000 })
     ->Unit (benchmark::kMillisecond)
     ->Iterations (4);
 } // namespace

@@ -237,9 +237,21 @@ void NoteTimeIndex::query (const RollNotes& notes, double fromBeat, double toBea
     // every later prefix's latest end in range, but not that of the spans after it.
     if (first < last)
         collect (1, 0, leaves, (std::size_t) first, (std::size_t) last, fromBeat);
-    std::sort (found.begin(), found.end());
     out.reserve (found.size());
+    if (found.size() < notes.size() / 64 + 64)
+    {
+        std::sort (found.begin(), found.end());
+        for (int i : found)
+            out.push_back (&notes[(std::size_t) i]);
+        return;
+    }
+    // Most of a big sketch in view: a bit for each of its notes, read back in the model's order,
+    // costs a pass over its words instead of a sort of hundreds of thousands of places per frame.
+    foundBits.assign ((notes.size() + 63) / 64, 0);
     for (int i : found)
-        out.push_back (&notes[(std::size_t) i]);
+        foundBits[(std::size_t) i >> 6] |= std::uint64_t { 1 } << ((unsigned) i & 63u);
+    for (std::size_t w = 0; w < foundBits.size(); ++w)
+        for (auto bits = foundBits[w]; bits != 0; bits &= bits - 1)
+            out.push_back (&notes[w * 64 + (std::size_t) __builtin_ctzll (bits)]);
 }
 } // namespace glimmerkey::pianoroll

@@ -60,6 +60,7 @@ private:
     std::size_t querySteps = 0;
     std::vector<int> positionOf;   ///< per list index, its entry's place in byStart
     std::vector<int> found;
+    std::vector<std::uint64_t> foundBits; ///< `found` as one bit per place, for a query of most notes
     std::vector<std::size_t> changed;
     /** The cell list the index was built from, held so that a cell compared against it cannot
         have been freed and refilled with another note at the same address. */

@@ -54,7 +54,8 @@ bool curveInside (const Bounds& b, const model::NoteData& note, double base) noe
     return base + lo > b.minPitch + margin && base + hi < b.maxPitch - margin;
 }
 
-void includeNote (Bounds& b, const model::NoteData& note)
+/** A note's beats, its base pitch and its points' pitches: what bounds it without sampling. */
+void includeNoteOutline (Bounds& b, const model::NoteData& note)
 {
     const double base = note.effectivePitch();
     if (b.empty)
@@ -64,15 +65,40 @@ void includeNote (Bounds& b, const model::NoteData& note)
     b.minBeat = juce::jmin (b.minBeat, note.startBeat);
     b.maxBeat = juce::jmax (b.maxBeat, note.endBeat());
     includePitch (b, base);
-    if (note.pitchPoints.empty())
-        return;
     for (const auto& p : note.pitchPoints)
         includePitch (b, base + p.pitch);
-    // A selection of every note of a large sketch is measured at every paint: the samples
-    // are taken only where they can move the bounds.
+}
+
+/** The samples along a note's curve, taken only where they can move the bounds. */
+void includeNoteCurve (Bounds& b, const model::NoteData& note)
+{
+    if (note.pitchPoints.empty())
+        return;
+    const double base = note.effectivePitch();
     if (note.lengthBeats >= 0.0001 && ! curveInside (b, note, base))
         for (int i = 0; i <= boundsSamples; ++i)
             includePitch (b, base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
+}
+
+/** The bounds of the selected notes among notes[from, to). A selection of every note of a large
+    sketch is measured again after every edit of it: the notes' outlines are taken first, so that
+    a curve is sampled only where it can still reach past all of them (the few notes at the top
+    and bottom), not wherever it reached past the notes before it. A curve's samples lie within
+    its points and handles, so the bounds are the ones taking them note by note gave. */
+Bounds measureRange (const RollNotes& notes, const RollSelection& selection, std::size_t from, std::size_t to,
+                     std::vector<const model::NoteData*>& picked)
+{
+    Bounds b;
+    picked.clear();
+    for (std::size_t i = from; i < to; ++i)
+        if (const auto& note = notes[i]; selection.isSelected (note.id))
+        {
+            includeNoteOutline (b, note);
+            picked.push_back (&note);
+        }
+    for (const auto* note : picked)
+        includeNoteCurve (b, *note);
+    return b;
 }
 
 void includeBounds (Bounds& b, const Bounds& other) noexcept
@@ -105,19 +131,12 @@ struct SelectionBoundsMemo
     Bounds bounds;
     std::vector<std::weak_ptr<const model::NoteCellList::Chunk>> chunks;
     std::vector<Bounds> chunkBounds;
+    std::vector<const model::NoteData*> picked; ///< scratch, only grown
     std::size_t walked = 0;
 };
 
 thread_local SelectionBoundsMemo selectionBoundsMemo;
 
-Bounds measureSelectionBounds (const RollNotes& notes, const RollSelection& selection)
-{
-    Bounds b;
-    for (const auto& note : notes)
-        if (selection.isSelected (note.id))
-            includeNote (b, note);
-    return b;
-}
 
 /** The bounds over the chunks of `notes`' cell list, walking again only the chunks the memo's
     list does not share (all of them when `sameSelection` is false). */
@@ -135,14 +154,10 @@ Bounds measureByChunks (SelectionBoundsMemo& memo, const RollNotes& notes, const
     {
         if (memo.chunks[c].lock().get() != cells.chunkAt (c))
         {
-            Bounds own;
             const std::size_t from = c * model::NoteCellList::chunkSize;
             const std::size_t to = juce::jmin (notes.size(), from + model::NoteCellList::chunkSize);
-            for (std::size_t i = from; i < to; ++i)
-                if (selection.isSelected (notes[i].id))
-                    includeNote (own, notes[i]);
             memo.walked += to - from;
-            memo.chunkBounds[c] = own;
+            memo.chunkBounds[c] = measureRange (notes, selection, from, to, memo.picked);
             memo.chunks[c] = cells.sharedChunkAt (c);
         }
         includeBounds (b, memo.chunkBounds[c]);
@@ -166,7 +181,7 @@ Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
     {
         memo.chunks.clear();
         memo.chunkBounds.clear();
-        memo.bounds = measureSelectionBounds (notes, selection);
+        memo.bounds = measureRange (notes, selection, 0, notes.size(), memo.picked);
         memo.walked += notes.size();
     }
     memo.valid = true;

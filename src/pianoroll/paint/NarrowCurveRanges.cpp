@@ -9,73 +9,107 @@
 
 namespace glimmerkey::pianoroll
 {
-NarrowCurveRanges::NarrowCurveRanges() : ranges (std::make_unique<Ranges>())
+namespace
 {
+/** Whether two notes' curves reach the same pitches: all that curveRange reads. */
+bool sameCurve (const model::NoteData& a, const model::NoteData& b) noexcept
+{
+    return a.pitchPoints == b.pitchPoints && a.pitchLfos == b.pitchLfos;
 }
+} // namespace
 
 NarrowCurveRanges::~NarrowCurveRanges()
 {
-    // The last paint's list and ranges may be a whole sketch's: the window closes without
-    // waiting for them.
-    model::LateRelease::releaseOrDestroy (std::move (ranges));
+    // The last paint's list may be a whole sketch's: the window closes without waiting for it.
     if (held != nullptr)
         model::LateRelease::releaseOrDestroy (std::move (held));
 }
 
 void NarrowCurveRanges::refresh (const RollNotes& notes)
 {
+    following = &notes;
     const auto& now = notes.sharedCells();
     if (now == held)
         return;
-    if (held != nullptr && now != nullptr && ranges != nullptr)
+    const std::size_t size = now != nullptr ? now->size() : 0;
+    if (held != nullptr && now != nullptr)
     {
-        // A chunk the two lists share holds the same cells, whose ranges stay; in the other
-        // chunks the cells the new list holds at the same places stay too, and the rest (which
-        // may be freed with the old list) go. Chunks that
-        // changed in most of the list (a move of the whole selection) give up the whole map,
-        // which goes to the release thread rather than being taken apart here.
-        std::size_t changed = 0;
-        const std::size_t chunks = held->chunkCount();
-        for (std::size_t c = 0; c < chunks; ++c)
-            if (c >= now->chunkCount() || held->chunkAt (c) != now->chunkAt (c))
-                ++changed;
-        if (changed * 2 > chunks)
+        // A chunk the two lists share holds the same cells, whose ranges stay; elsewhere a cell
+        // keeps the range found for the one at its place before when their curves are the same
+        // (both cells are alive here: the old list is still held).
+        const std::size_t both = std::min ({ size, held->size(), kept.size() });
+        for (std::size_t c = 0; c * model::NoteCellList::chunkSize < both; ++c)
         {
-            model::LateRelease::releaseOrDestroy (std::move (ranges));
-            ranges = std::make_unique<Ranges>();
-        }
-        else if (changed > 0 && ! ranges->empty())
-            for (std::size_t c = 0; c < chunks; ++c)
+            if (held->chunkAt (c) == now->chunkAt (c))
+                continue;
+            const std::size_t from = c * model::NoteCellList::chunkSize;
+            const std::size_t to = std::min (both, from + model::NoteCellList::chunkSize);
+            for (std::size_t i = from; i < to; ++i)
             {
-                if (c < now->chunkCount() && held->chunkAt (c) == now->chunkAt (c))
+                const auto& cell = (*now)[i];
+                if (cell == (*held)[i])
                     continue;
-                const std::size_t from = c * model::NoteCellList::chunkSize;
-                const std::size_t to = std::min (held->size(), from + model::NoteCellList::chunkSize);
-                for (std::size_t i = from; i < to; ++i)
-                    if (i >= now->size() || (*now)[i] != (*held)[i])
-                        ranges->erase ((*held)[i].get());
+                notePlace (cell->id, i);
+                if (auto& k = kept[i]; k.known)
+                    k.known = sameCurve (*cell, *(*held)[i]);
             }
+        }
+        for (std::size_t i = both; i < size; ++i)
+            notePlace ((*now)[i]->id, i);
+        kept.resize (both);
+        kept.resize (size);
     }
     else
     {
-        model::LateRelease::releaseOrDestroy (std::move (ranges));
-        ranges = std::make_unique<Ranges>();
+        kept.assign (size, {});
+        placeOfId.clear();
+        for (std::size_t i = 0; i < size; ++i)
+            notePlace ((*now)[i]->id, i);
     }
     // The list let go of may be the last holder of every note an edit replaced.
     if (auto gone = std::exchange (held, now); gone != nullptr)
         model::LateRelease::releaseOrDestroy (std::move (gone));
 }
 
+void NarrowCurveRanges::notePlace (int id, std::size_t place)
+{
+    // Ids far beyond the notes' count (a few far-flung ones) are searched for instead.
+    const std::size_t limit = 4 * kept.size() + 1024;
+    if (id < 0 || (std::size_t) id >= limit)
+        return;
+    if ((std::size_t) id >= placeOfId.size())
+        placeOfId.resize ((std::size_t) id + 1, -1);
+    placeOfId[(std::size_t) id] = (int) place;
+}
+
+int NarrowCurveRanges::placeOf (const model::NoteData& note) const noexcept
+{
+    if (held == nullptr)
+        return -1;
+    const auto isHere = [&] (int at) {
+        return at >= 0 && (std::size_t) at < held->size() && (std::size_t) at < kept.size() && (*held)[(std::size_t) at].get() == &note;
+    };
+    if (note.id >= 0 && (std::size_t) note.id < placeOfId.size() && isHere (placeOfId[(std::size_t) note.id]))
+        return placeOfId[(std::size_t) note.id];
+    const int found = following != nullptr ? following->indexOf (note.id) : -1;
+    return isHere (found) ? found : -1;
+}
+
 juce::Range<double> NarrowCurveRanges::rangeOf (const model::NoteData& note, bool ofSketch)
 {
-    if (! ofSketch || held == nullptr || ranges == nullptr)
+    // Kept only for the held list's own cells: a chop slice or a flash's copy is none of them.
+    const int at = ofSketch ? placeOf (note) : -1;
+    if (at < 0)
     {
         ++computed;
         return NarrowBentNote::curveRange (note);
     }
-    if (const auto found = ranges->find (&note); found != ranges->end())
-        return found->second;
-    ++computed;
-    return ranges->emplace (&note, NarrowBentNote::curveRange (note)).first->second;
+    auto& k = kept[(std::size_t) at];
+    if (! k.known)
+    {
+        ++computed;
+        k = { NarrowBentNote::curveRange (note), true };
+    }
+    return k.range;
 }
 } // namespace glimmerkey::pianoroll

@@ -7,22 +7,23 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
-/** The pitch ranges the narrow bent notes of a crowded view reach, kept per note of the roll's
+/** The pitch ranges the narrow bent notes of a crowded view reach, kept per place of the roll's
     note copy: a note with long pitch LFOs has thousands of generated points to look through, and a
     view of a whole big sketch repaints every one of them each frame. The copy's notes are cells
     that never change while a list holds them, so a range found for a cell stays true as long as
-    the cell lives. The cache holds the list it follows and keeps the ranges of every cell the
-    next list shares with it: a drag step that changed a few notes looks again only at those, and
-    the list it lets go of (the last holder of a whole sketch's moved notes, often) is freed away
-    from the message thread. */
+    the cell lives; and a new cell at the same place with the same curve (a note moved in time or
+    pitch, which is what an edit of the whole selection does to most of its notes) has the same
+    range, so a frame after such an edit works out none of them again. The cache holds the list
+    it follows; the list it lets go of (the last holder of a whole sketch's moved notes, often) is
+    freed away from the message thread. */
 class NarrowCurveRanges
 {
 public:
-    NarrowCurveRanges();
+    NarrowCurveRanges() = default;
     ~NarrowCurveRanges();
     NarrowCurveRanges (const NarrowCurveRanges&) = delete;
     NarrowCurveRanges& operator= (const NarrowCurveRanges&) = delete;
@@ -38,11 +39,25 @@ public:
     std::size_t computedCount() const noexcept { return computed; }
 
 private:
-    using Ranges = std::unordered_map<const model::NoteData*, juce::Range<double>>;
+    struct Kept
+    {
+        juce::Range<double> range;
+        bool known = false;
+    };
+
+    /** The place of `note` in `held`, or -1: found by its id, and the place's cell checked. */
+    int placeOf (const model::NoteData& note) const noexcept;
+    void notePlace (int id, std::size_t place);
 
     RollNotes::SharedCells held;
-    /** Keys only cells `held` holds, so no key can name a freed cell's address taken again. */
-    std::unique_ptr<Ranges> ranges;
+    /** The copy `held` came from, whose ids find a note's place where `placeOfId` has none. */
+    const RollNotes* following = nullptr;
+    /** Per note id (up to a few times the notes' count), the place a cell of that id was last
+        seen at: asked of every note of a crowded frame, it answers without a search. A place
+        gone stale is caught by the cell check. */
+    std::vector<int> placeOfId;
+    /** Per place of `held`, its cell's range once worked out. */
+    std::vector<Kept> kept;
     std::size_t computed = 0;
 };
 } // namespace glimmerkey::pianoroll

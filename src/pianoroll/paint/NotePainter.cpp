@@ -316,6 +316,17 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
     const auto& state = c.state;
     const auto& sel = state.selection;
     const auto& edit = state.curveEdit;
+    const auto& geo = c.geometry;
+    const float x0 = geo.beatToX (note.startBeat);
+    const float w = geo.pixelsPerBeat() * (float) note.lengthBeats;
+    // Among more notes than pixel columns a note narrower than a point marker shows no markers:
+    // handles hung from points that do not show would only pile up on the neighbours' (the
+    // primary note's still show). Asked first: a crowd of a whole selected sketch is hundreds of
+    // thousands of such notes, and the searches of the point selection below cost each of them
+    // more than its whole narrow body.
+    if (note.id != sel.primaryId
+        && (isBuried (note) || PitchPointMarkers (c, m).metrics().hidesMarkersOf (w, state.look.pitchPointSize)))
+        return;
     const auto ofNote = sel.points.ofNote (note.id);
     const bool hasSelectedPoint = ofNote.first != ofNote.second;
     if (! (selected || hasSelectedPoint))
@@ -329,15 +340,6 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
     if (! hasSelectedPoint && sel.activeSegmentNote != note.id)
         return;
 
-    const auto& geo = c.geometry;
-    const float x0 = geo.beatToX (note.startBeat);
-    const float w = geo.pixelsPerBeat() * (float) note.lengthBeats;
-    // Among more notes than pixel columns a note narrower than a point marker shows no markers:
-    // handles hung from points that do not show would only pile up on the neighbours' (the
-    // primary note's still show).
-    if (note.id != sel.primaryId
-        && (isBuried (note) || PitchPointMarkers (c, m).metrics().hidesMarkersOf (w, state.look.pitchPointSize)))
-        return;
     const float rowH = geo.rowHeight();
     const double base = note.effectivePitch();
     const float centreY = geo.pitchToY (base) + rowH * 0.5f;

@@ -137,17 +137,6 @@ bool inPitchWheelMode (const RollPaintContext& c)
     return c.processor != nullptr && processor::settingsFacet (c.processor)->processorSettings().midiOutputMode.load() == 1;
 }
 
-void sortForDrawing (std::vector<const Note*>& list)
-{
-    std::stable_sort (list.begin(), list.end(), [] (const Note* a, const Note* b) {
-        if (a->startBeat != b->startBeat)
-            return a->startBeat < b->startBeat;
-        if (a->noteNumber != b->noteNumber)
-            return a->noteNumber < b->noteNumber;
-        return a->lengthBeats > b->lengthBeats;
-    });
-}
-
 /** Room for a note's stacked-copy mark on the pile's budget: a pile of copies that differ (a
     staircase held at one start) marks its top few, which cover the rest. */
 bool takePileRoom (const RollPaintContext& c, RollPaintMemory& m, const Note& n, bool outline)
@@ -653,8 +642,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
         }
         (m.selectedIds.isSelected (n.id) ? m.selected : m.unselected).push_back (&n);
     }
-    sortForDrawing (m.unselected);
-    sortForDrawing (m.selected);
+    m.unselectedOrder.sort (m.unselected);
+    m.selectedOrder.sort (m.selected);
 
     const bool solo = m.frame.soloActive;
     if (solo)

@@ -61,7 +61,7 @@ void PaintFrame::update (const RollPaintContext& c)
         }
         else
         {
-            const auto range = sketchPitchRange (c.notes);
+            const auto range = sketchRange.of (c.notes);
             colours.pitchLow = range.getStart();
             colours.pitchHigh = range.getEnd();
         }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "pianoroll/panels/NoteExpressionColours.h"
+#include "pianoroll/paint/SketchPitchRange.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace glimmerkey::pianoroll
@@ -45,7 +47,11 @@ struct PaintFrame
         the mapping settings changed). */
     void update (const RollPaintContext& context);
 
+    /** How many notes the pitch range has walked, since this was made. */
+    std::size_t pitchRangeNotesWalked() const noexcept { return sketchRange.notesWalked(); }
+
 private:
+    SketchPitchRange sketchRange;
     std::uint64_t rangeVersion = ~std::uint64_t { 0 };
     bool rangeGlobal = false;
     double rangeMin = -1.0, rangeMax = -1.0;

@@ -4,6 +4,7 @@
 #include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/paint/ChannelOutlines.h"
 #include "pianoroll/paint/ChopSliceCache.h"
+#include "pianoroll/paint/DrawingOrder.h"
 #include "pianoroll/paint/EnvelopeRibbon.h"
 #include "pianoroll/paint/GridImageCache.h"
 #include "pianoroll/paint/MarkerSprites.h"
@@ -109,6 +110,8 @@ struct RollPaintMemory
     SelectedIdBits selectedIds;
     // The notes pass's lists, kept so a paint allocates nothing once they have grown.
     std::vector<const model::NoteData*> unselected, selected, soloed;
+    /** The drawing orders of `unselected` and `selected`, kept while they hold. */
+    DrawingOrder unselectedOrder, selectedOrder;
     SamePitchSpans spans;
     /** What `spans` was filled from (the notes' version, the beats in view, soloed notes left
         out), and how many times it was filled. */

@@ -140,7 +140,10 @@ TEST (NoteTimeIndex, AfterAnyEditFindsWhatAWalkOverEveryNoteFinds)
         index.refresh (notes, bench.sync.copiedVersion());
         for (int q = 0; q < 12; ++q)
         {
-            const double from = (double) (random() % 440) / 4.0 - 5.0, to = from + (double) (random() % 12) / 4.0;
+            double from = (double) (random() % 440) / 4.0 - 5.0, to = from + (double) (random() % 12) / 4.0;
+            // And once the whole sketch, as a zoomed-out view asks for most of its notes.
+            if (q == 0)
+                from = -10.0, to = 200.0;
             std::vector<int> walked;
             for (const auto& n : notes)
             {

@@ -1,10 +1,12 @@
 // The crowded view's kept curve ranges follow the roll's note copy edit by edit: the note list a
 // refresh lets go of (after a move of the whole selection, the last holder of every moved note)
 // is freed on the release thread, never in the paint; and the ranges of the cells an edit kept
-// are kept with them, so a frame after a one-note edit works out that note's alone.
+// are kept with them, so a frame after a one-note edit works out that note's alone, and a frame
+// after a move of every note (new cells, the same curves) works out none.
 #include "model/sequence/LateRelease.h"
 #include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/RollNotes.h"
+#include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/NarrowCurveRanges.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,7 @@ TEST (NarrowCurveRangesRelease, ListsLetGoOfAreFreedAwayFromThePaintAndKeptCells
         SCOPED_TRACE ("step " + std::to_string (step));
         auto moved = narrowrelease::bentNoteAt (count / 2, 0.0);
         moved.startBeat += 0.01 * step;
+        moved.pitchPoints[2].pitch += 0.5 * step;
         cells[(std::size_t) count / 2] = std::make_shared<const model::NoteData> (moved);
         const auto before = ranges.computedCount();
         notes.assign (std::make_shared<const model::NoteCellList> (cells, *notes.sharedCells(), nullptr));
@@ -110,4 +113,45 @@ TEST (NarrowCurveRangesRelease, ListsLetGoOfAreFreedAwayFromThePaintAndKeptCells
         EXPECT_EQ (moves[move]->freed, (std::size_t) count) << "every note of the move is freed once nothing holds it";
         EXPECT_EQ (moves[move]->freedHere, 0u) << "no note is freed in the frame that lets its list go";
     }
+}
+
+TEST (NarrowCurveRangesRelease, AMoveOfEveryNoteWorksOutOnlyTheRangesOfCurvesThatChanged)
+{
+    constexpr int count = 300;
+    const auto freed = std::make_shared<narrowrelease::FreedCells>();
+    NarrowCurveRanges ranges;
+    RollNotes notes;
+    notes.assign (narrowrelease::cellsOf (count, 0.0, freed));
+    narrowrelease::paintFrame (ranges, notes);
+    EXPECT_EQ (ranges.computedCount(), (std::size_t) count);
+
+    // Every note later by one amount (Right over the whole selection): all new cells.
+    auto before = ranges.computedCount();
+    notes.assign (narrowrelease::cellsOf (count, 0.25, freed));
+    narrowrelease::paintFrame (ranges, notes);
+    EXPECT_EQ (ranges.computedCount() - before, 0u) << "a note moved in time reaches the keys it reached";
+
+    // Every note moved and a few bent further: theirs alone are worked out, and found right.
+    RollNotes::Cells cells;
+    std::vector<juce::Range<double>> expected;
+    for (int i = 0; i < count; ++i)
+    {
+        auto n = narrowrelease::bentNoteAt (i, 0.5);
+        if (i % 100 == 7)
+            n.pitchPoints[1].pitch -= 3.0;
+        cells.push_back (std::make_shared<const model::NoteData> (n));
+    }
+    before = ranges.computedCount();
+    notes.assign (std::make_shared<const model::NoteCellList> (cells));
+    ranges.refresh (notes);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& n = notes[(std::size_t) i];
+        EXPECT_EQ (ranges.rangeOf (n, true), pianoroll::NarrowBentNote::curveRange (n)) << "note " << i;
+    }
+    EXPECT_EQ (ranges.computedCount() - before, 3u);
+    cells.clear();
+    notes.clear();
+    ranges.refresh (notes);
+    model::LateRelease::shared().drain();
 }
