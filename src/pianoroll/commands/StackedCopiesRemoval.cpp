@@ -67,7 +67,7 @@ struct RemovalRun
         try
         {
             RollNotes notes;
-            notes.assign (cells);
+            notes.assign (cells, RollNotes::Helpers::none);
             StackedDuplicates finder;
             StackSearchWork work (StackSearchWork::unlimited, &progress);
             work.shareOfJob (0.0, 0.8);

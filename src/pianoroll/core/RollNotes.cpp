@@ -110,10 +110,24 @@ bool RollNotes::refreshChunk (const model::NoteCellList& before, const model::No
     return idsMoved;
 }
 
-void RollNotes::assign (SharedCells newCells)
+void RollNotes::assign (SharedCells newCells, Helpers helpers)
 {
     if (newCells == cells)
         return;
+    try
+    {
+        takeIn (std::move (newCells), helpers);
+    }
+    catch (...)
+    {
+        // Some places may already point into the new list, which goes with the exception.
+        clear();
+        throw;
+    }
+}
+
+void RollNotes::takeIn (SharedCells newCells, Helpers helpers)
+{
     stamp = nextRollNotesStamp();
     const model::NoteCellList empty;
     const auto& before = cells != nullptr ? *cells : empty;
@@ -143,7 +157,7 @@ void RollNotes::assign (SharedCells newCells)
     // pitch curve: the chunks are shared among the model's helpers then (each writes only its own
     // notes' places). A few chunks are not worth waking them for.
     constexpr std::size_t chunksForHelpers = 16;
-    if (chunksToRefresh.size() >= chunksForHelpers)
+    if (helpers == Helpers::shared && chunksToRefresh.size() >= chunksForHelpers)
     {
         std::atomic<bool> anyMoved { false };
         model::ForkJoin::shared().run (chunksToRefresh.size(), [&] (std::size_t k) {

@@ -79,8 +79,17 @@ public:
     /** How many notes are soloed. */
     int soloCount() const noexcept { return totals.solos; }
 
-    /** Takes a new cell list; notes whose cell is the one already held are not looked at again. */
-    void assign (SharedCells newCells);
+    /** Where a take-in runs: the window's thread shares a big one among the model's helpers; a
+        job's thread leaves them to the edits that wait for them (one run holds them all). */
+    enum class Helpers
+    {
+        shared,
+        none
+    };
+    /** Takes a new cell list; notes whose cell is the one already held are not looked at again.
+        When it runs out of memory part way, the list is left empty (no note of the new list held
+        half taken in) and the next take-in makes it whole. */
+    void assign (SharedCells newCells, Helpers helpers = Helpers::shared);
     /** Takes a plain list of cells (a list made outside the model). */
     void assign (const Cells& newCells);
     void clear();
@@ -126,6 +135,8 @@ private:
     /** Takes chunk `chunk` of `after` in place of what `before` held there (`shared`: the same
         chunk, whose notes are only summed again); true when a note there has another id. */
     bool refreshChunk (const model::NoteCellList& before, const model::NoteCellList& after, std::size_t chunk, bool shared) noexcept;
+    /** The work of assign(), which may leave the list half taken in when it throws. */
+    void takeIn (SharedCells newCells, Helpers helpers);
     void rebuildIdIndex();
 
     SharedCells cells;

@@ -37,7 +37,7 @@ struct BackgroundStackedDuplicates::Search
         try
         {
             RollNotes notes;
-            notes.assign (cells);
+            notes.assign (cells, RollNotes::Helpers::none);
             StackSearchWork whole (StackSearchWork::unlimited, progress);
             finder->refresh (notes, version, *selection, primaryId, fromBeat, toBeat, whole);
             found = true;

@@ -45,7 +45,7 @@ struct BackgroundMinimapPicture::Render
             // A job overtaken while it waited for a thread lets its notes go untouched.
             RollNotes notes;
             if (! cancelled())
-                notes.assign (std::move (cells));
+                notes.assign (std::move (cells), RollNotes::Helpers::none);
             cells.reset();
             const auto keys = minimapNotesPitchRange (notes);
             if (! notes.empty() && ! cancelled())

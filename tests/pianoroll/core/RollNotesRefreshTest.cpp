@@ -1,10 +1,12 @@
 #include "pianoroll/core/RollNotes.h"
 
 #include "model/NoteSequence.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
@@ -182,5 +184,52 @@ TEST (RollNotesRefresh, ARefreshLooksOnlyAtTheChunksWhoseCellsChanged)
         kept.assign (seq.shareNoteCells());
         EXPECT_LE (kept.notesLookedAtLastRefresh(), c.mostLookedAt);
         expectSameAsFresh (kept, seq);
+    }
+}
+
+// A take-in that runs out of memory part way may already have grown its places for the new,
+// longer list, or pointed some of them into it, and that list goes with the exception: the copy
+// is left empty, and the next take-in makes it whole.
+TEST (RollNotesRefresh, ATakeInThatRunsOutOfMemoryPartWayLeavesNoPlaceInTheListItDropped)
+{
+    model::NoteSequence seq;
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < 2100; ++i)
+        notes.push_back (noteAt (i * 0.5, 30 + i % 60, i % 3 == 0, i % 7 == 0));
+    seq.setNotesWithNewIds (notes);
+    pianoroll::RollNotes kept;
+    kept.assign (seq.shareNoteCells());
+    for (int skipped = 0; skipped < 40; ++skipped)
+    {
+        SCOPED_TRACE (skipped);
+        // Every round a longer list, moved and with new ids: every place of the copy changes.
+        auto grown = seq.copyNotes();
+        for (auto& note : grown)
+            note.startBeat += 0.25;
+        for (int i = 0; i < 300; ++i)
+            grown.push_back (noteAt (5000.0 + i, 50, false, false));
+        seq.replaceAllNotesWithNewIds (std::move (grown));
+        bool failed = false;
+        {
+            // The new list lives only through the take-in, as a tick's publish that was replaced.
+            auto cells = seq.shareNoteCells();
+            testsupport::FailingAllocationAt failing (skipped);
+            try
+            {
+                kept.assign (std::move (cells));
+            }
+            catch (const std::bad_alloc&)
+            {
+            }
+            failed = failing.failed();
+        }
+        if (failed)
+            ASSERT_EQ (kept.size(), 0u) << "a take-in cut short kept places in the list it was taking";
+        else
+            expectSameAsFresh (kept, seq);
+        kept.assign (seq.shareNoteCells());
+        expectSameAsFresh (kept, seq);
+        if (! failed || ::testing::Test::HasFailure())
+            break;
     }
 }
