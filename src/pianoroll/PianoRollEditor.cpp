@@ -289,9 +289,9 @@ void PianoRollEditor::focusLost (FocusChangeType)
     outOfMemory::refusing (rollContext, [&] {
         if (! isMouseButtonDown (true))
             gestures.cancel (rollContext);
-        tables.commands.focusLost (rollContext);
         return true;
     });
+    tables.commands.focusLost (rollContext); // each step refused on its own
 }
 
 void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)

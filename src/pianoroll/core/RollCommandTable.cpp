@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollCommandTable.h"
 
 #include "pianoroll/core/NamedSteps.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollTicker.h"
@@ -305,15 +306,20 @@ void RollCommandTable::addMenuItem (juce::PopupMenu& menu, const RollContext& co
 
 void RollCommandTable::focusLost (const RollContext& context) const
 {
+    // Each step on its own: one that runs out of memory must not keep the next from releasing
+    // the notes that sound.
     for (const auto& step : focusSteps)
-        step (context);
+        outOfMemory::refusing (context, [&] {
+            step (context);
+            return true;
+        });
 }
 
 bool RollCommandTable::keyStateChanged (const RollContext& context, bool isKeyDown) const
 {
     bool any = false;
     for (const auto& step : keyStateSteps)
-        any = step (context, isKeyDown) || any;
+        any = outOfMemory::refusing (context, [&] { return step (context, isKeyDown); }) || any;
     return any;
 }
 

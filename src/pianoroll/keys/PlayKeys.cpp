@@ -3,6 +3,7 @@
 #include "pianoroll/core/CountIn.h"
 #include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
@@ -407,7 +408,12 @@ void stopAllAuditions (const RollContext& context)
 
 void focusLost (const RollContext& context)
 {
-    holderase::end (context);
+    // The held erase's end is an edit: one that runs out of memory must not keep the auditions
+    // below from stopping.
+    outOfMemory::refusing (context, [&] {
+        holderase::end (context);
+        return true;
+    });
     // The audition-key picker waits for a key the roll will no longer be sent.
     if (auto& stamp = stampStateOf (context); stamp.auditionKeyCapture)
     {
