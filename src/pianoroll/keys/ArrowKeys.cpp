@@ -260,8 +260,8 @@ bool chordStep (const RollContext& context, int direction)
             tuningactions::tuneSnapNotes (context, sequence, { result.begin(), result.end() });
         return true;
     });
-    // The chord's ids as one tree, made once (the ids come in rising order, each placed after the
-    // last) for the selection and for the next press to compare with, rather than one id at a
+    // The chord's ids as a tree made from sorted ids (each placed after the last), one for the
+    // next press to compare with and a copy of it for the selection, rather than one id at a
     // time into each.
     std::set<int> stepIds (result.begin(), result.end());
     auto& selection = state.selection;

@@ -12,9 +12,9 @@ namespace glimmerkey::pianoroll
     and a zoomed-out whole selection has thousands of them over every frame: seconds a frame. All
     of them share one colour and a few alphas, so a pixel under a stack of them only shows how many
     areas, lines, underlays and edges lie over it; the columns count those and make the lane's
-    picture from the counts in one pass, at what the lane's pixels cost. Kept by the lanes folder
-    and only grown, so a paint allocates nothing once it has seen the largest lane. Message thread
-    only. */
+    picture from the counts in one pass, at what the lane's pixels cost. Kept by the lanes folder:
+    its counts are only grown, and its picture is made again only when the lane's size changes (a
+    frame of the panel opening or a resize). Message thread only. */
 class CurveCrowdColumns
 {
 public:
