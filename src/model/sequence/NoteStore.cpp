@@ -197,11 +197,17 @@ void NoteStore::askRoomForNewCells (const std::vector<std::size_t>& empty) const
     constexpr std::size_t fewCells = 1024;
     // Beside the blocks, a new heap of the C library reserves twice its 64 MB to align it.
     constexpr std::size_t heapGrowth = std::size_t { 128 } << 20;
-    if (empty.size() <= reusable.size() + fewCells)
+    if (empty.size() <= fewCells)
         return;
-    // The cells are taken from the back of the reusable ones for the last notes: the first ones
-    // are new (a reused cell of a step over every note already holds its note's room).
-    const std::size_t fresh = empty.size() - reusable.size();
+    // Only a reusable cell nobody else holds is refilled (an undo step keeps the cells its edit
+    // replaced); the others' notes take new cells. A refilled cell of a step over every note
+    // already holds about its note's room.
+    std::size_t refillable = 0;
+    for (const auto& cell : reusable)
+        refillable += cell.use_count() == 1 ? 1 : 0;
+    if (empty.size() <= refillable + fewCells)
+        return;
+    const std::size_t fresh = empty.size() - refillable;
     std::size_t bytes = 0;
     for (std::size_t k = 0; k < fresh; ++k)
         bytes += exactCopyBytes (list[empty[k]]);
