@@ -9,6 +9,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "InputSync.h"
+#include "platform/FreeHeapGiveBack.h"
 #include "platform/HeapArenas.h"
 #include "processor/ProcessorSelfTest.h"
 #include "processor/StandaloneAudioDevice.h"
@@ -141,6 +142,8 @@ public:
     {
         // Before the helper pools start: a thread that allocated before keeps an arena of its own.
         glimmerkey::platform::limitHeapArenasToUsableCpus();
+        // The app's heap is its own: a big release may hand its free pages back.
+        glimmerkey::platform::allowFreeHeapGiveBack();
         juce::PropertiesFile::Options options;
         options.applicationName = getApplicationName();
         options.filenameSuffix = ".settings";
