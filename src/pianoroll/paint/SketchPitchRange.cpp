@@ -29,23 +29,12 @@ juce::Range<double> SketchPitchRange::of (const RollNotes& notes)
         {
             kept = { cells->sharedChunkAt (c), to - from, 127.0, 0.0 };
             for (std::size_t i = from; i < to; ++i)
-            {
-                const auto& n = notes[i];
-                kept.lo = std::min (kept.lo, (double) n.noteNumber);
-                kept.hi = std::max (kept.hi, (double) n.noteNumber);
-                for (const auto& p : n.pitchPoints)
-                {
-                    kept.lo = std::min (kept.lo, n.noteNumber + p.pitch);
-                    kept.hi = std::max (kept.hi, n.noteNumber + p.pitch);
-                }
-            }
+                spanNotePitches (notes[i], kept.lo, kept.hi);
             walked += to - from;
         }
         lo = std::min (lo, kept.lo);
         hi = std::max (hi, kept.hi);
     }
-    if (hi - lo < 0.5)
-        hi = lo + 12.0;
-    return { lo, hi };
+    return pitchRangeOfSpan (lo, hi);
 }
 } // namespace glimmerkey::pianoroll

@@ -28,6 +28,26 @@ struct NoteColourInputs
     const std::vector<model::CCAutomationLane>* lanes = nullptr;
 };
 
+/** Widens [lo, hi] to the note's number and its number + each pitch-point value. */
+inline void spanNotePitches (const model::NoteData& n, double& lo, double& hi) noexcept
+{
+    lo = juce::jmin (lo, (double) n.noteNumber);
+    hi = juce::jmax (hi, (double) n.noteNumber);
+    for (const auto& p : n.pitchPoints)
+    {
+        lo = juce::jmin (lo, n.noteNumber + p.pitch);
+        hi = juce::jmax (hi, n.noteNumber + p.pitch);
+    }
+}
+
+/** The span [lo, hi] of sketchPitchRange, widened when its ends lie closer than half a semitone. */
+inline juce::Range<double> pitchRangeOfSpan (double lo, double hi) noexcept
+{
+    if (hi - lo < 0.5)
+        hi = lo + 12.0;
+    return { lo, hi };
+}
+
 /** The lowest and highest of every note number and note number + pitch-point value (hi = lo + 12
     when they lie closer than half a semitone); the pitch range of a pitch-driven gradient. */
 template <typename Notes>
@@ -35,18 +55,8 @@ juce::Range<double> sketchPitchRange (const Notes& notes)
 {
     double lo = 127.0, hi = 0.0;
     for (const auto& n : notes)
-    {
-        lo = juce::jmin (lo, (double) n.noteNumber);
-        hi = juce::jmax (hi, (double) n.noteNumber);
-        for (const auto& p : n.pitchPoints)
-        {
-            lo = juce::jmin (lo, n.noteNumber + p.pitch);
-            hi = juce::jmax (hi, n.noteNumber + p.pitch);
-        }
-    }
-    if (hi - lo < 0.5)
-        hi = lo + 12.0;
-    return { lo, hi };
+        spanNotePitches (n, lo, hi);
+    return pitchRangeOfSpan (lo, hi);
 }
 
 /** The colour of the note's gradient (its own stops, else its preset) at v (held to 0..1). */
