@@ -86,7 +86,12 @@ int auditionBendFor (const RollContext& context, int key)
                 for (const auto& note : notes)
                     if (soundsAtRootBeat (note, beat, false))
                     {
-                        r = theory::bassPitchClassAt (notes.toVector(), beat, -1, shift, false);
+                        // The bass among the roll's own notes: a copy of every note, curves and
+                        // all, for each key pressed held the window over a big sketch.
+                        theory::BassSearch bass;
+                        for (const auto& other : notes)
+                            bass.consider (other, beat, -1, shift, false);
+                        r = bass.pitchClass;
                         break;
                     }
             }

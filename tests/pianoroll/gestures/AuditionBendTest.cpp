@@ -1,6 +1,8 @@
 #include "pianoroll/gestures/AuditionBend.h"
+#include "model/NoteSequence.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,24 @@ TEST_F (AuditionBendTest, TwelveStepKeysTakeTheTuningsDeviationFromTheirRoot)
     bench.sequence().createNote (62, 0.0, 4.0);
     bench.tick();
     EXPECT_EQ (bend (64), bendOf (0.0391)); // a just major second above D
+}
+
+// The bass is looked for among the roll's own notes: a key pressed over a big sketch copied every
+// note, curves and all, first.
+TEST_F (AuditionBendTest, AKeyFollowingTheBassCopiesNoNoteToFindIt)
+{
+    grid.snapTuning = justMajor();
+    prefs.jiRootSource = 0;
+    {
+        glimmerkey::model::NoteSequence::BatchScope batch (bench.sequence());
+        bench.sequence().createNote (62, 0.0, 4.0);
+        for (int i = 0; i < 2000; ++i)
+            bench.sequence().createNote (70 + i % 24, 0.5 + i * 0.25, 1.0);
+    }
+    bench.tick();
+    const glimmerkey::testsupport::AllocationCounter allocations;
+    EXPECT_EQ (bend (64), bendOf (0.0391)); // a just major second above D, the bass
+    EXPECT_LT (allocations.count(), 100) << "the notes were copied to find the bass";
 }
 
 TEST_F (AuditionBendTest, StepGridKeysSoundAtTheirStepsPitchWithHalvesRoundedAwayFromZero)
