@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pianoroll/core/ModelSwitch.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -91,8 +92,13 @@ void startLatest (const RollContext& context, const juce::String& name, const ju
             return juce::var();
         },
         [alive = context.host.lifetime(), c, run, handle, finish] (const juce::var&) {
+            // The result goes in from the message loop, outside any input: an edit that runs out
+            // of memory there is refused as the roll's input is, not left to end the app.
             if (! alive.expired())
-                finish (*c, run, *handle);
+                outOfMemory::refusing (*c, [&] {
+                    finish (*c, run, *handle);
+                    return true;
+                });
         });
     // A job that ran at once has ended already.
     if (underWay.latest == run)

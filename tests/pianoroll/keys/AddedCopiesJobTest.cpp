@@ -4,6 +4,7 @@
 // step that gives the sketch back exactly; a cancel leaves it as it was, a second paste while the
 // job runs adds nothing more, and copies pasted beside an edit made meanwhile go in beside it.
 #include "model/NoteSequence.h"
+#include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/WindowJobStatus.h"
@@ -13,9 +14,11 @@
 #include "pianoroll/support/RollBench.h"
 #include "support/BentSketch.h"
 #include "support/HeldJobs.h"
+#include "platform/AddressSpaceProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,3 +184,27 @@ TEST_F (AddedCopiesJobFixture, CopiesPastedWhileANoteIsEditedGoInBesideTheEdit)
     EXPECT_EQ (roll.bench.undoDepth(), depth + 1);
 }
 } // namespace
+
+// The copies go in from the message loop when the job ends, outside any input: at the end of
+// memory that is refused as the roll's input is, with the sketch as it was, instead of the
+// exception ending the app.
+TEST_F (AddedCopiesJobFixture, CopiesThatCannotGoInForWantOfMemoryAreRefusedWithTheSketchAsItWas)
+{
+    const auto before = roll.notes();
+    roll.bench.typeKey ("Ctrl+V");
+    // An edit made meanwhile: the copies go in beside it, made again from the notes as they stand.
+    auto edited = before.front();
+    edited.startBeat += 100.0;
+    roll.bench.sequence().replaceNote (edited.id, edited);
+    const auto meanwhile = roll.notes();
+    const int depth = roll.bench.undoDepth();
+    roll.bench.state().panels.warning.visible = false;
+    platform::leaveOnlyAddressSpaceForTesting (std::size_t { 64 } << 20);
+    EXPECT_NO_THROW (jobs.runAndDeliver());
+    platform::leaveOnlyAddressSpaceForTesting (0);
+    EXPECT_EQ (firstDifference (roll.notes(), meanwhile), "same");
+    EXPECT_EQ (roll.bench.undoDepth(), depth);
+    const auto& warning = roll.bench.state().panels.warning;
+    EXPECT_TRUE (warning.visible);
+    EXPECT_EQ (warning.title, pr::fixedwarnings::outOfMemory.title);
+}
