@@ -21,6 +21,24 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
+/** Calls `shown (lfo, l0, l1)` for each LFO of the lane's kind whose dashed underlay shows (not
+    while playing, generated, at least 2 px wide between x positions l0 and l1): one rule for the
+    curves drawn one by one and the crowd's columns. */
+template <typename Shown>
+void forEachShownUnderlay (const RollPaintContext& c, const model::NoteData& note, int kind, float x0, float x1, Shown&& shown)
+{
+    if (c.state.transport.playing.load())
+        return;
+    for (const auto& lfo : note.expressionLfos)
+    {
+        if (lfo.type != kind || lfo.generatedPoints.empty())
+            continue;
+        const float l0 = x0 + (x1 - x0) * (float) lfo.startTime, l1 = x0 + (x1 - x0) * (float) lfo.endTime;
+        if (l1 - l0 >= 2.0f)
+            shown (lfo, l0, l1);
+    }
+}
+
 /** A crowd: more selected curves in view than one for every this many of the lane's columns. */
 constexpr int crowdColumnsPerCurve = 4;
 
@@ -147,29 +165,22 @@ void drawOneCurve (const RollPaintContext& c, const LanesState& lanes, const mod
     g.setColour (colour.withAlpha (0.8f * strength));
     g.strokePath (curve, juce::PathStrokeType (1.5f));
 
-    if (! c.state.transport.playing.load())
-        for (const auto& lfo : note.expressionLfos)
+    forEachShownUnderlay (c, note, kind, x0, x1, [&] (const model::ExpressionLfo& lfo, float l0, float l1) {
+        const int m = juce::jmax (2, (int) ((l1 - l0) / 2.0f));
+        juce::Path under;
+        for (int j = 0; j <= m; ++j)
         {
-            if (lfo.type != kind || lfo.generatedPoints.empty())
-                continue;
-            const float l0 = x0 + (x1 - x0) * (float) lfo.startTime, l1 = x0 + (x1 - x0) * (float) lfo.endTime;
-            if (l1 - l0 < 2.0f)
-                continue;
-            const int m = juce::jmax (2, (int) ((l1 - l0) / 2.0f));
-            juce::Path under;
-            for (int j = 0; j <= m; ++j)
-            {
-                const double t = lfo.startTime + (lfo.endTime - lfo.startTime) * j / m;
-                const float x = x0 + (x1 - x0) * (float) t;
-                const float y = expressionValueToY (model::evaluateExpressionCurve (points, t), E);
-                if (j == 0)
-                    under.startNewSubPath (x, y);
-                else
-                    under.lineTo (x, y);
-            }
-            g.setColour (colour.withAlpha (0.45f * strength));
-            lanepaint::strokeDashed (g, under);
+            const double t = lfo.startTime + (lfo.endTime - lfo.startTime) * j / m;
+            const float x = x0 + (x1 - x0) * (float) t;
+            const float y = expressionValueToY (model::evaluateExpressionCurve (points, t), E);
+            if (j == 0)
+                under.startNewSubPath (x, y);
+            else
+                under.lineTo (x, y);
         }
+        g.setColour (colour.withAlpha (0.45f * strength));
+        lanepaint::strokeDashed (g, under);
+    });
     if (primary)
         drawNotePoints (c, lanes, note, points, E, x0, x1, colour);
     g.setColour (colour.withAlpha (0.3f * strength));
@@ -211,28 +222,21 @@ void addToCrowd (const RollPaintContext& c, const model::NoteData& note, int kin
         crowd.addCurve (x, left, right);
         left = right;
     }
-    if (! c.state.transport.playing.load())
-        for (const auto& lfo : note.expressionLfos)
+    forEachShownUnderlay (c, note, kind, x0, x1, [&] (const model::ExpressionLfo&, float l0, float l1) {
+        const auto& points = note.expressionCurve (kind);
+        const auto underAt = [&] (float x) {
+            return expressionValueToY (model::evaluateExpressionCurve (points, (juce::jlimit (l0, l1, x) - x0) / (x1 - x0)), E);
+        };
+        const int from = juce::jmax ((int) std::ceil (l0 - 0.5f), (int) E.getX());
+        const int to = juce::jmin ((int) std::ceil (l1 - 0.5f), (int) E.getRight());
+        float u = underAt ((float) from);
+        for (int x = from; x < to; ++x)
         {
-            if (lfo.type != kind || lfo.generatedPoints.empty())
-                continue;
-            const float l0 = x0 + (x1 - x0) * (float) lfo.startTime, l1 = x0 + (x1 - x0) * (float) lfo.endTime;
-            if (l1 - l0 < 2.0f)
-                continue;
-            const auto& points = note.expressionCurve (kind);
-            const auto underAt = [&] (float x) {
-                return expressionValueToY (model::evaluateExpressionCurve (points, (juce::jlimit (l0, l1, x) - x0) / (x1 - x0)), E);
-            };
-            const int from = juce::jmax ((int) std::ceil (l0 - 0.5f), (int) E.getX());
-            const int to = juce::jmin ((int) std::ceil (l1 - 0.5f), (int) E.getRight());
-            float u = underAt ((float) from);
-            for (int x = from; x < to; ++x)
-            {
-                const float v = underAt ((float) x + 1.0f);
-                crowd.addUnderlay (x, u, v);
-                u = v;
-            }
+            const float v = underAt ((float) x + 1.0f);
+            crowd.addUnderlay (x, u, v);
+            u = v;
         }
+    });
     crowd.addEdge ((int) x0);
     crowd.addEdge ((int) x1);
 }

@@ -6,6 +6,8 @@
 #include "model/NoteSequence.h"
 #include "support/AllocationCounter.h"
 
+#include "support/TwoPointBends.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
@@ -17,24 +19,6 @@ using glimmerkey::testsupport::FailingAllocationsFrom;
 
 namespace
 {
-void bentSketchOf (NoteSequence& seq, int count)
-{
-    NoteSequence::NoteList notes;
-    for (int i = 0; i < count; ++i)
-    {
-        NoteData n;
-        n.noteNumber = 40 + i % 36;
-        n.startBeat = i * 0.5;
-        n.lengthBeats = 1.0;
-        n.pitchPoints = { PitchPoint {}, PitchPoint {} };
-        n.pitchPoints[1].time = 1.0;
-        n.pitchPoints[1].pitch = 0.25 * (i % 5);
-        notes.push_back (n);
-    }
-    seq.setNotesWithNewIds (notes);
-    seq.clearHistory();
-}
-
 /** What a dropped gesture does: its destructor cancels the edit it holds. It reports a cancel
     that throws instead of ending the test program, as the app would end. */
 struct DroppedGesture
@@ -69,7 +53,7 @@ class CancelWithoutMemory : public ::testing::TestWithParam<CancelCase>
 TEST_P (CancelWithoutMemory, PutsTheEditBackAndThrowsNothing)
 {
     NoteSequence seq;
-    bentSketchOf (seq, 600);
+    glimmerkey::testsupport::fillWithTwoPointBends (seq, 600);
     const auto before = seq.copyNotes();
     std::vector<int> ids;
     for (const auto& n : before)

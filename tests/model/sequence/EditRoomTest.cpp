@@ -6,6 +6,8 @@
 #include "model/NoteSequence.h"
 #include "platform/AddressSpaceProbe.h"
 
+#include "support/TwoPointBends.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -16,24 +18,6 @@ using namespace glimmerkey::model;
 
 namespace
 {
-void bentSketchOf (NoteSequence& seq, int count)
-{
-    NoteSequence::NoteList notes;
-    for (int i = 0; i < count; ++i)
-    {
-        NoteData n;
-        n.noteNumber = 40 + i % 36;
-        n.startBeat = i * 0.5;
-        n.lengthBeats = 1.0;
-        n.pitchPoints = { PitchPoint {}, PitchPoint {} };
-        n.pitchPoints[1].time = 1.0;
-        n.pitchPoints[1].pitch = 0.25 * (i % 5);
-        notes.push_back (n);
-    }
-    seq.setNotesWithNewIds (notes);
-    seq.clearHistory();
-}
-
 /** The process as near its limit as the soaks' address-space cap leaves it. */
 struct AddressSpaceLeft
 {
@@ -63,7 +47,7 @@ bool moveFirst (NoteSequence& seq, const std::vector<NoteData>& notes, std::size
 TEST (EditRoom, AnEditOfThousandsOfNotesWithoutRoomForTheirCellsIsRefusedWhileOneOfAFewGoesThrough)
 {
     NoteSequence seq;
-    bentSketchOf (seq, 3000);
+    glimmerkey::testsupport::fillWithTwoPointBends (seq, 3000);
     const auto before = seq.copyNotes();
     {
         const AddressSpaceLeft nearTheLimit (std::size_t { 64 } << 20);
