@@ -268,11 +268,9 @@ public:
     void releaseKeyboardNotes() { glimmerkey::pianoroll::keyboardnotes::releaseAll (rollContext); }
     /** Plays or releases the note of a computer key; false for a key that plays none. */
     bool handleKeyboardNote (const juce::KeyPress& key);
-    /** A key's release may end a held key's edit of the whole selection: refused as a press is. */
-    bool keyStateChanged (bool isKeyDown) override
-    {
-        return glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { return tables.commands.keyStateChanged (rollContext, isKeyDown); });
-    }
+    /** A key's release may end a held key's edit of the whole selection: each step is refused on
+        its own, as a press is, so one out of memory does not keep the next from its release. */
+    bool keyStateChanged (bool isKeyDown) override { return tables.commands.keyStateChanged (rollContext, isKeyDown); }
 
     //==============================================================================
     /** A press, a drag step, a release, a move, an exit, a wheel step, a drop, a tick, a key or a
