@@ -293,9 +293,9 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
     // one: asking for the rest made the refit share the cells of every note the step moved
     // (a copy of each), for nothing.
     std::vector<int> refit;
-    for (const auto& copy : group.notes())
-        if (! copy.pitchLfos.empty() && ! context.hooks.lfoDialogEditsNote (copy.id))
-            refit.push_back (copy.id);
+    for (const auto* note : group.notes())
+        if (! note->pitchLfos.empty() && ! context.hooks.lfoDialogEditsNote (note->id))
+            refit.push_back (note->id);
     if (! refit.empty())
         context.hooks.reanchorNotesLfos (refit);
     followEdgeScroll (context, press);

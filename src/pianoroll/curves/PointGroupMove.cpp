@@ -1,5 +1,6 @@
 #include "pianoroll/curves/PointGroupMove.h"
 
+#include "model/NoteCopy.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -22,52 +23,77 @@ double clearanceFor (double offset) noexcept { return juce::jmax (offset / 0.998
 double unitTime (double t) noexcept { return juce::jlimit (0.0, 1.0, t); }
 } // namespace
 
-void PointGroupMove::capture (const RollContext& context, const model::NoteSequence& sequence)
+void PointGroupMove::capture (const RollContext& context, model::NoteSequence& sequence)
 {
-    copies.clear();
+    taken.clear();
+    takenIds.clear();
     values.clear();
-    std::map<int, std::size_t> indexById;
-    const auto take = [&] (int noteId) -> const model::NoteData* {
-        const auto it = indexById.find (noteId);
-        if (it != indexById.end())
-            return &copies[it->second];
-        auto note = sequence.findNote (noteId);
-        if (! note)
-            return nullptr;
-        indexById.emplace (noteId, copies.size());
-        copies.push_back (std::move (*note));
-        return &copies.back();
-    };
-    for (const auto& [noteId, index] : context.state.selection.points)
+    pointIds.clear();
+    cells = sequence.shareNoteCells();
+    isCaptured = true;
+    if (cells == nullptr)
+        return;
+
+    // The ids taking part, ascending: the notes of the selected points, then those moved by their
+    // timing only.
+    const auto& points = context.state.selection.points;
+    std::vector<int> wanted;
+    wanted.reserve (points.size() + extraNotes.size());
+    for (const auto& entry : points)
+        if (wanted.empty() || wanted.back() != entry.first)
+            wanted.push_back (entry.first);
+    wanted.insert (wanted.end(), extraNotes.begin(), extraNotes.end());
+    std::sort (wanted.begin(), wanted.end());
+    wanted.erase (std::unique (wanted.begin(), wanted.end()), wanted.end());
+
+    // Each one's first note in list order, as the sequence finds a note by its id.
+    std::vector<const model::NoteData*> found (wanted.size(), nullptr);
+    for (const auto& cell : *cells)
     {
-        const auto* note = take (noteId);
-        if (note != nullptr && index >= 0 && index < (int) note->pitchPoints.size())
-            values[{ noteId, index }] = { note->pitchPoints[(size_t) index].time, curveGeometry::shownValue (*note, index) };
+        const auto at = std::lower_bound (wanted.begin(), wanted.end(), cell->id);
+        if (at != wanted.end() && *at == cell->id && found[(size_t) (at - wanted.begin())] == nullptr)
+            found[(size_t) (at - wanted.begin())] = cell.get();
     }
-    for (int id : extraNotes)
-        take (id);
-    std::sort (copies.begin(), copies.end(), [] (const model::NoteData& a, const model::NoteData& b) { return a.id < b.id; });
-    taken = true;
+    taken.reserve (wanted.size());
+    takenIds.reserve (wanted.size());
+    for (std::size_t k = 0; k < wanted.size(); ++k)
+        if (found[k] != nullptr)
+        {
+            taken.push_back (found[k]);
+            takenIds.push_back (wanted[k]);
+        }
+
+    values.reserve (points.size());
+    pointIds.reserve (points.size());
+    for (const auto& [noteId, index] : points)
+    {
+        const auto* note = noteAtCapture (noteId);
+        if (note != nullptr && index >= 0 && index < (int) note->pitchPoints.size())
+        {
+            values.push_back ({ noteId, index, note->pitchPoints[(size_t) index].time, curveGeometry::shownValue (*note, index) });
+            pointIds.emplace_back (noteId, index);
+        }
+    }
 }
 
 const model::NoteData* PointGroupMove::noteAtCapture (int noteId) const noexcept
 {
-    const auto it = std::lower_bound (copies.begin(), copies.end(), noteId,
-                                      [] (const model::NoteData& n, int id) { return n.id < id; });
-    return it != copies.end() && it->id == noteId ? &*it : nullptr;
+    const auto it = std::lower_bound (takenIds.begin(), takenIds.end(), noteId);
+    return it != takenIds.end() && *it == noteId ? taken[(size_t) (it - takenIds.begin())] : nullptr;
 }
 
 void PointGroupMove::restore (model::NoteSequence& sequence) const
 {
-    sequence.replaceNotes (copies);
+    sequence.rewriteNotes (takenIds, [this] (std::size_t k, model::NoteData& note) { model::assignNoteWithRoom (note, *taken[k]); });
 }
 
 std::optional<std::pair<double, double>> PointGroupMove::pointAtPress (int noteId, int index) const
 {
-    const auto it = values.find ({ noteId, index });
-    if (it == values.end())
+    const auto it = std::lower_bound (pointIds.begin(), pointIds.end(), std::make_pair (noteId, index));
+    if (it == pointIds.end() || *it != std::make_pair (noteId, index))
         return std::nullopt;
-    return it->second;
+    const auto& at = values[(size_t) (it - pointIds.begin())];
+    return std::make_pair (at.time, at.value);
 }
 
 double PointGroupMove::limitValue (const RollContext& context, int noteNumber, double value, bool ctrl)
@@ -86,9 +112,9 @@ double PointGroupMove::limitValue (const RollContext& context, int noteNumber, d
 
 void PointGroupMove::move (const RollContext& context, model::NoteSequence& sequence, double dt, double dv, bool ctrl) const
 {
-    for (const auto& copy : copies)
-        if (! movesByTimingOnly (copy.id))
-            moveNote (context, sequence, copy, dt, dv, ctrl);
+    for (const auto* note : taken)
+        if (! movesByTimingOnly (note->id))
+            moveNote (context, sequence, *note, dt, dv, ctrl);
 }
 
 void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& sequence, const model::NoteData& copy,
@@ -98,9 +124,10 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& 
     const auto& points = copy.pitchPoints;
     const int last = (int) points.size() - 1;
     std::vector<std::pair<int, std::pair<double, double>>> selected;
-    for (auto it = values.lower_bound ({ noteId, 0 }); it != values.end() && it->first.first == noteId; ++it)
-        if (it->first.second <= last)
-            selected.push_back ({ it->first.second, it->second });
+    const auto from = std::lower_bound (pointIds.begin(), pointIds.end(), std::make_pair (noteId, 0));
+    for (auto k = (size_t) (from - pointIds.begin()); k < values.size() && values[k].noteId == noteId; ++k)
+        if (values[k].index <= last)
+            selected.push_back ({ values[k].index, { values[k].time, values[k].value } });
     if (selected.empty())
         return;
 

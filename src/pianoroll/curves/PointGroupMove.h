@@ -1,8 +1,9 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/NoteCellList.h"
 
-#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -29,9 +30,10 @@ public:
     explicit PointGroupMove (std::set<int> alsoNotes = {}) : extraNotes (std::move (alsoNotes)) {}
 
     /** Takes the notes and the selected points as they are now, once: the first step of the drag
-        calls it, after whatever the press fixed on the points. */
-    void capture (const RollContext& context, const model::NoteSequence& sequence);
-    bool captured() const noexcept { return taken; }
+        calls it, after whatever the press fixed on the points. The notes are the sequence's own
+        immutable cells, held, not copied. */
+    void capture (const RollContext& context, model::NoteSequence& sequence);
+    bool captured() const noexcept { return isCaptured; }
 
     /** Puts every note taking part back as it was at the capture. */
     void restore (model::NoteSequence& sequence) const;
@@ -42,7 +44,9 @@ public:
     void move (const RollContext& context, model::NoteSequence& sequence, double dt, double dv, bool ctrl) const;
 
     /** The notes taking part as they were captured, by ascending id. */
-    const std::vector<model::NoteData>& notes() const noexcept { return copies; }
+    const std::vector<const model::NoteData*>& notes() const noexcept { return taken; }
+    /** (note id, point index) of every point the group moves, ascending. */
+    const std::vector<std::pair<int, int>>& movedPoints() const noexcept { return pointIds; }
     /** One note taking part as it was captured, or null. */
     const model::NoteData* noteAtCapture (int noteId) const noexcept;
     /** (time, value) of a selected point at the capture. */
@@ -57,11 +61,22 @@ private:
     void moveNote (const RollContext& context, model::NoteSequence& sequence, const model::NoteData& copy,
                    double dt, double dv, bool ctrl) const;
 
+    /** A selected point's place at the capture. */
+    struct PointAtPress
+    {
+        int noteId = -1, index = -1;
+        double time = 0.0, value = 0.0;
+    };
+
     std::set<int> extraNotes;
-    bool taken = false;
-    // One list, by ascending id, that each step writes back as it stands (a drag step at hundreds
-    // of thousands of grabbed notes cannot afford to copy them all again first).
-    std::vector<model::NoteData> copies;
-    std::map<std::pair<int, int>, std::pair<double, double>> values;
+    bool isCaptured = false;
+    // The sequence's cells as the group first moved: they never change, so the notes taking part
+    // are read in place from them (at hundreds of thousands of grabbed notes a copy of each, with
+    // its curves, held the window for seconds, and again when the drag ended).
+    std::shared_ptr<const model::NoteCellList> cells;
+    std::vector<const model::NoteData*> taken; ///< into `cells`, by ascending id
+    std::vector<int> takenIds;                 ///< the same notes' ids, for the restore
+    std::vector<PointAtPress> values;          ///< by (note id, index)
+    std::vector<std::pair<int, int>> pointIds; ///< the same points' (note id, index)
 };
 } // namespace glimmerkey::pianoroll
