@@ -54,6 +54,8 @@ TEST (ResizeSetUp, APressOnASelectedEdgeKeepsNoCopyOfTheSelectionAndStretchesItA
         EXPECT_EQ (bench.undoDepth(), 1);
         return made;
     };
+    // The first roll of the program makes what every later one shares (fonts, caches).
+    allocationsOfPress (50);
     const auto few = allocationsOfPress (50);
     const auto many = allocationsOfPress (400);
     // The copy of the ids and the nodes of each note's place and end pitch: 1,050 more here.
