@@ -2,6 +2,7 @@
 
 #include "model/NoteData.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -40,4 +41,56 @@ void setMicroPitch (NoteData& note, double microPitch) noexcept;
 /** Adds a pitch LFO to the note, replacing every one whose time range overlaps it. */
 void addPitchLfo (NoteData& note, const PitchLfo& lfo);
 void addPitchLfo (NoteData& note, PitchLfo&& lfo);
+
+/** Moves several points at once, each `move` giving a point's index before the move and its new
+    `time` and `pitch`, bounded by the nearest points that do not move; then re-sorts the curve
+    and what hangs on its points. NoteSequence::movePitchPoints and a group drag that rewrites
+    many notes in one pass share it. */
+template <typename Moves>
+void movePitchPoints (NoteData& n, const Moves& moves)
+{
+    auto& points = n.pitchPoints;
+    const int count = (int) points.size();
+    const auto valid = [count] (int index) { return index >= 0 && index < count; };
+    std::vector<bool> moving ((size_t) count, false);
+    for (const auto& m : moves)
+        if (valid (m.index))
+            moving[(size_t) m.index] = true;
+
+    // Bounds come from the points that stay, so the order of the moves does not matter.
+    std::vector<double> originalTimes ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        originalTimes[(size_t) i] = points[(size_t) i].time;
+
+    for (const auto& m : moves)
+    {
+        if (! valid (m.index))
+            continue;
+        double lower = 0.0, upper = 1.0;
+        for (int i = m.index - 1; i >= 0; --i)
+        {
+            if (! moving[(size_t) i])
+            {
+                lower = originalTimes[(size_t) i] + 0.001;
+                break;
+            }
+        }
+        for (int i = m.index + 1; i < count; ++i)
+        {
+            if (! moving[(size_t) i] && ! points[(size_t) i].original)
+            {
+                upper = originalTimes[(size_t) i] - 0.001;
+                break;
+            }
+        }
+        auto& p = points[(size_t) m.index];
+        p.time = m.time < lower ? lower : std::min (m.time, upper);
+        p.pitch = m.pitch;
+    }
+
+    const auto oldToNew = sortPitchPointsStable (points);
+    n.remapPitchAnchors (oldToNew);
+    n.alignAutoEndPoints();
+    n.followLfoAnchors();
+}
 } // namespace glimmerkey::model::pitchedits

@@ -1,6 +1,8 @@
 #include "pianoroll/curves/PointGroupMove.h"
 
 #include "model/NoteCopy.h"
+#include "model/NotePitchEdits.h"
+#include "model/NoteRetiming.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -27,6 +29,10 @@ void PointGroupMove::capture (const RollContext& context, model::NoteSequence& s
 {
     taken.clear();
     takenIds.clear();
+    moved.clear();
+    movedIds.clear();
+    timingOnly.clear();
+    timingOnlyIds.clear();
     values.clear();
     pointIds.clear();
     cells = sequence.shareNoteCells();
@@ -61,6 +67,9 @@ void PointGroupMove::capture (const RollContext& context, model::NoteSequence& s
         {
             taken.push_back (found[k]);
             takenIds.push_back (wanted[k]);
+            const bool byTiming = movesByTimingOnly (wanted[k]);
+            (byTiming ? timingOnly : moved).push_back (found[k]);
+            (byTiming ? timingOnlyIds : movedIds).push_back (wanted[k]);
         }
 
     values.reserve (points.size());
@@ -85,6 +94,12 @@ const model::NoteData* PointGroupMove::noteAtCapture (int noteId) const noexcept
 void PointGroupMove::restore (model::NoteSequence& sequence) const
 {
     sequence.rewriteNotes (takenIds, [this] (std::size_t k, model::NoteData& note) { model::assignNoteWithRoom (note, *taken[k]); });
+}
+
+void PointGroupMove::restoreTimingOnly (model::NoteSequence& sequence) const
+{
+    if (! timingOnlyIds.empty())
+        sequence.rewriteNotes (timingOnlyIds, [this] (std::size_t k, model::NoteData& note) { model::assignNoteWithRoom (note, *timingOnly[k]); });
 }
 
 std::optional<std::pair<double, double>> PointGroupMove::pointAtPress (int noteId, int index) const
@@ -112,13 +127,17 @@ double PointGroupMove::limitValue (const RollContext& context, int noteNumber, d
 
 void PointGroupMove::move (const RollContext& context, model::NoteSequence& sequence, double dt, double dv, bool ctrl) const
 {
-    for (const auto* note : taken)
-        if (! movesByTimingOnly (note->id))
-            moveNote (context, sequence, *note, dt, dv, ctrl);
+    // One lock and one look-up for the whole group, each note rewritten where the sequence keeps
+    // it: a call of the sequence for each note's timing and points, over hundreds of thousands of
+    // notes, cost a search and a compare of the note each.
+    sequence.rewriteNotes (movedIds, [&] (std::size_t k, model::NoteData& note) {
+        model::assignNoteWithRoom (note, *moved[k]);
+        moveNote (context, note, *moved[k], dt, dv, ctrl);
+    });
 }
 
-void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& sequence, const model::NoteData& copy,
-                               double dt, double dv, bool ctrl) const
+void PointGroupMove::moveNote (const RollContext& context, model::NoteData& note, const model::NoteData& copy, double dt,
+                               double dv, bool ctrl) const
 {
     const int noteId = copy.id;
     const auto& points = copy.pitchPoints;
@@ -150,7 +169,7 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& 
     if (first && lastToo && shifts)
     {
         // Both ends move: the note travels whole and its points keep their places on it.
-        sequence.setNoteTiming (noteId, juce::jmax (0.0, start + dt), length);
+        model::retimeNote (note, juce::jmax (0.0, start + dt), length);
         for (const auto& [index, at] : selected)
             add (index, at.first, at.second);
     }
@@ -166,7 +185,7 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& 
                 break;
             }
         const double newLength = juce::jmax (shortestGroupNote, end - newStart);
-        sequence.setNoteTiming (noteId, newStart, newLength);
+        model::retimeNote (note, newStart, newLength);
         for (const auto& [index, at] : selected)
         {
             const double beat = start + at.first * length + dt;
@@ -183,7 +202,7 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& 
                 newLength = juce::jmax (newLength, clearanceFor (points[(size_t) i].time * length));
                 break;
             }
-        sequence.setNoteTiming (noteId, start, newLength);
+        model::retimeNote (note, start, newLength);
         for (const auto& [index, at] : selected)
             add (index, (at.first * length + dt) / newLength, at.second);
     }
@@ -192,6 +211,6 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& 
         for (const auto& [index, at] : selected)
             add (index, at.first + (length > 0.0 ? dt / length : 0.0), at.second);
     }
-    sequence.movePitchPoints (noteId, moves);
+    model::pitchedits::movePitchPoints (note, moves);
 }
 } // namespace glimmerkey::pianoroll

@@ -37,10 +37,13 @@ public:
 
     /** Puts every note taking part back as it was at the capture. */
     void restore (model::NoteSequence& sequence) const;
+    /** Puts the notes that take part by their timing only back as they were at the capture. */
+    void restoreTimingOnly (model::NoteSequence& sequence) const;
 
     /** Moves each selected point by `dt` beats and `dv` semitones from its captured place; the
         value is held to the bend range and the note's MIDI range, then to the highlighted scale
-        unless `ctrl`. */
+        unless `ctrl`. Each note with selected points is written once, from its captured state,
+        in one pass over the sequence: what came after the last step on it goes. */
     void move (const RollContext& context, model::NoteSequence& sequence, double dt, double dv, bool ctrl) const;
 
     /** The notes taking part as they were captured, by ascending id. */
@@ -58,8 +61,9 @@ public:
     static double limitValue (const RollContext& context, int noteNumber, double value, bool ctrl);
 
 private:
-    void moveNote (const RollContext& context, model::NoteSequence& sequence, const model::NoteData& copy,
-                   double dt, double dv, bool ctrl) const;
+    /** Writes `note` (the captured `copy` as the sequence holds it) moved by the travel. */
+    void moveNote (const RollContext& context, model::NoteData& note, const model::NoteData& copy, double dt, double dv,
+                   bool ctrl) const;
 
     /** A selected point's place at the capture. */
     struct PointAtPress
@@ -76,6 +80,8 @@ private:
     std::shared_ptr<const model::NoteCellList> cells;
     std::vector<const model::NoteData*> taken; ///< into `cells`, by ascending id
     std::vector<int> takenIds;                 ///< the same notes' ids, for the restore
+    std::vector<const model::NoteData*> moved, timingOnly; ///< `taken` parted: with selected points, or not
+    std::vector<int> movedIds, timingOnlyIds;
     std::vector<PointAtPress> values;          ///< by (note id, index)
     std::vector<std::pair<int, int>> pointIds; ///< the same points' (note id, index)
 };
