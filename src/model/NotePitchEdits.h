@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -52,13 +53,25 @@ void movePitchPoints (NoteData& n, const Moves& moves)
     auto& points = n.pitchPoints;
     const int count = (int) points.size();
     const auto valid = [count] (int index) { return index >= 0 && index < count; };
-    std::vector<bool> moving ((size_t) count, false);
+    // A curve of a few dozen points keeps its marks on the stack: a group drag calls this for
+    // every note it moves, at every step.
+    constexpr int onStack = 48;
+    std::array<char, onStack> movingHere {};
+    std::array<double, onStack> timesHere;
+    std::vector<char> movingElsewhere;
+    std::vector<double> timesElsewhere;
+    if (count > onStack)
+    {
+        movingElsewhere.assign ((size_t) count, 0);
+        timesElsewhere.resize ((size_t) count);
+    }
+    char* const moving = count > onStack ? movingElsewhere.data() : movingHere.data();
+    double* const originalTimes = count > onStack ? timesElsewhere.data() : timesHere.data();
     for (const auto& m : moves)
         if (valid (m.index))
-            moving[(size_t) m.index] = true;
+            moving[(size_t) m.index] = 1;
 
     // Bounds come from the points that stay, so the order of the moves does not matter.
-    std::vector<double> originalTimes ((size_t) count);
     for (int i = 0; i < count; ++i)
         originalTimes[(size_t) i] = points[(size_t) i].time;
 
@@ -88,8 +101,13 @@ void movePitchPoints (NoteData& n, const Moves& moves)
         p.pitch = m.pitch;
     }
 
-    const auto oldToNew = sortPitchPointsStable (points);
-    n.remapPitchAnchors (oldToNew);
+    // Points bounded by the ones that stay seldom pass one: a curve still in order needs no sort,
+    // and its anchors keep their indexes.
+    if (! std::is_sorted (points.begin(), points.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; }))
+    {
+        const auto oldToNew = sortPitchPointsStable (points);
+        n.remapPitchAnchors (oldToNew);
+    }
     n.alignAutoEndPoints();
     n.followLfoAnchors();
 }

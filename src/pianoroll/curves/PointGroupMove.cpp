@@ -130,29 +130,34 @@ void PointGroupMove::move (const RollContext& context, model::NoteSequence& sequ
     // One lock and one look-up for the whole group, each note rewritten where the sequence keeps
     // it: a call of the sequence for each note's timing and points, over hundreds of thousands of
     // notes, cost a search and a compare of the note each.
+    std::vector<model::NoteSequence::PitchPointMove> moves;
     sequence.rewriteNotes (movedIds, [&] (std::size_t k, model::NoteData& note) {
         model::assignNoteWithRoom (note, *moved[k]);
-        moveNote (context, note, *moved[k], dt, dv, ctrl);
+        moveNote (context, note, *moved[k], dt, dv, ctrl, moves);
     });
 }
 
 void PointGroupMove::moveNote (const RollContext& context, model::NoteData& note, const model::NoteData& copy, double dt,
-                               double dv, bool ctrl) const
+                               double dv, bool ctrl, std::vector<model::NoteSequence::PitchPointMove>& moves) const
 {
     const int noteId = copy.id;
     const auto& points = copy.pitchPoints;
     const int last = (int) points.size() - 1;
-    std::vector<std::pair<int, std::pair<double, double>>> selected;
-    const auto from = std::lower_bound (pointIds.begin(), pointIds.end(), std::make_pair (noteId, 0));
-    for (auto k = (size_t) (from - pointIds.begin()); k < values.size() && values[k].noteId == noteId; ++k)
-        if (values[k].index <= last)
-            selected.push_back ({ values[k].index, { values[k].time, values[k].value } });
-    if (selected.empty())
+    // The note's selected points lie together in the list, by index: read where they are.
+    const auto from = (size_t) (std::lower_bound (pointIds.begin(), pointIds.end(), std::make_pair (noteId, 0)) - pointIds.begin());
+    auto to = from;
+    while (to < values.size() && values[to].noteId == noteId && values[to].index <= last)
+        ++to;
+    if (from == to)
         return;
+    const auto each = [&] (auto&& visit) {
+        for (auto k = from; k < to; ++k)
+            visit (values[k].index, std::make_pair (values[k].time, values[k].value));
+    };
 
     auto isSelected = [&] (int index) {
-        for (const auto& s : selected)
-            if (s.first == index)
+        for (auto k = from; k < to; ++k)
+            if (values[k].index == index)
                 return true;
         return false;
     };
@@ -160,8 +165,7 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteData& note
     const bool shifts = std::abs (dt) > movedBeats;
     const double start = copy.startBeat, length = copy.lengthBeats, end = start + length;
 
-    std::vector<model::NoteSequence::PitchPointMove> moves;
-    moves.reserve (selected.size());
+    moves.clear();
     auto add = [&] (int index, double time, double pressValue) {
         moves.push_back ({ limitValue (context, copy.noteNumber, pressValue + dv, ctrl), unitTime (time), index });
     };
@@ -170,8 +174,7 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteData& note
     {
         // Both ends move: the note travels whole and its points keep their places on it.
         model::retimeNote (note, juce::jmax (0.0, start + dt), length);
-        for (const auto& [index, at] : selected)
-            add (index, at.first, at.second);
+        each ([&] (int index, std::pair<double, double> at) { add (index, at.first, at.second); });
     }
     else if (first && shifts)
     {
@@ -186,11 +189,10 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteData& note
             }
         const double newLength = juce::jmax (shortestGroupNote, end - newStart);
         model::retimeNote (note, newStart, newLength);
-        for (const auto& [index, at] : selected)
-        {
+        each ([&] (int index, std::pair<double, double> at) {
             const double beat = start + at.first * length + dt;
             add (index, index == 0 ? 0.0 : (beat - newStart) / newLength, at.second);
-        }
+        });
     }
     else if (lastToo && shifts)
     {
@@ -203,13 +205,11 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteData& note
                 break;
             }
         model::retimeNote (note, start, newLength);
-        for (const auto& [index, at] : selected)
-            add (index, (at.first * length + dt) / newLength, at.second);
+        each ([&] (int index, std::pair<double, double> at) { add (index, (at.first * length + dt) / newLength, at.second); });
     }
     else
     {
-        for (const auto& [index, at] : selected)
-            add (index, at.first + (length > 0.0 ? dt / length : 0.0), at.second);
+        each ([&] (int index, std::pair<double, double> at) { add (index, at.first + (length > 0.0 ? dt / length : 0.0), at.second); });
     }
     model::pitchedits::movePitchPoints (note, moves);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/NoteSequence.h"
 #include "model/sequence/NoteCellList.h"
 
 #include <memory>
@@ -8,11 +9,6 @@
 #include <set>
 #include <utility>
 #include <vector>
-
-namespace glimmerkey::model
-{
-class NoteSequence;
-}
 
 namespace glimmerkey::pianoroll
 {
@@ -61,9 +57,10 @@ public:
     static double limitValue (const RollContext& context, int noteNumber, double value, bool ctrl);
 
 private:
-    /** Writes `note` (the captured `copy` as the sequence holds it) moved by the travel. */
+    /** Writes `note` (the captured `copy` as the sequence holds it) moved by the travel; `moves`
+        is room the notes of one step share. */
     void moveNote (const RollContext& context, model::NoteData& note, const model::NoteData& copy, double dt, double dv,
-                   bool ctrl) const;
+                   bool ctrl, std::vector<model::NoteSequence::PitchPointMove>& moves) const;
 
     /** A selected point's place at the capture. */
     struct PointAtPress

@@ -1,8 +1,9 @@
-// What a drag of many selected pitch points sets up, over a whole selection of bent notes: its
-// first step takes the selected points' starting places and reads their notes where the
-// sequence holds them, and each step asks the tuning snap only when the snap is on. Both once
-// copied every grabbed note, curves and all (or a node for each selected point), and held the
-// window for seconds over hundreds of thousands of notes.
+// What a drag of many selected pitch points sets up and does at each step, over a whole
+// selection of bent notes: its first step takes the selected points' starting places and reads
+// their notes where the sequence holds them, a step rewrites each note in place, and asks the
+// tuning snap only when the snap is on. Each once copied every grabbed note, curves and all, or
+// made lists for each note or selected point, and held the window for seconds over hundreds of
+// thousands of notes.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
@@ -90,6 +91,38 @@ TEST (GroupDragSetUp, TheFirstStepTakesThePointsWithoutCopyingTheirNotes)
     const auto many = allocationsOfCapture (400);
     // A copy of each note was an allocation a curve at least, and a node a point: 700 more here.
     EXPECT_LT (many - few, 20) << "the capture made " << few << " allocations over 50 notes and " << many << " over 400";
+}
+
+TEST (GroupDragSetUp, AStepRewritesEachNoteWithoutRoomOfItsOwn)
+{
+    const auto allocationsOfStep = [] (int count) {
+        SelectedPoints scene (count);
+        auto& sequence = scene.bench.sequence();
+        glimmerkey::pianoroll::PointGroupMove group;
+        group.capture (scene.context(), sequence);
+        std::int64_t made = 0;
+        for (const double dv : { 1.0, 2.0 })
+        {
+            glimmerkey::model::NoteSequence::BatchScope batch (sequence);
+            group.restore (sequence);
+            glimmerkey::testsupport::AllocationCounter counter;
+            group.move (scene.context(), sequence, 0.0, dv, true);
+            made = counter.count();
+        }
+        // The step moved every note's point from where it was at the capture.
+        for (const int id : { 1, count / 2, count })
+        {
+            const auto at = group.pointAtPress (id, SelectedPoints::index);
+            EXPECT_TRUE (at.has_value());
+            if (at)
+                EXPECT_NEAR (scene.bench.note (id)->pitchPoints[SelectedPoints::index].pitch, at->second + 2.0, 1e-9);
+        }
+        return made;
+    };
+    const auto few = allocationsOfStep (50);
+    const auto many = allocationsOfStep (400);
+    // Lists of each note's moves and marks, made and dropped for every note: 1,400 more here.
+    EXPECT_LT (many - few, 20) << "the step made " << few << " allocations over 50 notes and " << many << " over 400";
 }
 
 TEST (GroupDragSetUp, AStepAsksNothingOfTheTuningSnapWhileItIsOff)
