@@ -1,5 +1,8 @@
 // Pitch-curve edits at their worst: one drag step of a point on a note of 2,000 pitch points (in
-// a sketch of 20,000 notes), and the pitch LFOs of 5,000 moved notes put back on their anchors.
+// a sketch of 20,000 notes), the pitch LFOs of 5,000 moved notes put back on their anchors, and
+// over a whole selection of bent notes with a point of each selected: the press and first step
+// of the points' group drag, a later step (each with and without the tuning snap), and the press
+// on a selected note's end edge that resizes them all.
 #include "RollInputBench.h"
 
 #include "engines/FactoryLfoShapes.h"
@@ -12,6 +15,15 @@
 #include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/lfo/LfoAnchors.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/notes/NoteResizeGesture.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
+#include "pianoroll/tuning/TuningSnapState.h"
+#include "support/BuiltInTuningIndex.h"
+
+#include <chrono>
+#include <cmath>
+#include <memory>
 
 namespace glimmerkey::benchinput
 {
@@ -107,5 +119,139 @@ void BM_LfoReanchorAfterMovingNotes (benchmark::State& state)
     }
 }
 BENCHMARK (BM_LfoReanchorAfterMovingNotes)->Args ({ 5000, 1 })->Args ({ 5000, 0 })->Unit (benchmark::kMillisecond);
+/** A roll over `count` bent notes (eight points each), every note selected and the fourth point
+    of each selected too, the Pencil in hand; with `snap`, the tuning snap on a 5-limit tuning. */
+struct SelectedBentCurves
+{
+    SelectedBentCurves (int count, bool snap)
+    {
+        model::NoteSequence::NoteList notes;
+        notes.reserve ((size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 36 + (i * 7) % 60;
+            n.startBeat = i * 0.25;
+            n.lengthBeats = 1.0;
+            for (int p = 0; p < 8; ++p)
+                n.pitchPoints.push_back ({ p / 7.0, 0.5 * std::sin (p * 0.8 + i) });
+            notes.push_back (std::move (n));
+        }
+        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        roll = std::make_unique<PianoRollEditor> (&sequence);
+        roll->setBounds (0, 0, 1920, 1080);
+        roll->syncModelSnapshot();
+        const auto& c = roll->context();
+        c.state.tool.tool = pianoroll::toolPencil;
+        for (const auto& note : roll->notes())
+        {
+            c.state.selection.notes.insert (note.id);
+            c.state.selection.points.insert (note.id, pointIndex);
+        }
+        if (snap)
+        {
+            c.state.grid.edo = 12;
+            pianoroll::tuningactions::stateOf (c).tuningIndex = test::builtInTuningIndex ("5-Limit Major");
+            c.state.grid.tuningSnap = true;
+            pianoroll::tuningactions::refreshSnapTuning (c);
+        }
+        const auto& middle = roll->notes()[roll->notes().size() / 2];
+        target = middle.id;
+        roll->state.view.contentBeats = (int) std::ceil (count * 0.25 + 8.0);
+        roll->restoreView ((float) middle.startBeat - 4.0f, (float) (127 - middle.noteNumber - 10), 8.0f, 5.12f);
+        roll->surface().layout();
+        const auto& point = middle.pitchPoints[(size_t) pointIndex];
+        const auto g = roll->surface().geometry();
+        down = { g.beatToX (middle.startBeat + middle.lengthBeats * point.time),
+                 g.pitchToY (middle.noteNumber + point.pitch) + g.rowHeight() * 0.5f };
+        pressed = { target, pointIndex, point.time, point.pitch, false, false };
+        end = { g.beatToX (middle.endBeat()) - 2.0f, down.y };
+    }
+
+    const pianoroll::RollContext& context() const { return roll->context(); }
+    /** The press on the target's selected point: every selected point then moves with it. */
+    void pressPoint() const
+    {
+        const auto& c = context();
+        c.gestures.begin (c, std::make_unique<pianoroll::PointDragGesture> (c, pressed, pianoroll::RollPress { down.x, down.y, juce::ModifierKeys::leftButtonModifier, 1 }));
+    }
+    /** A drag step `rows` rows above the press. */
+    void dragRows (float rows) const
+    {
+        const auto& c = context();
+        const float row = roll->surface().geometry().rowHeight();
+        const pianoroll::RollPress drag { down.x, down.y - rows * row, juce::ModifierKeys::altModifier, 1 };
+        pianoroll::pointer::dragged (c, drag, std::abs (drag.y - down.y));
+    }
+
+    static constexpr int pointIndex = 3;
+    model::NoteSequence sequence;
+    std::unique_ptr<PianoRollEditor> roll;
+    int target = -1;
+    juce::Point<float> down, end;
+    pianoroll::PointDragGesture::Press pressed;
+};
+
+double secondsSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** The press on a selected point and the drag's first step, which takes the selected points'
+    starting places; the cancel after it is not timed. Args: the notes, 1 with the tuning snap. */
+void BM_PointGroupDragPressAndFirstStep (benchmark::State& state)
+{
+    SelectedBentCurves scene ((int) state.range (0), state.range (1) != 0);
+    if (state.range (1) != 0 && scene.context().state.grid.snapTuning == nullptr)
+    {
+        state.SkipWithError ("no snap tuning");
+        return;
+    }
+    const auto& c = scene.context();
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        scene.pressPoint();
+        scene.dragRows (1.0f);
+        state.SetIterationTime (secondsSince (start));
+        c.gestures.cancel (c);
+    }
+    state.counters["points"] = (double) c.state.selection.points.size();
+}
+BENCHMARK (BM_PointGroupDragPressAndFirstStep)->Args ({ 200000, 0 })->Args ({ 200000, 1 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (3);
+
+/** A later step of the same drag, alternately two rows and one row above the press. */
+void BM_PointGroupDragStep (benchmark::State& state)
+{
+    SelectedBentCurves scene ((int) state.range (0), state.range (1) != 0);
+    const auto& c = scene.context();
+    scene.pressPoint();
+    scene.dragRows (1.0f);
+    bool up = false;
+    for (auto _ : state)
+    {
+        up = ! up;
+        scene.dragRows (up ? 2.0f : 1.0f);
+    }
+    c.gestures.cancel (c);
+}
+BENCHMARK (BM_PointGroupDragStep)->Args ({ 200000, 0 })->Args ({ 200000, 1 })->Unit (benchmark::kMillisecond)->Iterations (4);
+
+/** A press on a selected note's end edge, which takes every selected note along (the gesture
+    made on the selection's ids, as the Pencil's press makes it); the cancel is not timed. */
+void BM_NoteResizePressOverSelection (benchmark::State& state)
+{
+    SelectedBentCurves scene ((int) state.range (0), false);
+    const auto& c = scene.context();
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        c.gestures.begin (c, std::make_unique<pianoroll::NoteResizeGesture> (c, scene.target, false, c.state.selection.notes.asSet(),
+                                                                            pianoroll::RollPress { scene.end.x, scene.end.y, juce::ModifierKeys::leftButtonModifier, 1 }));
+        state.SetIterationTime (secondsSince (start));
+        c.gestures.cancel (c);
+    }
+}
+BENCHMARK (BM_NoteResizePressOverSelection)->Arg (200000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (4);
 } // namespace
 } // namespace glimmerkey::benchinput

@@ -2,6 +2,8 @@
 
 #include "model/NoteData.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -40,4 +42,73 @@ void setMicroPitch (NoteData& note, double microPitch) noexcept;
 /** Adds a pitch LFO to the note, replacing every one whose time range overlaps it. */
 void addPitchLfo (NoteData& note, const PitchLfo& lfo);
 void addPitchLfo (NoteData& note, PitchLfo&& lfo);
+
+/** Moves several points at once, each `move` giving a point's index before the move and its new
+    `time` and `pitch`, bounded by the nearest points that do not move; then re-sorts the curve
+    and what hangs on its points. NoteSequence::movePitchPoints and a group drag that rewrites
+    many notes in one pass share it. */
+template <typename Moves>
+void movePitchPoints (NoteData& n, const Moves& moves)
+{
+    auto& points = n.pitchPoints;
+    const int count = (int) points.size();
+    const auto valid = [count] (int index) { return index >= 0 && index < count; };
+    // A curve of a few dozen points keeps its marks on the stack: a group drag calls this for
+    // every note it moves, at every step.
+    constexpr int onStack = 48;
+    std::array<char, onStack> movingHere {};
+    std::array<double, onStack> timesHere;
+    std::vector<char> movingElsewhere;
+    std::vector<double> timesElsewhere;
+    if (count > onStack)
+    {
+        movingElsewhere.assign ((size_t) count, 0);
+        timesElsewhere.resize ((size_t) count);
+    }
+    char* const moving = count > onStack ? movingElsewhere.data() : movingHere.data();
+    double* const originalTimes = count > onStack ? timesElsewhere.data() : timesHere.data();
+    for (const auto& m : moves)
+        if (valid (m.index))
+            moving[(size_t) m.index] = 1;
+
+    // Bounds come from the points that stay, so the order of the moves does not matter.
+    for (int i = 0; i < count; ++i)
+        originalTimes[(size_t) i] = points[(size_t) i].time;
+
+    for (const auto& m : moves)
+    {
+        if (! valid (m.index))
+            continue;
+        double lower = 0.0, upper = 1.0;
+        for (int i = m.index - 1; i >= 0; --i)
+        {
+            if (! moving[(size_t) i])
+            {
+                lower = originalTimes[(size_t) i] + 0.001;
+                break;
+            }
+        }
+        for (int i = m.index + 1; i < count; ++i)
+        {
+            if (! moving[(size_t) i] && ! points[(size_t) i].original)
+            {
+                upper = originalTimes[(size_t) i] - 0.001;
+                break;
+            }
+        }
+        auto& p = points[(size_t) m.index];
+        p.time = m.time < lower ? lower : std::min (m.time, upper);
+        p.pitch = m.pitch;
+    }
+
+    // Points bounded by the ones that stay seldom pass one: a curve still in order needs no sort,
+    // and its anchors keep their indexes.
+    if (! std::is_sorted (points.begin(), points.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; }))
+    {
+        const auto oldToNew = sortPitchPointsStable (points);
+        n.remapPitchAnchors (oldToNew);
+    }
+    n.alignAutoEndPoints();
+    n.followLfoAnchors();
+}
 } // namespace glimmerkey::model::pitchedits

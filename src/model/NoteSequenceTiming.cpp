@@ -413,50 +413,7 @@ void NoteSequence::rebasePitchToFirstPoint (int id)
 //==============================================================================
 void NoteSequence::movePitchPoints (int id, const std::vector<PitchPointMove>& moves)
 {
-    editNote (id, [&] (NoteData& n) {
-        auto& points = n.pitchPoints;
-        const int count = (int) points.size();
-        std::vector<bool> moving ((size_t) count, false);
-        for (const auto& m : moves)
-            if (isValidIndex ((size_t) count, m.index))
-                moving[(size_t) m.index] = true;
-
-        // Bounds come from the points that stay, so the order of the moves does not matter.
-        std::vector<double> originalTimes ((size_t) count);
-        for (int i = 0; i < count; ++i)
-            originalTimes[(size_t) i] = points[(size_t) i].time;
-
-        for (const auto& m : moves)
-        {
-            if (! isValidIndex ((size_t) count, m.index))
-                continue;
-            double lower = 0.0, upper = 1.0;
-            for (int i = m.index - 1; i >= 0; --i)
-            {
-                if (! moving[(size_t) i])
-                {
-                    lower = originalTimes[(size_t) i] + 0.001;
-                    break;
-                }
-            }
-            for (int i = m.index + 1; i < count; ++i)
-            {
-                if (! moving[(size_t) i] && ! points[(size_t) i].original)
-                {
-                    upper = originalTimes[(size_t) i] - 0.001;
-                    break;
-                }
-            }
-            auto& p = points[(size_t) m.index];
-            p.time = m.time < lower ? lower : std::min (m.time, upper);
-            p.pitch = m.pitch;
-        }
-
-        const auto oldToNew = pitchedits::sortPitchPointsStable (points);
-        n.remapPitchAnchors (oldToNew);
-        n.alignAutoEndPoints();
-        n.followLfoAnchors();
-    });
+    editNote (id, [&] (NoteData& n) { pitchedits::movePitchPoints (n, moves); });
 }
 
 void NoteSequence::movePitchPointBetweenNeighbours (int id, int index, double time, double pitch)

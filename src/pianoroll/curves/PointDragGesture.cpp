@@ -284,7 +284,13 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
     const bool stretch = press.mods.isShiftDown() && endKind != 0 && endKind != pointEnds::samePoint;
 
     model::NoteSequence::BatchScope batch (*seq);
-    group.restore (*seq);
+    // Every step starts from the notes as the group first moved. The notes with selected points
+    // are put back by the move itself as it writes them (one pass, instead of a restore of each
+    // and then a move of each); a stretch rewrites them from there too.
+    if (stretch)
+        group.restore (*seq);
+    else
+        group.restoreTimingOnly (*seq);
     pointEnds::step (context, *seq, group, endKind, stretch, dt, dv, ctrl);
     if (! stretch)
         group.move (context, *seq, dt, dv, ctrl);
@@ -293,9 +299,9 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
     // one: asking for the rest made the refit share the cells of every note the step moved
     // (a copy of each), for nothing.
     std::vector<int> refit;
-    for (const auto& copy : group.notes())
-        if (! copy.pitchLfos.empty() && ! context.hooks.lfoDialogEditsNote (copy.id))
-            refit.push_back (copy.id);
+    for (const auto* note : group.notes())
+        if (! note->pitchLfos.empty() && ! context.hooks.lfoDialogEditsNote (note->id))
+            refit.push_back (note->id);
     if (! refit.empty())
         context.hooks.reanchorNotesLfos (refit);
     followEdgeScroll (context, press);

@@ -112,8 +112,9 @@ void step (const RollContext& context, model::NoteSequence& sequence, const Poin
     const PitchGrid pitchGrid (context.state.grid, scale);
     const bool onScale = ! noSnap && scale.highlight && scale.lock && ! pitchGrid.usesEdoGrid();
 
-    for (const auto& copy : group.notes())
+    for (const auto* captured : group.notes())
     {
+        const auto& copy = *captured;
         const int noteId = copy.id;
         const bool timingOnly = group.movesByTimingOnly (noteId);
         if (! timingOnly && ! stretch)

@@ -1,5 +1,8 @@
 #include "pianoroll/curves/PointGroupMove.h"
 
+#include "model/NoteCopy.h"
+#include "model/NotePitchEdits.h"
+#include "model/NoteRetiming.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -22,52 +25,90 @@ double clearanceFor (double offset) noexcept { return juce::jmax (offset / 0.998
 double unitTime (double t) noexcept { return juce::jlimit (0.0, 1.0, t); }
 } // namespace
 
-void PointGroupMove::capture (const RollContext& context, const model::NoteSequence& sequence)
+void PointGroupMove::capture (const RollContext& context, model::NoteSequence& sequence)
 {
-    copies.clear();
+    taken.clear();
+    takenIds.clear();
+    moved.clear();
+    movedIds.clear();
+    timingOnly.clear();
+    timingOnlyIds.clear();
     values.clear();
-    std::map<int, std::size_t> indexById;
-    const auto take = [&] (int noteId) -> const model::NoteData* {
-        const auto it = indexById.find (noteId);
-        if (it != indexById.end())
-            return &copies[it->second];
-        auto note = sequence.findNote (noteId);
-        if (! note)
-            return nullptr;
-        indexById.emplace (noteId, copies.size());
-        copies.push_back (std::move (*note));
-        return &copies.back();
-    };
-    for (const auto& [noteId, index] : context.state.selection.points)
+    pointIds.clear();
+    cells = sequence.shareNoteCells();
+    isCaptured = true;
+    if (cells == nullptr)
+        return;
+
+    // The ids taking part, ascending: the notes of the selected points, then those moved by their
+    // timing only.
+    const auto& points = context.state.selection.points;
+    std::vector<int> wanted;
+    wanted.reserve (points.size() + extraNotes.size());
+    for (const auto& entry : points)
+        if (wanted.empty() || wanted.back() != entry.first)
+            wanted.push_back (entry.first);
+    wanted.insert (wanted.end(), extraNotes.begin(), extraNotes.end());
+    std::sort (wanted.begin(), wanted.end());
+    wanted.erase (std::unique (wanted.begin(), wanted.end()), wanted.end());
+
+    // Each one's first note in list order, as the sequence finds a note by its id.
+    std::vector<const model::NoteData*> found (wanted.size(), nullptr);
+    for (const auto& cell : *cells)
     {
-        const auto* note = take (noteId);
-        if (note != nullptr && index >= 0 && index < (int) note->pitchPoints.size())
-            values[{ noteId, index }] = { note->pitchPoints[(size_t) index].time, curveGeometry::shownValue (*note, index) };
+        const auto at = std::lower_bound (wanted.begin(), wanted.end(), cell->id);
+        if (at != wanted.end() && *at == cell->id && found[(size_t) (at - wanted.begin())] == nullptr)
+            found[(size_t) (at - wanted.begin())] = cell.get();
     }
-    for (int id : extraNotes)
-        take (id);
-    std::sort (copies.begin(), copies.end(), [] (const model::NoteData& a, const model::NoteData& b) { return a.id < b.id; });
-    taken = true;
+    taken.reserve (wanted.size());
+    takenIds.reserve (wanted.size());
+    for (std::size_t k = 0; k < wanted.size(); ++k)
+        if (found[k] != nullptr)
+        {
+            taken.push_back (found[k]);
+            takenIds.push_back (wanted[k]);
+            const bool byTiming = movesByTimingOnly (wanted[k]);
+            (byTiming ? timingOnly : moved).push_back (found[k]);
+            (byTiming ? timingOnlyIds : movedIds).push_back (wanted[k]);
+        }
+
+    values.reserve (points.size());
+    pointIds.reserve (points.size());
+    for (const auto& [noteId, index] : points)
+    {
+        const auto* note = noteAtCapture (noteId);
+        if (note != nullptr && index >= 0 && index < (int) note->pitchPoints.size())
+        {
+            values.push_back ({ noteId, index, note->pitchPoints[(size_t) index].time, curveGeometry::shownValue (*note, index) });
+            pointIds.emplace_back (noteId, index);
+        }
+    }
 }
 
 const model::NoteData* PointGroupMove::noteAtCapture (int noteId) const noexcept
 {
-    const auto it = std::lower_bound (copies.begin(), copies.end(), noteId,
-                                      [] (const model::NoteData& n, int id) { return n.id < id; });
-    return it != copies.end() && it->id == noteId ? &*it : nullptr;
+    const auto it = std::lower_bound (takenIds.begin(), takenIds.end(), noteId);
+    return it != takenIds.end() && *it == noteId ? taken[(size_t) (it - takenIds.begin())] : nullptr;
 }
 
 void PointGroupMove::restore (model::NoteSequence& sequence) const
 {
-    sequence.replaceNotes (copies);
+    sequence.rewriteNotes (takenIds, [this] (std::size_t k, model::NoteData& note) { model::assignNoteWithRoom (note, *taken[k]); });
+}
+
+void PointGroupMove::restoreTimingOnly (model::NoteSequence& sequence) const
+{
+    if (! timingOnlyIds.empty())
+        sequence.rewriteNotes (timingOnlyIds, [this] (std::size_t k, model::NoteData& note) { model::assignNoteWithRoom (note, *timingOnly[k]); });
 }
 
 std::optional<std::pair<double, double>> PointGroupMove::pointAtPress (int noteId, int index) const
 {
-    const auto it = values.find ({ noteId, index });
-    if (it == values.end())
+    const auto it = std::lower_bound (pointIds.begin(), pointIds.end(), std::make_pair (noteId, index));
+    if (it == pointIds.end() || *it != std::make_pair (noteId, index))
         return std::nullopt;
-    return it->second;
+    const auto& at = values[(size_t) (it - pointIds.begin())];
+    return std::make_pair (at.time, at.value);
 }
 
 double PointGroupMove::limitValue (const RollContext& context, int noteNumber, double value, bool ctrl)
@@ -86,27 +127,37 @@ double PointGroupMove::limitValue (const RollContext& context, int noteNumber, d
 
 void PointGroupMove::move (const RollContext& context, model::NoteSequence& sequence, double dt, double dv, bool ctrl) const
 {
-    for (const auto& copy : copies)
-        if (! movesByTimingOnly (copy.id))
-            moveNote (context, sequence, copy, dt, dv, ctrl);
+    // One lock and one look-up for the whole group, each note rewritten where the sequence keeps
+    // it: a call of the sequence for each note's timing and points, over hundreds of thousands of
+    // notes, cost a search and a compare of the note each.
+    std::vector<model::NoteSequence::PitchPointMove> moves;
+    sequence.rewriteNotes (movedIds, [&] (std::size_t k, model::NoteData& note) {
+        model::assignNoteWithRoom (note, *moved[k]);
+        moveNote (context, note, *moved[k], dt, dv, ctrl, moves);
+    });
 }
 
-void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& sequence, const model::NoteData& copy,
-                               double dt, double dv, bool ctrl) const
+void PointGroupMove::moveNote (const RollContext& context, model::NoteData& note, const model::NoteData& copy, double dt,
+                               double dv, bool ctrl, std::vector<model::NoteSequence::PitchPointMove>& moves) const
 {
     const int noteId = copy.id;
     const auto& points = copy.pitchPoints;
     const int last = (int) points.size() - 1;
-    std::vector<std::pair<int, std::pair<double, double>>> selected;
-    for (auto it = values.lower_bound ({ noteId, 0 }); it != values.end() && it->first.first == noteId; ++it)
-        if (it->first.second <= last)
-            selected.push_back ({ it->first.second, it->second });
-    if (selected.empty())
+    // The note's selected points lie together in the list, by index: read where they are.
+    const auto from = (size_t) (std::lower_bound (pointIds.begin(), pointIds.end(), std::make_pair (noteId, 0)) - pointIds.begin());
+    auto to = from;
+    while (to < values.size() && values[to].noteId == noteId && values[to].index <= last)
+        ++to;
+    if (from == to)
         return;
+    const auto each = [&] (auto&& visit) {
+        for (auto k = from; k < to; ++k)
+            visit (values[k].index, std::make_pair (values[k].time, values[k].value));
+    };
 
     auto isSelected = [&] (int index) {
-        for (const auto& s : selected)
-            if (s.first == index)
+        for (auto k = from; k < to; ++k)
+            if (values[k].index == index)
                 return true;
         return false;
     };
@@ -114,8 +165,7 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& 
     const bool shifts = std::abs (dt) > movedBeats;
     const double start = copy.startBeat, length = copy.lengthBeats, end = start + length;
 
-    std::vector<model::NoteSequence::PitchPointMove> moves;
-    moves.reserve (selected.size());
+    moves.clear();
     auto add = [&] (int index, double time, double pressValue) {
         moves.push_back ({ limitValue (context, copy.noteNumber, pressValue + dv, ctrl), unitTime (time), index });
     };
@@ -123,9 +173,8 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& 
     if (first && lastToo && shifts)
     {
         // Both ends move: the note travels whole and its points keep their places on it.
-        sequence.setNoteTiming (noteId, juce::jmax (0.0, start + dt), length);
-        for (const auto& [index, at] : selected)
-            add (index, at.first, at.second);
+        model::retimeNote (note, juce::jmax (0.0, start + dt), length);
+        each ([&] (int index, std::pair<double, double> at) { add (index, at.first, at.second); });
     }
     else if (first && shifts)
     {
@@ -139,12 +188,11 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& 
                 break;
             }
         const double newLength = juce::jmax (shortestGroupNote, end - newStart);
-        sequence.setNoteTiming (noteId, newStart, newLength);
-        for (const auto& [index, at] : selected)
-        {
+        model::retimeNote (note, newStart, newLength);
+        each ([&] (int index, std::pair<double, double> at) {
             const double beat = start + at.first * length + dt;
             add (index, index == 0 ? 0.0 : (beat - newStart) / newLength, at.second);
-        }
+        });
     }
     else if (lastToo && shifts)
     {
@@ -156,15 +204,13 @@ void PointGroupMove::moveNote (const RollContext& context, model::NoteSequence& 
                 newLength = juce::jmax (newLength, clearanceFor (points[(size_t) i].time * length));
                 break;
             }
-        sequence.setNoteTiming (noteId, start, newLength);
-        for (const auto& [index, at] : selected)
-            add (index, (at.first * length + dt) / newLength, at.second);
+        model::retimeNote (note, start, newLength);
+        each ([&] (int index, std::pair<double, double> at) { add (index, (at.first * length + dt) / newLength, at.second); });
     }
     else
     {
-        for (const auto& [index, at] : selected)
-            add (index, at.first + (length > 0.0 ? dt / length : 0.0), at.second);
+        each ([&] (int index, std::pair<double, double> at) { add (index, at.first + (length > 0.0 ? dt / length : 0.0), at.second); });
     }
-    sequence.movePitchPoints (noteId, moves);
+    model::pitchedits::movePitchPoints (note, moves);
 }
 } // namespace glimmerkey::pianoroll

@@ -24,6 +24,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,17 +34,36 @@ NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, b
                                       const RollPress& press)
     : EditingGesture (context), grabbedId (grabbed), fromStart (start), pressPoint (press.point())
 {
+    // The roll's notes are read in place: one look-up of each resized note, and nothing copied.
     const auto& notes = context.model.notes();
-    for (const int id : resized)
-        if (const auto* note = notes.findById (id))
-            origins[id] = { note->startBeat, note->lengthBeats };
     if (const auto* processor = processor::transportFacet (context.services.processor); processor != nullptr && processor->pitchBendRange() > 0)
         bendRange = processor->pitchBendRange();
-    if (const auto* note = notes.findById (grabbedId))
-        origins[grabbedId] = { note->startBeat, note->lengthBeats };
-    for (const auto& [id, from] : origins)
-        if (const auto* note = notes.findById (id); note != nullptr && ! note->pitchPoints.empty())
-            endPitchAtPress[id] = note->pitchAtNormalized (1.0);
+    const bool grabbedAlong = resized.count (grabbedId) != 0;
+    origins.reserve (resized.size() + (grabbedAlong ? 0 : 1));
+    const auto take = [&] (int id) {
+        const auto* note = notes.findById (id);
+        if (note == nullptr)
+            return;
+        origins.push_back ({ id, note->startBeat, note->lengthBeats, ! note->pitchLfos.empty() });
+        if (! note->pitchPoints.empty())
+            endPitchAtPress.emplace_back (id, note->pitchAtNormalized (1.0));
+    };
+    for (const int id : resized)
+        take (id);
+    if (! grabbedAlong)
+    {
+        // The grabbed note outside the set goes to its place by id in both lists.
+        take (grabbedId);
+        const auto sinkToPlace = [this] (auto& list, auto idOf) {
+            if (list.empty() || idOf (list.back()) != grabbedId)
+                return;
+            const auto at = std::lower_bound (list.begin(), list.end() - 1, grabbedId,
+                                              [&idOf] (const auto& entry, int id) { return idOf (entry) < id; });
+            std::rotate (at, list.end() - 1, list.end());
+        };
+        sinkToPlace (origins, [] (const Origin& o) { return o.id; });
+        sinkToPlace (endPitchAtPress, [] (const std::pair<int, double>& e) { return e.first; });
+    }
     if (const auto* note = notes.findById (grabbedId))
     {
         grabOffset = fromStart ? 0.0 : note->endBeat() - context.surface.geometry().xToBeat (press.x);
@@ -52,6 +72,12 @@ NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, b
         const bool shared = noteEdges::pickEdges (context, press.x, press.y).shared;
         rollcursors::showResize (context, fromStart, shared);
     }
+}
+
+const NoteResizeGesture::Origin* NoteResizeGesture::originOf (int id) const noexcept
+{
+    const auto at = std::lower_bound (origins.begin(), origins.end(), id, [] (const Origin& o, int wanted) { return o.id < wanted; });
+    return at != origins.end() && at->id == id ? &*at : nullptr;
 }
 
 bool NoteResizeGesture::step (const RollContext& context, const RollPress& press)
@@ -72,16 +98,17 @@ bool NoteResizeGesture::step (const RollContext& context, const RollPress& press
     }
     const bool free = bypassesTimeSnap (press.mods);
     const double beat = snapBeat (context, context.surface.geometry().xToBeat (press.x) + grabOffset, free);
-    const auto pressed = origins.count (grabbedId) != 0 ? origins.at (grabbedId) : Origin {};
+    const auto* grabbedOrigin = originOf (grabbedId);
+    const auto pressed = grabbedOrigin != nullptr ? *grabbedOrigin : Origin {};
 
     if (fromStart)
     {
         const double newStart = juce::jlimit (0.0, juce::jmax (0.0, pressed.start + pressed.length - shortestDraggedLength), beat);
         const double delta = newStart - pressed.start;
-        for (const auto& [id, from] : origins)
+        for (const auto& from : origins)
         {
             const double start = juce::jmax (0.0, from.start + delta);
-            seq->setNoteTiming (id, start, juce::jmax (shortestDraggedLength, from.start + from.length - start));
+            seq->setNoteTiming (from.id, start, juce::jmax (shortestDraggedLength, from.start + from.length - start));
         }
         return true;
     }
@@ -90,14 +117,16 @@ bool NoteResizeGesture::step (const RollContext& context, const RollPress& press
     if (! free)
         length = snapBeat (context, length + grabbed->startBeat, false) - grabbed->startBeat;
     const double delta = juce::jmax (shortestDraggedLength, length) - pressed.length;
-    for (const auto& [id, from] : origins)
-        seq->setNoteLength (id, juce::jmax (shortestDraggedLength, from.length + delta));
+    for (const auto& from : origins)
+        seq->setNoteLength (from.id, juce::jmax (shortestDraggedLength, from.length + delta));
     // The LFOs of every stretched note in one publish; a step that left a note's curve as the
-    // last one did does not render its LFOs again.
+    // last one did does not render its LFOs again. A resize gives no note LFOs and takes none
+    // away, so the press's look at each note says which have any (a copy of every note at each
+    // step, to ask, held the window over a whole selection).
     std::vector<int> refit;
-    for (const auto& [id, from] : origins)
-        if (const auto note = seq->findNote (id); note && ! note->pitchLfos.empty() && ! context.hooks.lfoDialogEditsNote (id))
-            refit.push_back (id);
+    for (const auto& from : origins)
+        if (from.hasLfos && ! context.hooks.lfoDialogEditsNote (from.id))
+            refit.push_back (from.id);
     lfoAnchors::refitNotes (*seq, refit, &refitMemory);
     bendEnds (context, press);
     return true;
@@ -123,8 +152,8 @@ void NoteResizeGesture::bendEnds (const RollContext& context, const RollPress& p
         return;
     const PitchGrid grid (context.state.grid, context.state.scale);
     const bool snap = context.state.grid.pitchSnap && ! bypassesPitchSnap (press.mods);
-    const auto grabbedEnd = endPitchAtPress.find (grabbedId);
-    const double grabbedAtPress = grabbedEnd != endPitchAtPress.end() ? grabbedEnd->second : 0.0;
+    const auto grabbedEnd = std::lower_bound (endPitchAtPress.begin(), endPitchAtPress.end(), std::make_pair (grabbedId, -std::numeric_limits<double>::infinity()));
+    const double grabbedAtPress = grabbedEnd != endPitchAtPress.end() && grabbedEnd->first == grabbedId ? grabbedEnd->second : 0.0;
     for (const auto& [id, atPress] : endPitchAtPress)
     {
         const auto note = seq->findNote (id);
@@ -177,13 +206,13 @@ bool NoteResizeGesture::placesNoteAt (const RollContext& context, const RollPres
 {
     if (! std::isfinite (press.x) || ! std::isfinite (press.y) || press.point().getDistanceFrom (pressPoint) >= clickSlopPx)
         return false;
-    const auto at = origins.find (grabbedId);
-    if (at == origins.end())
+    const auto* at = originOf (grabbedId);
+    if (at == nullptr)
         return false;
     // The edge's grip reaches a few pixels past the note: a click there, off the note itself,
     // is a click on the empty grid. A click on the note keeps it as it is.
     const auto g = context.surface.geometry();
-    const float left = g.beatToX (at->second.start), right = g.beatToX (at->second.start + at->second.length);
+    const float left = g.beatToX (at->start), right = g.beatToX (at->start + at->length);
     return pressPoint.x < left || pressPoint.x > right;
 }
 
@@ -192,8 +221,8 @@ void NoteResizeGesture::placeNoteAt (const RollContext& context, const RollPress
     auto* seq = sequence();
     // Only a drag that started moved the edges; before it every note is as it was.
     if (dragStarted)
-        for (const auto& [id, from] : origins)
-            seq->setNoteTiming (id, from.start, from.length);
+        for (const auto& from : origins)
+            seq->setNoteTiming (from.id, from.start, from.length);
     const auto g = context.surface.geometry();
     const double beat = juce::jmax (0.0, snapBeat (context, g.xToBeat (pressPoint.x), bypassesTimeSnap (press.mods)));
     const int key = juce::jlimit (0, 127, g.yToNoteNumber (pressPoint.y));
@@ -228,8 +257,9 @@ bool NoteResizeGesture::finish (const RollContext& context, const RollPress& pre
     // A curve that no longer reaches its note's end gets a point there: the pointer's pitch when
     // the end of one note was dragged, else the curve's own value there.
     bool changed = false;
-    for (const auto& [id, from] : origins)
+    for (const auto& from : origins)
     {
+        const int id = from.id;
         const auto note = seq->findNote (id);
         if (! note || note->pitchPoints.empty() || std::abs (note->pitchPoints.back().time - 1.0) <= 0.01)
             continue;

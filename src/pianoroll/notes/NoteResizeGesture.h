@@ -5,6 +5,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -28,10 +30,15 @@ public:
     const RollGestureKind& kind() const noexcept override { return noteResizeKind; }
 
 private:
+    /** A resized note as the press found it. */
     struct Origin
     {
+        int id = -1;
         double start = 0.0, length = 0.25;
+        bool hasLfos = false;
     };
+    /** The resized note's origin, or null. */
+    const Origin* originOf (int id) const noexcept;
 
     bool step (const RollContext& context, const RollPress& press) override;
     bool finish (const RollContext& context, const RollPress& press) override;
@@ -55,9 +62,11 @@ private:
     /** The pointer has left the press by more than a click's slop: the edges follow it. */
     bool dragStarted = false;
     double grabOffset = 0.0;
-    std::map<int, Origin> origins;
-    /** Each resized note with a curve: its curve's value at its end at the press. */
-    std::map<int, double> endPitchAtPress;
+    /** By ascending id: one flat list, as a press on a whole selection of a big sketch takes
+        hundreds of thousands of notes along. */
+    std::vector<Origin> origins;
+    /** Each resized note with a curve, by ascending id: its curve's value at its end at the press. */
+    std::vector<std::pair<int, double>> endPitchAtPress;
     /** The point that carries each note's end pitch, once one was chosen or added. */
     std::map<int, int> endPointIndex;
     /** What each note's LFOs were last rendered from during this drag. */

@@ -73,21 +73,16 @@ void selectOnly (RollSelection& selection, int id)
     selection.wholeNoteSelection = false;
 }
 
-/** The notes a resize or move of `id` takes along: the selection when it holds two or more notes
-    including `id`, else `id` alone (which then becomes the selection). */
-std::set<int> takeAlong (RollSelection& selection, int id)
-{
-    selection.primaryId = id;
-    if (selection.notes.size() >= 2 && selection.notes.contains (id))
-        return selection.notes.asSet();
-    selectOnly (selection, id);
-    return { id };
-}
-
+/** A resize of `id` takes the selection along when it holds two or more notes including `id`,
+    else `id` alone (which then becomes the selection). The gesture reads the selection's own ids
+    once, at the press: a copy of them was a node for each note of a whole selection. */
 bool armResize (const RollContext& context, const RollPress& press, int id, bool fromStart)
 {
-    const auto resized = takeAlong (context.state.selection, id);
-    context.gestures.begin (context, std::make_unique<NoteResizeGesture> (context, id, fromStart, resized, press));
+    auto& selection = context.state.selection;
+    selection.primaryId = id;
+    if (! (selection.notes.size() >= 2 && selection.notes.contains (id)))
+        selectOnly (selection, id);
+    context.gestures.begin (context, std::make_unique<NoteResizeGesture> (context, id, fromStart, selection.notes.asSet(), press));
     context.host.repaintRoll();
     return true;
 }

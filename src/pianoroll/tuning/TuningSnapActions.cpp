@@ -149,6 +149,8 @@ int tuneSnapPoints (const RollContext& context, model::NoteSequence& sequence, c
 
 int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& sequence)
 {
+    if (! context.state.grid.tuningSnap)
+        return 0;
     std::map<int, std::set<int>> points;
     const auto& selection = context.state.selection;
     for (const auto& [id, index] : selection.points)
@@ -162,7 +164,9 @@ int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& seq
 
 int tuneSnapEditedPoints (const RollContext& context, model::NoteSequence& sequence, const EditedPoints& edited)
 {
-    if (edited.handleDrag)
+    // A point drag asks at every step: with the snap off, the list of every selected point that
+    // the snap would take (a node or two each, over a whole selection) is not made at all.
+    if (edited.handleDrag || ! context.state.grid.tuningSnap)
         return 0;
     const auto selected = context.state.selection.points.size();
     const bool pointTool = context.state.tool.tool == toolPencil || context.state.tool.tool == toolPoint;

@@ -1,0 +1,64 @@
+// A press on the end edge of a selected note takes every selected note along: the press reads
+// each note where the roll holds it and keeps only its id, timing and end pitch. It once copied
+// the selection's ids and kept a node or two for each note, and held the window for seconds
+// over a whole selection of hundreds of thousands of notes.
+#include "model/NoteData.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/support/RollBench.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using glimmerkey::test::RollBench;
+
+namespace resizesetup
+{
+TEST (ResizeSetUp, APressOnASelectedEdgeKeepsNoCopyOfTheSelectionAndStretchesItAll)
+{
+    const auto allocationsOfPress = [] (int count) {
+        RollBench bench ({ 1000, 600 });
+        bench.showAround (2.0, 62.0);
+        bench.state().grid.gridSetting = 1;
+        // Curves that end half way along each note: the press on the tail past the curve's
+        // last point grabs the edge.
+        glimmerkey::model::NoteSequence::NoteList notes;
+        for (int i = 0; i < count; ++i)
+        {
+            glimmerkey::model::NoteData n;
+            n.id = i + 1;
+            n.noteNumber = i == 0 ? 60 : 20 + i % 20;
+            n.startBeat = i == 0 ? 4.0 : 4.0 + 0.5 * i;
+            n.lengthBeats = 2.0;
+            n.pitchPoints = { { 0.0, 0.0 }, { 0.5, 2.0 } };
+            notes.push_back (std::move (n));
+        }
+        bench.sequence().replaceAllNotes (notes);
+        bench.tick();
+        for (int id = 1; id <= count; ++id)
+            bench.state().selection.notes.insert (id);
+        const auto box = bench.noteBox (1);
+        const juce::Point<int> press ((int) box.getRight() - 2, bench.pointAt (5.9, 62.0).y);
+        std::int64_t made = 0;
+        {
+            glimmerkey::testsupport::AllocationCounter counter;
+            bench.pressAt (press);
+            made = counter.count();
+        }
+        bench.dragTo (7.0, 62.0);
+        bench.release();
+        for (const int id : { 1, count / 2, count })
+            EXPECT_NEAR (bench.note (id)->lengthBeats, 3.0, 1e-9) << "note " << id << " of " << count << " was stretched with the grabbed one";
+        EXPECT_EQ (bench.undoDepth(), 1);
+        return made;
+    };
+    // The first roll of the program makes what every later one shares (fonts, caches).
+    allocationsOfPress (50);
+    const auto few = allocationsOfPress (50);
+    const auto many = allocationsOfPress (400);
+    // The copy of the ids and the nodes of each note's place and end pitch: 1,050 more here.
+    EXPECT_LT (many - few, 60) << "the press made " << few << " allocations over 50 notes and " << many << " over 400";
+}
+} // namespace resizesetup
