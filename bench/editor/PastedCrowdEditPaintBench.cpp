@@ -7,8 +7,10 @@
 // edit — 0 one note moved a semitone (up and back in turn), 1 Right (the whole selection one grid
 // step later, then Left), 2 one step of a drag of the whole selection by a note's body (right and
 // back in turn), 3 a Shift+wheel step over the roll (the view a little later, then back: no note
-// changes, but the notes at its edges do). The window's jobs run on a pool of two threads, as the
-// app's do.
+// changes, but the notes at its edges do), 4 nothing (the frame at rest: a hover, the playhead).
+// The window's jobs run on a pool of two threads, as the app's do. The sketch of 200,000 is also
+// shown at rest and zoomed in on a tenth of it (a frame's cost per note: half a million notes
+// would not fit a benchmark's memory).
 #include "WindowBenchSteps.h"
 
 #include "editor/bench/EditorBench.h"
@@ -93,8 +95,10 @@ void editorPaintsPastedCrowdAfterEdit (benchmark::State& state)
                     bench.input().pressKey (away ? right : left, &roll);
                 else if (kind == 2)
                     bench.input().mouseDrag (*grab + juce::Point<int> { away ? 40 : 2, 0 });
-                else
+                else if (kind == 3)
                     bench.input().wheel (over, 0.0f, away ? -0.5f : 0.5f, juce::ModifierKeys::shiftModifier);
+                else
+                    roll.repaint();
             },
             actMs, ticksMs, paintMs);
     }
@@ -117,6 +121,9 @@ BENCHMARK (editorPaintsPastedCrowdAfterEdit)
     ->Args ({ 25000, 1, 200000 })
     ->Args ({ 25000, 2, 200000 })
     ->Args ({ 25000, 3, 200000 })
+    ->Args ({ 12500, 4, 100000 })
+    ->Args ({ 1250, 1, 100000 })
+    ->Args ({ 1250, 4, 100000 })
     ->Unit (benchmark::kMillisecond)
     ->Iterations (4);
 } // namespace

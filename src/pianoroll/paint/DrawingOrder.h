@@ -9,7 +9,8 @@
 namespace glimmerkey::pianoroll
 {
 /** The order the notes pass draws a list of notes in: by start, then by note number, the longer of
-    two alike first, notes alike in all three in the list's order. A crowded view sorts hundreds of
+    two alike first, notes alike in all three in the list's order; a start or length that is not a
+    number comes after every number. A crowded view sorts hundreds of
     thousands of notes for each paint, and most paints (a hover, the playhead, a wheel step, a time
     move of the whole selection by one amount) find them in the order the last one did: the last
     order is kept and tried first, in one pass over the list, and the list is sorted only when it

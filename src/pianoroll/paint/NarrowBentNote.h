@@ -12,6 +12,11 @@ class RollGeometry;
 struct NarrowBentNote
 {
     static constexpr float maxWidth = 2.0f;
+    /** The widest part (pixels: two of the crowd's 4 px columns, rounded out to whole pixels) of
+        a longer bent note that, showing from under the notes of its row drawn over it, is drawn as
+        a narrow note is. A row's columns each show a few notes, so the notes drawn whole, each
+        showing more than this, are bounded by the row's pixels however many notes it holds. */
+    static constexpr float maxShownSliver = 9.0f;
 
     /** The pitch-curve values (semitones) the note's curve reaches from its first pitch point on:
         its points outside the pitch LFOs, the LFOs' generated points and the curve's two ends. */

@@ -87,6 +87,22 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
     // Partly under them: only the part that shows is drawn (its curve sampled there alone).
     if (const auto part = buried != nullptr ? buried->shownPartOf (&note) : juce::Range<float>(); ! part.isEmpty())
     {
+        // A staircase of long notes in a crowded view (every note stretched, each row's notes
+        // starting a few pixels apart) shows each note's end from under the ones after it, a few
+        // columns wide: tens of thousands of them, each a ribbon with its shadow and shading bands
+        // for a sliver those cannot be told apart in. Such a sliver shows what a narrow note shows, the keys its
+        // curve covers there, laid into the crowd's one picture.
+        if (! note.chopOn && ! note.pitchPoints.empty() && part.getLength() <= NarrowBentNote::maxShownSliver
+            && m.crowdedIn (grid))
+        {
+            const NoteFill fill { note, m.frame, opacityOf (note) };
+            const auto box = NarrowBentNote::partArea (fill, geo, x0, w, geo.pitchToY (note.effectivePitch()), geo.rowHeight(),
+                                                       part.getIntersectionWith ({ grid.getX() - 2.0f, grid.getRight() + 2.0f }));
+            if (! box.isEmpty())
+                fillNarrowBody (g, box, fill.solidColour (selected));
+            drawPitchHandles (g, note, selected);
+            return;
+        }
         // The narrow bodies taken so far were drawn under the clip as it was: they are drawn
         // before it is cut, and this note's own before it is restored.
         m.narrowBodies.flush (g);

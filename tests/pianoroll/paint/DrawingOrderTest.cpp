@@ -7,10 +7,13 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/DrawingOrder.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -147,4 +150,51 @@ TEST (DrawingOrder, AFrameAfterATimeMoveOfEveryNoteSortsNothing)
     bench.sequence.setNoteTiming (ids.back(), 0.0, 0.5);
     bench.render();
     EXPECT_GT (sorts(), afterFirst);
+}
+
+TEST (DrawingOrder, NotesWhoseStartOrLengthIsNotANumberComeLastInTheListsOrderAndAreNotSortedAgain)
+{
+    // Starts and lengths that are not numbers, among chords and copies alike in every way: each
+    // comes after every note that has a number there, those alike keep the list's order, and the
+    // next frame finds the order it left.
+    using drawingorder::noteAt;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const drawingorder::Notes notes {
+        noteAt (1, 60, nan, 1.0),  noteAt (2, 62, 1.0, 1.0), noteAt (3, 60, 0.5, nan), noteAt (4, 60, nan, 1.0),
+        noteAt (5, 60, 0.5, 2.0),  noteAt (6, 59, nan, 1.0), noteAt (7, 60, 0.5, 1.0), noteAt (8, 60, 0.5, nan),
+        noteAt (9, 62, 1.0, 1.0),  noteAt (10, 60, nan, nan), noteAt (11, 60, -nan, 3.0), noteAt (12, 61, 0.0, 1.0),
+    };
+    const std::vector<int> drawn { 12, 5, 7, 3, 8, 2, 9, 6, 11, 1, 4, 10 };
+    pianoroll::DrawingOrder order;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE (frame);
+        auto list = drawingorder::inModelOrder (notes);
+        order.sort (list);
+        std::vector<int> ids;
+        for (const auto* n : list)
+            ids.push_back (n->id);
+        EXPECT_EQ (ids, drawn);
+        EXPECT_EQ (order.sortCount(), 1u) << "the next frame sorted the notes again";
+    }
+}
+
+TEST (DrawingOrder, ASortAsksForNoBufferOnceItsOwnListsHaveRoom)
+{
+    // A crowd sorted for each edit: near the end of the address space a buffer as long as the list
+    // for each sort was a wait on the heap of seconds. Sorting the reversed order again (the same
+    // length) takes nothing from the heap.
+    drawingorder::Notes notes;
+    for (int i = 0; i < 2000; ++i)
+        notes.push_back (drawingorder::noteAt (i + 1, 60 + i % 12, 0.125 * (i / 3), 1.0 + (i % 5)));
+    pianoroll::DrawingOrder order;
+    auto list = drawingorder::inModelOrder (notes);
+    order.sort (list);
+    std::reverse (notes.begin(), notes.end());
+    list = drawingorder::inModelOrder (notes);
+    const testsupport::AllocationCounter counter;
+    order.sort (list);
+    EXPECT_EQ (counter.count(), 0);
+    EXPECT_EQ (order.sortCount(), 2u);
+    EXPECT_EQ (list, drawingorder::sortedAfresh (notes));
 }

@@ -1,8 +1,9 @@
 // A crowded view of long bent notes (a resize that stretched every note of a big sketch across the
 // view): tens of thousands of notes cross every column. The notes pass draws whole only the notes
 // on top of their row somewhere; one under a note of its row at every column shows only where its
-// curve leaves theirs and is drawn as the keys its curve covers there. Notes and marks that lie
-// wholly outside the clip are not drawn at all.
+// curve leaves theirs and is drawn as the keys its curve covers there, and so is one that shows
+// only its end, a few columns wide, from under the notes of its row that start after it. Notes
+// and marks that lie wholly outside the clip are not drawn at all.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollPaintContext.h"
@@ -63,6 +64,28 @@ TEST (LongNotesCrowdPaint, NotesUnderTheTopNotesOfTheirRowCostOneFillEach)
     EXPECT_LT (count.paths + count.images, columns * rows) << "the notes under the top ones were drawn whole";
     EXPECT_GT (count.paths + count.images, 0) << "the top notes were not drawn";
     EXPECT_GT (count.rects, columns * rows) << "the notes under the top ones were not drawn at all";
+}
+
+TEST (LongNotesCrowdPaint, AStaircaseOfLongNotesDrawsWholeOnlyTheNotesThatShowMoreThanTheirEnds)
+{
+    RollPaintBench bench (1200, 700);
+    bench.hideBackdrop();
+    bench.zoomToPixelsPerBeat (1.0f);
+    bench.scrollTo (0.0, 80.0);
+    // 3,000 notes of 40 beats (40 px) on 16 keys: on each key a note starts every 2 beats (2 px),
+    // so each shows its own first few pixels from under the ones after it, and the last few of
+    // each key show whole. Far more notes lie in view than the grid has pixel columns.
+    constexpr int keys = 16;
+    addLongBentNotes (bench, 3000, 40.0, 60, keys);
+    bench.state.curveEdit.pitchPointsHidden = true;
+    const auto count = glimmerkey::test::countNotesPassDraws (bench);
+    glimmerkey::test::writeReviewPicture (count.image, "long-notes-staircase.png");
+
+    // Drawn whole, a note costs its ribbon's few layers or its picture: the notes that show more
+    // than a sliver (about one a key, and those the grid's edges cut) may cost that, the
+    // staircase's thousands of ends one narrow body each.
+    EXPECT_LT (count.paths + count.images, 16 * keys) << "the notes showing their ends alone were drawn whole";
+    EXPECT_GT (count.paths + count.images, 0) << "the notes on top of their keys were not drawn";
 }
 
 TEST (LongNotesCrowdPaint, NotesAndMarksOutsideTheClipAreNotDrawn)
