@@ -387,6 +387,22 @@ void NoteStore::dropCell (std::size_t index)
     markChunkChanged (index);
 }
 
+void NoteStore::forgetCellAfterFailedWrite (std::size_t index) noexcept
+{
+    // Kept for a publish to take when there is room, as dropCell does; else let go of here (the
+    // transaction's base holds its own share of it).
+    if (working[index] != nullptr)
+    {
+        if (dropped.size() < dropped.capacity())
+            dropped.push_back (std::move (working[index]));
+        else
+            working[index].reset();
+    }
+    frozen.reset();
+    complete = false;
+    markChunkChanged (index);
+}
+
 void NoteStore::markChunkChanged (std::size_t index)
 {
     // Chunks past the end of lastCells are made anew anyway; only those it has need a mark.

@@ -119,7 +119,18 @@ public:
     {
         catchUp();
         const int id = list[index].id;
-        write (list[index]);
+        try
+        {
+            write (list[index]);
+        }
+        catch (...)
+        {
+            // The write may have changed the note before it ran short (retimed it, then asked
+            // for room for its points): its cell no longer stands for it, so the refusal's
+            // put-back gives the note its cell back instead of keeping the half-written note.
+            forgetCellAfterFailedWrite (index);
+            throw;
+        }
         if (list[index].id != id)
             idsChanged();
         if (working[index] != nullptr && *working[index] == list[index])
@@ -288,6 +299,8 @@ private:
     /** Remembers a note handed out for writing, whose id the next look-up checks. */
     void handOut (std::size_t index);
     void dropCell (std::size_t index);
+    /** dropCell for a write that failed, asking for no memory (what ran short stays short). */
+    void forgetCellAfterFailedWrite (std::size_t index) noexcept;
     /** The chunk of lastCells holding the index may no longer match the store's cells. */
     void markChunkChanged (std::size_t index);
     /** `list` becomes lastCells, with no chunk marked. */

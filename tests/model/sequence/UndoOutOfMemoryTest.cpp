@@ -143,6 +143,16 @@ TEST (UndoOutOfMemory, AnEditRefusedWhileTheMemoryStaysShortIsPutBackWithoutAny)
               for (int k = 0; k < 40; ++k)
                   seq.createNote (70, 1000.0 + k, 0.5);
           } },
+        // A drag step rewrites each note in place: retimed first, then its points, which ask for
+        // room. A note the memory ran out on half-way was left retimed in the list while what
+        // plays and the history kept it as it was.
+        { "every note retimed, then given points, in one rewrite",
+          [] (NoteSequence& seq, const std::vector<int>& ids) {
+              seq.rewriteNotes (ids, [] (std::size_t, NoteData& n) {
+                  n.startBeat += 0.5;
+                  n.pitchPoints.resize (n.pitchPoints.size() + 4, n.pitchPoints.back());
+              });
+          } },
     };
     for (const auto& c : cases)
     {
