@@ -44,8 +44,6 @@ public:
 
     /** The notes taking part as they were captured, by ascending id. */
     const std::vector<const model::NoteData*>& notes() const noexcept { return taken; }
-    /** (note id, point index) of every point the group moves, ascending. */
-    const std::vector<std::pair<int, int>>& movedPoints() const noexcept { return pointIds; }
     /** One note taking part as it was captured, or null. */
     const model::NoteData* noteAtCapture (int noteId) const noexcept;
     /** (time, value) of a selected point at the capture. */

@@ -101,15 +101,17 @@ TEST (GroupDragSetUp, AStepRewritesEachNoteWithoutRoomOfItsOwn)
         glimmerkey::pianoroll::PointGroupMove group;
         group.capture (scene.context(), sequence);
         std::int64_t made = 0;
-        for (const double dv : { 1.0, 2.0 })
+        // As the drag's steps go: only the timing put back before each, the points moved from
+        // where the capture saw them, out and then part of the way back.
+        for (const double dv : { 1.0, 3.0, 2.0 })
         {
             glimmerkey::model::NoteSequence::BatchScope batch (sequence);
-            group.restore (sequence);
+            group.restoreTimingOnly (sequence);
             glimmerkey::testsupport::AllocationCounter counter;
             group.move (scene.context(), sequence, 0.0, dv, true);
             made = counter.count();
         }
-        // The step moved every note's point from where it was at the capture.
+        // The last step moved every note's point from where it was at the capture.
         for (const int id : { 1, count / 2, count })
         {
             const auto at = group.pointAtPress (id, SelectedPoints::index);
