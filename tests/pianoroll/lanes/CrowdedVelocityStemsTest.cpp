@@ -217,3 +217,41 @@ TEST (CrowdedVelocityStems, ACrowdsFrameCollectsNoStartPerNoteAndDrawsTheLinesAC
     stacked.paint (&stackCount);
     EXPECT_EQ (stackCount.stamps, 1) << "a stack of notes on one start drew a dot for each";
 }
+
+TEST (CrowdedVelocityStems, FramesOverACrowdAskNoStartOfTheNotesWhileTheNotesStayAsTheyAre)
+{
+    // Every note selected but the last, so each stem's start is one the lane could be asked about;
+    // a hundred notes stacked at each of thirty starts.
+    constexpr int count = 3000;
+    LaneOnly crowd (count, 0.0, [] (int i) { return 1 + (i * 37) % 127; });
+    auto notes = crowd.bench.sequence.copyNotes();
+    for (int i = 0; i < count; ++i)
+        notes[(std::size_t) i].startBeat = 0.05 * (i % 30);
+    crowd.bench.sequence.replaceAllNotes (notes);
+    crowd.bench.render();
+    crowd.paint();
+    auto& lanes = crowd.lanes;
+    const auto asked = lanes.stemStarts.insertCount();
+    // Frames of a wheel step and a hover, then the frames after a click that selects every note and
+    // one that selects none: the notes are the same throughout.
+    crowd.paint();
+    crowd.paint();
+    auto& selection = crowd.bench.state.selection.notes;
+    const auto some = selection;
+    for (const auto& n : crowd.bench.sequence.copyNotes())
+        selection.insert (n.id);
+    crowd.paint();
+    selection.clear();
+    crowd.paint();
+    EXPECT_EQ (lanes.stemStarts.insertCount(), asked) << "a frame asked the starts of the notes again";
+
+    // What shows is what the starts say: one stem for each of the thirty unselected stacks, a dot
+    // and a line each; a selected note draws on its stack.
+    LaneWatcher none (crowd.image, crowd.bench.geometry().expressionLaneArea().toFloat());
+    crowd.paint (&none);
+    EXPECT_EQ (none.stamps, 30);
+    selection = some;
+    LaneWatcher selected (crowd.image, crowd.bench.geometry().expressionLaneArea().toFloat());
+    crowd.paint (&selected);
+    EXPECT_GT (selected.stamps, 30);
+}
