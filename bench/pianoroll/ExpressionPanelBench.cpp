@@ -283,3 +283,131 @@ void BM_PressureLaneWholeSelectionOf200000BentNotes (benchmark::State& st)
 }
 BENCHMARK (BM_PressureLaneWholeSelectionOf200000BentNotes)->Arg (0)->Arg (2)->Arg (4)->Arg (32)->Arg (64)->Unit (benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+/** The velocity lane open at 1920 x 1080 over `copies` x 200,000 bent notes (2: a sketch pasted
+    over itself), `shown` of the sketch in view (1: zoomed out over all of it, 4: a quarter), and
+    every note or none selected. */
+struct CrowdedVelocityScene
+{
+    CrowdedVelocityScene (int copies, int shown, bool selectAll) : bench (1920, 1080)
+    {
+        auto& panel = bench.state.panels.expression;
+        panel.open = true;
+        panel.progress = 1.0f;
+        panel.height = 300 - panel.bandHeight - 18;
+        panel.laneKind = 0;
+        model::NoteSequence::NoteList notes;
+        notes.reserve ((std::size_t) (200000 * copies));
+        for (int copy = 0; copy < copies; ++copy)
+            for (int i = 0; i < 200000; ++i)
+            {
+                auto n = glimmerkey::benchsupport::bentNote (i);
+                n.velocity = 1 + (i * 37 + copy * 11) % 127;
+                notes.push_back (n);
+            }
+        bench.sequence.setNotesWithNewIds (notes);
+        if (selectAll)
+            for (const auto& n : bench.sequence.copyNotes())
+                bench.state.selection.notes.insert (n.id);
+        bench.render();
+        bench.zoomToPixelsPerBeat ((float) bench.layout().grid.getWidth() * (float) shown / 25000.0f);
+        bench.scrollTo (0.0, 100.0);
+        bench.render();
+    }
+
+    void paint()
+    {
+        juce::Graphics g (image);
+        pianoroll::drawExpressionPanel (bench.context (g), lanes);
+    }
+
+    RollPaintBench bench;
+    pianoroll::LanesState lanes;
+    juce::Image image { juce::Image::ARGB, 1920, 1080, true };
+};
+
+/** A frame of the velocity lane over a crowd (`copies`, `shown`, every note selected or none):
+    the frames of a wheel step or a hover, the notes and the selection unchanged. */
+void BM_VelocityLaneCrowdOfBentNotes (benchmark::State& st)
+{
+    CrowdedVelocityScene scene ((int) st.range (0), (int) st.range (1), st.range (2) != 0);
+    scene.paint();
+    for (auto _ : st)
+        scene.paint();
+    st.counters["stems"] = (double) scene.lanes.stemsInView.size();
+    st.counters["ns/stem"] = benchmark::Counter ((double) scene.lanes.stemsInView.size(),
+                                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BM_VelocityLaneCrowdOfBentNotes)
+    ->ArgNames ({ "copies", "shown", "all" })
+    ->Args ({ 1, 1, 0 })
+    ->Args ({ 1, 1, 1 })
+    ->Args ({ 1, 4, 0 })
+    ->Args ({ 1, 4, 1 })
+    ->Args ({ 2, 1, 0 })
+    ->Args ({ 2, 1, 1 })
+    ->Unit (benchmark::kMillisecond);
+
+/** The frame after a click over the crowd: every note selected on one frame, none on the next
+    (a click on the empty grid, then Ctrl+A), the notes unchanged. */
+void BM_VelocityLaneCrowdAfterAClick (benchmark::State& st)
+{
+    CrowdedVelocityScene scene ((int) st.range (0), 1, true);
+    auto& selection = scene.bench.state.selection.notes;
+    const auto all = selection;
+    scene.paint();
+    bool selected = true;
+    for (auto _ : st)
+    {
+        st.PauseTiming();
+        selected = ! selected;
+        if (selected)
+            selection = all;
+        else
+            selection.clear();
+        st.ResumeTiming();
+        scene.paint();
+    }
+}
+BENCHMARK (BM_VelocityLaneCrowdAfterAClick)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+/** Pressure edited in the grid at 1920 x 1080 over 200,000 bent notes, each with a pressure curve
+    of its own, `shown` of the sketch in view (1: all of it, 4: a quarter), every note selected or
+    none (`state.range (1)`), the first one primary. */
+void BM_GridLanePressureCrowdOfBentNotes (benchmark::State& st)
+{
+    RollPaintBench bench (1920, 1080);
+    model::NoteSequence::NoteList notes;
+    notes.reserve (200000);
+    for (int i = 0; i < 200000; ++i)
+    {
+        auto n = glimmerkey::benchsupport::bentNote (i);
+        const double lift = 0.3 * std::sin (i * 0.7);
+        n.pressurePoints = { { 0.0, 0.2 + lift * 0.5 }, { 0.3, 0.6 + lift }, { 0.7, 0.45 - lift * 0.5 }, { 1.0, 0.1 } };
+        notes.push_back (n);
+    }
+    bench.sequence.setNotesWithNewIds (notes);
+    const auto all = bench.sequence.copyNotes();
+    if (st.range (1) != 0)
+        for (const auto& n : all)
+            bench.state.selection.notes.insert (n.id);
+    bench.state.selection.primaryId = all.front().id;
+    bench.state.tool.expressionLaneInEdit = 2;
+    bench.render();
+    bench.zoomToPixelsPerBeat ((float) bench.layout().grid.getWidth() * (float) st.range (0) / 25000.0f);
+    bench.scrollTo (0.0, 100.0);
+    bench.render();
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+    for (auto _ : st)
+    {
+        juce::Graphics g (image);
+        benchmark::DoNotOptimize (pianoroll::drawGridLanes (bench.context (g)));
+    }
+}
+BENCHMARK (BM_GridLanePressureCrowdOfBentNotes)->ArgNames ({ "shown", "all" })->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 4, 0 })->Unit (benchmark::kMillisecond);
+} // namespace

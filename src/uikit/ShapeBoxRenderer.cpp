@@ -31,6 +31,11 @@ void ShapeBoxRenderer::fillPath (const juce::Path& path, const juce::AffineTrans
         return;
     const auto shape = path.getBoundsTransformed (transform).getSmallestIntegerContainer();
     const auto box = shape.expanded (shapeBoxMargin);
+    // A shape the repainted area misses fills nothing: JUCE's renderer finds that from the
+    // clip's bounds, but a cut clip (a copy of the clip and its state) was made first, for each
+    // of a panel's shapes beside a tall dirty area.
+    if (! inner->clipRegionIntersects (box))
+        return;
     if (box.getHeight() + clipWorthCutting >= inner->getClipBounds().getHeight())
     {
         inner->fillPath (path, transform);

@@ -1,9 +1,11 @@
 #include "ImageProbe.h"
+#include "support/ForwardingRenderer.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 
 #include "uikit/SafeFontLookAndFeel.h"
 #include "uikit/FrameRoom.h"
+#include "uikit/ShapeBoxRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,54 @@ TEST (ShapeBoxRenderer, AWindowsShapesArePaintedToTheSamePixelsAsJucesRendererDr
         EXPECT_EQ (differing, 0);
         EXPECT_GT (ImageProbe::countColour (ours, ours.getBounds(), juce::Colour (0xffeab308), 60), 100) << "the shapes were painted";
     }
+}
+
+namespace
+{
+/** JUCE's renderer, counting the saved states and the paths filled that reach it. */
+struct SavesCounting : ForwardingRenderer
+{
+    using ForwardingRenderer::ForwardingRenderer;
+    void saveState() override
+    {
+        ++*saves;
+        ForwardingRenderer::saveState();
+    }
+    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
+    {
+        ++*fills;
+        ForwardingRenderer::fillPath (path, t);
+    }
+    int* saves;
+    int* fills;
+};
+} // namespace
+
+// A window-tall dirty area beside the header (a panel at the side repainted): the header's small
+// shapes lie outside it. Each one cut the clip down to its box all the same, copying the clip and
+// its state to find nothing to fill, and near the end of memory those copies held the paint.
+TEST (ShapeBoxRenderer, AShapeOutsideTheRepaintedAreaCopiesNoClip)
+{
+    auto image = ImageProbe::blank (300, 700, juce::Colour (0xff050508));
+    int saves = 0, fills = 0;
+    auto counting = std::make_unique<SavesCounting> (image);
+    counting->saves = &saves;
+    counting->fills = &fills;
+    uikit::ShapeBoxRenderer renderer (std::move (counting));
+    renderer.clipToRectangle ({ 250, 0, 50, 700 });
+    {
+        juce::Graphics g (renderer);
+        g.setColour (juce::Colours::white);
+        for (int i = 0; i < 10; ++i)
+            g.fillRoundedRectangle (10.0f + 20.0f * (float) i, 10.0f, 16.0f, 28.0f, 4.0f);
+        EXPECT_EQ (saves, 0) << "shapes outside the repainted area copied the clip";
+        // One inside it is still cut to its own box and filled.
+        g.fillRoundedRectangle (260.0f, 10.0f, 16.0f, 28.0f, 4.0f);
+        EXPECT_EQ (saves, 1);
+    }
+    EXPECT_EQ (fills, 1);
+    EXPECT_EQ (ImageProbe::countColour (image, { 0, 0, 250, 700 }, juce::Colours::white, 60), 0);
+    EXPECT_GT (ImageProbe::countColour (image, { 250, 0, 50, 700 }, juce::Colours::white, 60), 100);
 }
 
 // Near the address-space limit a window's frame draws nothing at all, whatever part of the window

@@ -29,6 +29,12 @@ void shadowAround (juce::Graphics& g, juce::Rectangle<float> b)
     {
         const juce::Rectangle<float> box (b.getX() + l.dx, b.getY() + 1.5f, juce::jmax (0.0f, b.getWidth() + l.dw),
                                           juce::jmax (0.0f, b.getHeight() + l.dw));
+        // The header is repainted a control at a time (a button lit, the status line changed):
+        // a shadow the repainted area misses is not built. Each one is a path and a coverage
+        // table made and freed, and near the end of memory the allocator held a paint of all of
+        // them for seconds.
+        if (! g.clipRegionIntersects (box.getSmallestIntegerContainer().expanded (2)))
+            continue;
         g.setColour (juce::Colours::black.withAlpha (l.alpha));
         g.fillPath (uikit::roundedTabPath (box, 4.0f, 7.0f));
     }

@@ -85,6 +85,7 @@ void DotStamp::draw (juce::Graphics& g, juce::Point<float> p) const
     const float ix = std::floor (left), iy = std::floor (top);
     const int qx = juce::jlimit (0, 3, (int) ((left - ix) * 4.0f)), qy = juce::jlimit (0, 3, (int) ((top - iy) * 4.0f));
     auto& image = images[(size_t) (qy * 4 + qx)];
+    auto& imageSpans = spans[(size_t) (qy * 4 + qx)];
     if (! image.isValid())
     {
         image = juce::Image (juce::Image::ARGB, size, size, true);
@@ -97,9 +98,14 @@ void DotStamp::draw (juce::Graphics& g, juce::Point<float> p) const
             ig.setColour (ring);
             ig.drawEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius, ringWidth);
         }
+        imageSpans = PictureSpans::of (image);
     }
     // Images are drawn at the context's current opacity: the stamp carries its own alpha.
     g.setOpacity (1.0f);
-    g.drawImageAt (image, (int) ix, (int) iy);
+    // A crowd's lane stamps a dot for each column and velocity it shows, a couple of hundred
+    // thousand over a zoomed-out big sketch: JUCE's image draw made and freed an edge table for
+    // each of them, most of such a frame. The blend leaves the same pixels.
+    if (! blitPictureSpans (g, image, imageSpans, juce::AffineTransform::translation ((float) (int) ix, (float) (int) iy)))
+        g.drawImageAt (image, (int) ix, (int) iy);
 }
 } // namespace glimmerkey::pianoroll::lanepaint

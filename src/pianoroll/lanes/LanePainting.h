@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pianoroll/paint/PictureBlit.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -50,6 +52,9 @@ private:
     float ringWidth;
     int size;
     mutable std::array<juce::Image, 16> images;
+    /** Where each image's rows hold anything, for the copy that blends them in without JUCE's
+        per-draw edge table. */
+    mutable std::array<PictureSpans, 16> spans;
 };
 } // namespace lanepaint
 } // namespace glimmerkey::pianoroll

@@ -2,7 +2,9 @@
 
 #include "model/CurvePoints.h"
 #include "pianoroll/core/NoteTimeIndex.h"
+#include "pianoroll/paint/SelectedIdBits.h"
 #include "pianoroll/lanes/CurveCrowdColumns.h"
+#include "pianoroll/lanes/StemStacks.h"
 #include "pianoroll/lanes/StemStarts.h"
 #include "pianoroll/lanes/VelocityStemBins.h"
 
@@ -74,6 +76,11 @@ struct LanesState
     /** Parallel to stemsInView, per paint: 1 where the note is selected. */
     std::vector<char> stemsSelected;
     VelocityStemBins stemBins;
+    /** The selection as a flag per id, and which notes stack on an earlier note's start, for the
+        velocity lane's paint: each made again only when what it follows changes. */
+    SelectedIdBits stemSelection;
+    StemStacks stemStacks;
+    /** The starts the stacks are found with, or a frame collects when they are not known. */
     StemStarts stemStarts;
     int velocityLaneMode = 0; ///< 0 strike (note-on), 1 release (note-off)
     bool expressionSnap = false;

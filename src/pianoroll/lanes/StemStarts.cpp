@@ -42,6 +42,7 @@ void StemStarts::grow (std::size_t slots)
 
 bool StemStarts::insert (double beat)
 {
+    ++inserts;
     if (beat == 0.0)
         beat = 0.0; // -0 and +0 are one start
     if (2 * (count + 1) > beats.size())

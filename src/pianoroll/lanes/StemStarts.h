@@ -20,6 +20,10 @@ public:
     /** True when `beat` was not drawn since begin (it is then). */
     bool insert (double beat);
 
+    /** How many starts were asked about since this was made: what the lane's frames cost in
+        starts, which a frame over unchanged notes should not add to. */
+    std::size_t insertCount() const noexcept { return inserts; }
+
 private:
     void grow (std::size_t slots);
 
@@ -28,5 +32,6 @@ private:
     std::vector<std::uint32_t> filledIn;
     std::uint32_t paint = 0;
     std::size_t count = 0;
+    std::size_t inserts = 0;
 };
 } // namespace glimmerkey::pianoroll

@@ -168,20 +168,26 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
     const StemPainter stems { g, V, keys, (float) geo.width(), c.themes.dimmedBackground(),
                               juce::Colour (c.themes.currentTheme().background).getBrightness() > 0.5f, lanes.hoveredVelocityStem,
                               uikit::uiFont (10.0f), crowded ? &lanes.stemBins : nullptr };
-    // Only an unselected stem is left out for a start already drawn: the starts drawn after the
-    // last unselected note are never asked for, so a whole big selection collects none of them.
+    // Each note's selection from one flag an id: the selection's set answered with a search
+    // through a tree as deep as it is large, for every stem in view.
+    lanes.stemSelection.refresh (selection);
     auto& chosen = lanes.stemsSelected;
     chosen.resize (lanes.stemsInView.size());
     std::size_t startsAsked = 0;
     for (std::size_t i = 0; i < chosen.size(); ++i)
     {
-        chosen[i] = selection.isSelected (lanes.stemsInView[i]->id) ? 1 : 0;
+        chosen[i] = lanes.stemSelection.isSelected (lanes.stemsInView[i]->id) ? 1 : 0;
         if (chosen[i] == 0)
             startsAsked = i + 1;
     }
-    // Stacked notes (one start beat) cost one stem unless selected.
+    // Stacked notes (one start beat) cost one stem unless selected. Which notes stack is known
+    // from the notes alone, kept until they change, so a frame over a crowd (a wheel step, the
+    // one after a click) asks a flag per stem; a frame that asks about a few of the notes right
+    // after an edit collects the starts it draws instead, and then only those before the last
+    // unselected note (a whole big selection collects none).
+    const bool stacksKnown = startsAsked > 0 && lanes.stemStacks.refresh (c.notes, startsAsked, lanes.stemStarts);
     auto& drawnStarts = lanes.stemStarts;
-    if (startsAsked > 0)
+    if (startsAsked > 0 && ! stacksKnown)
         drawnStarts.begin (startsAsked);
     for (std::size_t i = 0; i < lanes.stemsInView.size(); ++i)
     {
@@ -209,7 +215,12 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
         const float x = geo.beatToX (note.startBeat);
         if (x < keys - 5.0f || x > (float) geo.width() + 5.0f)
             continue;
-        if (i < startsAsked)
+        if (stacksKnown)
+        {
+            if (! selected && lanes.stemStacks.stacked (note.id))
+                continue;
+        }
+        else if (i < startsAsked)
         {
             const bool fresh = drawnStarts.insert (note.startBeat);
             if (! fresh && ! selected)

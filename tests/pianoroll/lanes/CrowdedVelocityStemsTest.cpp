@@ -217,3 +217,80 @@ TEST (CrowdedVelocityStems, ACrowdsFrameCollectsNoStartPerNoteAndDrawsTheLinesAC
     stacked.paint (&stackCount);
     EXPECT_EQ (stackCount.stamps, 1) << "a stack of notes on one start drew a dot for each";
 }
+
+TEST (CrowdedVelocityStems, FramesOverACrowdAskNoStartOfTheNotesWhileTheNotesStayAsTheyAre)
+{
+    // Every note selected but the last, so each stem's start is one the lane could be asked about;
+    // a hundred notes stacked at each of thirty starts.
+    constexpr int count = 3000;
+    LaneOnly crowd (count, 0.0, [] (int i) { return 1 + (i * 37) % 127; });
+    auto notes = crowd.bench.sequence.copyNotes();
+    for (int i = 0; i < count; ++i)
+        notes[(std::size_t) i].startBeat = 0.05 * (i % 30);
+    crowd.bench.sequence.replaceAllNotes (notes);
+    crowd.bench.render();
+    crowd.paint();
+    auto& lanes = crowd.lanes;
+    const auto asked = lanes.stemStarts.insertCount();
+    // Frames of a wheel step and a hover, then the frames after a click that selects every note and
+    // one that selects none: the notes are the same throughout.
+    crowd.paint();
+    crowd.paint();
+    auto& selection = crowd.bench.state.selection.notes;
+    const auto some = selection;
+    for (const auto& n : crowd.bench.sequence.copyNotes())
+        selection.insert (n.id);
+    crowd.paint();
+    selection.clear();
+    crowd.paint();
+    EXPECT_EQ (lanes.stemStarts.insertCount(), asked) << "a frame asked the starts of the notes again";
+
+    // What shows is what the starts say: one stem for each of the thirty unselected stacks, a dot
+    // and a line each; a selected note draws on its stack.
+    LaneWatcher none (crowd.image, crowd.bench.geometry().expressionLaneArea().toFloat());
+    crowd.paint (&none);
+    EXPECT_EQ (none.stamps, 30);
+    selection = some;
+    LaneWatcher selected (crowd.image, crowd.bench.geometry().expressionLaneArea().toFloat());
+    crowd.paint (&selected);
+    EXPECT_GT (selected.stamps, 30);
+}
+
+TEST (CrowdedVelocityStems, ACrowdsDotsLeaveJucesPixelsWithoutAnAllocationEach)
+{
+    // A zoomed-out take of every velocity, every third note unselected: dots of both looks, a
+    // couple of thousand of them.
+    constexpr int count = 3000;
+    LaneOnly crowd (count, 0.0005, [] (int i) { return 1 + (i * 37) % 127; });
+    auto& selection = crowd.bench.state.selection.notes;
+    const auto notes = crowd.bench.sequence.copyNotes();
+    for (std::size_t i = 0; i < notes.size(); i += 3)
+        selection.erase (notes[i].id);
+    const auto lane = crowd.bench.geometry().expressionLaneArea();
+
+    // JUCE's own image draws, through a renderer that is not its software one.
+    juce::Image juces (juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType());
+    LaneWatcher watcher (juces, lane.toFloat());
+    crowd.paint (&watcher);
+    ASSERT_GT (watcher.stamps, 1000) << "the crowd stamped few dots";
+    juces.clear (juces.getBounds());
+    LaneWatcher again (juces, lane.toFloat());
+    const auto allocationsOfJucesDraws = [&] {
+        const glimmerkey::testsupport::AllocationCounter counter;
+        crowd.paint (&again);
+        return counter.count();
+    }();
+
+    crowd.image.clear (crowd.image.getBounds());
+    crowd.paint();
+    crowd.image.clear (crowd.image.getBounds());
+    const glimmerkey::testsupport::AllocationCounter allocations;
+    crowd.paint();
+    // What is left are the labels' glyphs, a few per label cell.
+    EXPECT_LT (allocations.count() + watcher.stamps / 2, allocationsOfJucesDraws) << "each dot allocated as it was drawn";
+    int differing = 0;
+    for (int y = lane.getY(); y < lane.getBottom(); ++y)
+        for (int x = lane.getX(); x < lane.getRight(); ++x)
+            differing += crowd.image.getPixelAt (x, y) != juces.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0) << "the dots were blended to other pixels than JUCE's";
+}
