@@ -25,7 +25,11 @@ using NoteList = RollSessions::NoteList;
 struct GrooveSessionWork
 {
     GrooveSettings saved;       ///< the roll's groove at opening
-    NoteList baseNotes;         ///< the notes with that groove taken out: their straight positions
+    /** Parallel to the snapshot: each note's start, length and velocity with that groove taken
+        out (its straight position), in a note of no curves. The groove changes nothing else, so
+        the rest of each note is read from the snapshot: a second copy of a whole sketch's notes,
+        curves and all, held as long as the dialog is open, would double what opening it costs. */
+    NoteList straight;
     std::set<int> targetIds;    ///< the selection scope's notes
     bool selectionOnly = false;
 };
@@ -57,17 +61,37 @@ GrooveSettings sanitized (GrooveSettings g)
 
 namespace
 {
-NoteList groovedForSession (const GrooveSessionWork& work, const GrooveSettings& settings)
+/** The straight fields of each note (see GrooveSessionWork::straight). */
+NoteList straightFields (const NoteList& notes, const GrooveSettings& saved)
 {
-    auto notes = work.baseNotes;
-    engines::applyGrooveToNotes (notes, settings, false);
-    if (! work.selectionOnly)
-        return notes;
-    NoteList targets;
-    for (auto& n : notes)
-        if (work.targetIds.count (n.id) != 0)
-            targets.push_back (std::move (n));
-    return targets;
+    NoteList straight (notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+    {
+        straight[i].startBeat = notes[i].startBeat;
+        straight[i].lengthBeats = notes[i].lengthBeats;
+        straight[i].velocity = notes[i].velocity;
+    }
+    engines::applyGrooveToNotes (straight, saved, true);
+    return straight;
+}
+
+NoteList groovedForSession (const GrooveSessionWork& work, const NoteList& snapshot, const GrooveSettings& settings)
+{
+    auto grooved = work.straight;
+    engines::applyGrooveToNotes (grooved, settings, false);
+    NoteList notes;
+    notes.reserve (work.selectionOnly ? work.targetIds.size() : snapshot.size());
+    for (std::size_t i = 0; i < snapshot.size() && i < grooved.size(); ++i)
+    {
+        if (work.selectionOnly && work.targetIds.count (snapshot[i].id) == 0)
+            continue;
+        notes.push_back (snapshot[i]);
+        auto& n = notes.back();
+        n.startBeat = grooved[i].startBeat;
+        n.lengthBeats = grooved[i].lengthBeats;
+        n.velocity = grooved[i].velocity;
+    }
+    return notes;
 }
 } // namespace
 
@@ -101,8 +125,7 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
         // The roll's groove may have come from a file: the dialog and the un-grooving start from it
         // only within its ranges.
         work->saved = sanitized (c->state.groove.current);
-        work->baseNotes = snapshot;
-        engines::applyGrooveToNotes (work->baseNotes, work->saved, true);
+        work->straight = straightFields (snapshot, work->saved);
         c->model.syncNotes();
         const auto& selection = c->state.selection;
         for (const auto& n : c->model.notes())
@@ -130,7 +153,9 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
             grooveLink::setGroove (*c, settings);
     };
     groove.restoreBeforeEachPreview = [work] { return work->selectionOnly; };
-    groove.compute = [work] (const NoteList&, const GrooveSettings& settings) { return groovedForSession (*work, settings); };
+    groove.compute = [work] (const NoteList& snapshot, const GrooveSettings& settings) {
+        return groovedForSession (*work, snapshot, settings);
+    };
     // No notes: nothing to keep in a step, but the groove still goes on the grid, so what is
     // drawn next is born in it.
     groove.emptyApplyCancels = true;
