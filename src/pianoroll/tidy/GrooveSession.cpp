@@ -9,9 +9,11 @@
 #include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace glimmerkey::pianoroll::grooveSession
 {
@@ -21,15 +23,45 @@ using dialogs::GrooveDialog;
 using engines::GrooveSettings;
 using NoteList = RollSessions::NoteList;
 
+/** The fields of a note a groove moves. */
+struct GroovedFields
+{
+    double startBeat = 0.0, lengthBeats = 1.0;
+    int velocity = 100;
+};
+
+/** Runs the groove (or takes it out) over the fields, a block of them at a time through notes of
+    no curves: the engine works on notes, and a note per field would be a second list of a whole
+    sketch. */
+void grooveFields (std::vector<GroovedFields>& fields, const GrooveSettings& settings, bool remove)
+{
+    constexpr std::size_t block = 1024;
+    NoteList scratch;
+    for (std::size_t first = 0; first < fields.size(); first += block)
+    {
+        const auto count = std::min (block, fields.size() - first);
+        scratch.resize (count);
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            scratch[k].startBeat = fields[first + k].startBeat;
+            scratch[k].lengthBeats = fields[first + k].lengthBeats;
+            scratch[k].velocity = fields[first + k].velocity;
+        }
+        engines::applyGrooveToNotes (scratch, settings, remove);
+        for (std::size_t k = 0; k < count; ++k)
+            fields[first + k] = { scratch[k].startBeat, scratch[k].lengthBeats, scratch[k].velocity };
+    }
+}
+
 /** What one groove session works from. */
 struct GrooveSessionWork
 {
     GrooveSettings saved;       ///< the roll's groove at opening
     /** Parallel to the snapshot: each note's start, length and velocity with that groove taken
-        out (its straight position), in a note of no curves. The groove changes nothing else, so
-        the rest of each note is read from the snapshot: a second copy of a whole sketch's notes,
-        curves and all, held as long as the dialog is open, would double what opening it costs. */
-    NoteList straight;
+        out (its straight position). The groove changes nothing else, so the rest of each note is
+        read from the snapshot: a second copy of a whole sketch's notes, curves and all, held as
+        long as the dialog is open, would double what opening it costs. */
+    std::vector<GroovedFields> straight;
     std::set<int> targetIds;    ///< the selection scope's notes
     bool selectionOnly = false;
 };
@@ -62,23 +94,22 @@ GrooveSettings sanitized (GrooveSettings g)
 namespace
 {
 /** The straight fields of each note (see GrooveSessionWork::straight). */
-NoteList straightFields (const NoteList& notes, const GrooveSettings& saved)
+std::vector<GroovedFields> straightFields (const NoteList& notes, const GrooveSettings& saved)
 {
-    NoteList straight (notes.size());
-    for (std::size_t i = 0; i < notes.size(); ++i)
-    {
-        straight[i].startBeat = notes[i].startBeat;
-        straight[i].lengthBeats = notes[i].lengthBeats;
-        straight[i].velocity = notes[i].velocity;
-    }
-    engines::applyGrooveToNotes (straight, saved, true);
+    std::vector<GroovedFields> straight;
+    straight.reserve (notes.size());
+    for (const auto& n : notes)
+        straight.push_back ({ n.startBeat, n.lengthBeats, n.velocity });
+    if (saved.isActive())
+        grooveFields (straight, saved, true);
     return straight;
 }
 
 NoteList groovedForSession (const GrooveSessionWork& work, const NoteList& snapshot, const GrooveSettings& settings)
 {
     auto grooved = work.straight;
-    engines::applyGrooveToNotes (grooved, settings, false);
+    if (settings.isActive())
+        grooveFields (grooved, settings, false);
     NoteList notes;
     notes.reserve (work.selectionOnly ? work.targetIds.size() : snapshot.size());
     for (std::size_t i = 0; i < snapshot.size() && i < grooved.size(); ++i)
