@@ -25,7 +25,9 @@ namespace
 /** The notes as they were at opening and the ids of the notes the shown join created. */
 struct JoinPreview
 {
-    std::vector<model::NoteData> originals;
+    /** The session's snapshot itself, shared: a list of the preview's own beside it would hold
+        every selected note twice while the panel is open. */
+    std::shared_ptr<const std::vector<model::NoteData>> originals = std::make_shared<const std::vector<model::NoteData>>();
     std::set<int> previewIds;
     bool active = false;
 };
@@ -55,7 +57,7 @@ std::vector<int> idsOf (const std::vector<model::NoteData>& notes)
     its own. */
 std::vector<int> joinOriginals (const RollContext& context, model::NoteSequence& sequence, const JoinPreview& preview)
 {
-    auto notes = preview.originals;
+    auto notes = *preview.originals;
     join::sortForJoin (notes);
     const auto result = join::joinInto (sequence, notes, settingsOf (context));
     join::selectJoined (context.state.selection, result);
@@ -69,29 +71,29 @@ void revertPreview (const RollContext& context, model::NoteSequence& sequence, J
     if (! preview.active)
         return;
     std::set<int> originalIds;
-    for (const auto& n : preview.originals)
+    for (const auto& n : *preview.originals)
         originalIds.insert (n.id);
     std::vector<model::NoteData> list;
     for (auto& n : sequence.copyNotes())
         if (preview.previewIds.count (n.id) == 0 && originalIds.count (n.id) == 0)
             list.push_back (std::move (n));
-    list.insert (list.end(), preview.originals.begin(), preview.originals.end());
+    list.insert (list.end(), preview.originals->begin(), preview.originals->end());
     sequence.replaceAllNotes (std::move (list));
     preview.previewIds.clear();
-    join::selectJoined (context.state.selection, idsOf (preview.originals));
+    join::selectJoined (context.state.selection, idsOf (*preview.originals));
 }
 
 /** Shows the join of the notes of the opening (which must be back in the sequence): no undo step. */
 void showPreview (const RollContext& context, model::NoteSequence& sequence, JoinPreview& preview)
 {
-    if (! preview.active || preview.originals.size() < 2)
+    if (! preview.active || preview.originals->size() < 2)
         return;
     std::vector<int> result;
     {
         model::NoteSequence::BatchScope batch (sequence);
         result = joinOriginals (context, sequence, preview);
     }
-    const auto originals = idsOf (preview.originals);
+    const auto originals = idsOf (*preview.originals);
     for (int id : result)
         if (std::find (originals.begin(), originals.end(), id) == originals.end())
             preview.previewIds.insert (id);
@@ -127,10 +129,10 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
     joinKind.name = kind;
     joinKind.needsNotes = false;
     // An open panel is cancelled first (its join taken back), so the snapshot is taken after it.
-    joinKind.takeSnapshot = [c, preview] {
-        preview->originals = noteEditSessions::selectedNotes (*c);
-        preview->active = preview->originals.size() >= 2;
-        return preview->originals;
+    joinKind.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
+    joinKind.opened = [all = &sessions, preview] (const std::vector<model::NoteData>& snapshot) {
+        preview->originals = all->shareSnapshot (kind, snapshot);
+        preview->active = preview->originals->size() >= 2;
     };
     joinKind.side = [c, target, preview] {
         RollSessions::SideChanges side;

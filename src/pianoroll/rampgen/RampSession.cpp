@@ -21,6 +21,7 @@
 #include "prefs/Preferences.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace glimmerkey::pianoroll::rampSession
 {
@@ -45,9 +46,18 @@ NoteList ramped (const NoteList& notes, const RampRun& run)
         const auto& n = notes[i];
         const double factor = run.randomDepth ? rampedNote::randomDepthFactor (run.seed ? (std::uint32_t) i : (std::uint32_t) n.id, run.seed)
                                               : 1.0;
-        auto points = n.pitchPoints;
-        std::stable_sort (points.begin(), points.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
-        const auto result = rampedNote::build (points, n.startBeat, n.lengthBeats, run.ramp, run.extend, factor);
+        // A curve comes in time order nearly always: it is read where it is, and only one out of
+        // order is sorted in a copy (each step over a whole big selection copied every curve).
+        const auto byTime = [] (const auto& a, const auto& b) { return a.time < b.time; };
+        const auto* points = &n.pitchPoints;
+        std::vector<model::PitchPoint> sorted;
+        if (! std::is_sorted (n.pitchPoints.begin(), n.pitchPoints.end(), byTime))
+        {
+            sorted = n.pitchPoints;
+            std::stable_sort (sorted.begin(), sorted.end(), byTime);
+            points = &sorted;
+        }
+        const auto result = rampedNote::build (*points, n.startBeat, n.lengthBeats, run.ramp, run.extend, factor);
         if (! result.changed)
             continue;
         auto copy = n;

@@ -12,15 +12,21 @@
 
 namespace glimmerkey::pianoroll
 {
-std::vector<PlacedNote> placedNotes (const model::NoteSequence& sequence, const std::set<int>& ids)
+std::vector<PlacedNote> placedNotes (model::NoteSequence& sequence, const std::set<int>& ids)
 {
     std::vector<PlacedNote> out;
+    const auto cells = sequence.shareNoteCells();
+    if (cells == nullptr)
+        return out;
+    out.reserve (std::min (ids.size(), cells->size()));
     int previous = -1;
-    for (const auto& n : sequence.copyNotes())
+    for (const auto& cell : *cells)
     {
-        if (ids.count (n.id) != 0)
-            out.push_back ({ n, previous });
-        previous = n.id;
+        if (cell == nullptr)
+            continue;
+        if (ids.count (cell->id) != 0)
+            out.emplace_back (cell, previous);
+        previous = cell->id;
     }
     return out;
 }
@@ -50,10 +56,10 @@ void putBack (model::NoteSequence& sequence, const std::vector<PlacedNote>& note
         std::vector<const model::NoteData*> incoming;
         for (const auto& placed : notes)
         {
-            if (! placeOf.emplace (placed.note.id, kept + incoming.size()).second)
+            if (! placeOf.emplace (placed.note->id, kept + incoming.size()).second)
                 continue;
             const std::size_t node = kept + incoming.size();
-            incoming.push_back (&placed.note);
+            incoming.push_back (placed.note.get());
             next.push_back (endOfChain);
             std::size_t after = endOfChain;
             if (placed.previousId >= 0)
@@ -97,7 +103,7 @@ void putBack (model::NoteSequence& sequence, const std::vector<PlacedNote>& note
 
 namespace glimmerkey::pianoroll
 {
-void NoteReplacement::takeSources (const model::NoteSequence& sequence, const std::set<int>& ids)
+void NoteReplacement::takeSources (model::NoteSequence& sequence, const std::set<int>& ids)
 {
     sourceIds = ids;
     sources = placedNotes (sequence, ids);

@@ -2,7 +2,9 @@
 
 #include "model/NoteData.h"
 
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::model
@@ -13,15 +15,21 @@ class NoteSequence;
 namespace glimmerkey::pianoroll
 {
 /** Notes taken out of a sequence with the place they held, so they can go back exactly: each
-    remembers the id of the note just before it. */
+    remembers the id of the note just before it. The note is held in the sequence's own immutable
+    cell, shared rather than copied: a session over a whole big selection would otherwise copy
+    every note, curves and all, once more when it opens and at each preview. */
 struct PlacedNote
 {
-    model::NoteData note;
-    int previousId = -1; ///< -1: the first note of the list
+    PlacedNote (model::NoteData copy, int previous) : note (std::make_shared<const model::NoteData> (std::move (copy))), previousId (previous) {}
+    PlacedNote (std::shared_ptr<const model::NoteData> cell, int previous) : note (std::move (cell)), previousId (previous) {}
+
+    std::shared_ptr<const model::NoteData> note; ///< never null
+    int previousId = -1;                          ///< -1: the first note of the list
 };
 
-/** The notes of these ids as they are now, in list order, each with its place. */
-std::vector<PlacedNote> placedNotes (const model::NoteSequence& sequence, const std::set<int>& ids);
+/** The notes of these ids as they are now, in list order, each with its place: read from the
+    sequence's cells, copying none. */
+std::vector<PlacedNote> placedNotes (model::NoteSequence& sequence, const std::set<int>& ids);
 
 /** Puts the notes back with their ids, each after the note it followed (at the end when that one
     is gone); notes whose id is already there are left alone. One publish. */
@@ -38,7 +46,7 @@ struct NoteReplacement
     bool swapped = false;       ///< the sources are out and the made notes in
 
     /** Takes the sources (the notes with these ids, as they are now). */
-    void takeSources (const model::NoteSequence& sequence, const std::set<int>& ids);
+    void takeSources (model::NoteSequence& sequence, const std::set<int>& ids);
     /** Shows new notes in place of the sources (or of the notes shown before): one publish. */
     void show (model::NoteSequence& sequence, const std::vector<model::NoteData>& notes);
     /** The made notes out and the sources back, exactly. */

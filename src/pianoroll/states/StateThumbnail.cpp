@@ -21,9 +21,9 @@ double thumbnailCurveAt (const model::NoteData& n, double t) noexcept
             return model::evaluatePitchCurve (lfo.generatedPoints, t);
     return n.pitchPoints.empty() ? 0.0 : model::evaluatePitchCurve (n.pitchPoints, t);
 }
-} // namespace
 
-double thumbnailLength (const std::vector<model::NoteData>& notes) noexcept
+template <typename Notes>
+double lengthOf (const Notes& notes) noexcept
 {
     double end = 0.0;
     for (const auto& n : notes)
@@ -31,7 +31,8 @@ double thumbnailLength (const std::vector<model::NoteData>& notes) noexcept
     return end;
 }
 
-void renderStateThumbnail (juce::Image& image, const std::vector<model::NoteData>& notes, double lengthBeats, juce::Colour colour)
+template <typename Notes>
+void render (juce::Image& image, const Notes& notes, double lengthBeats, juce::Colour colour)
 {
     if (! image.isValid())
         return;
@@ -88,5 +89,26 @@ void renderStateThumbnail (juce::Image& image, const std::vector<model::NoteData
         gfx.setColour (colour.withAlpha ((juce::uint8) 0xf2));
         gfx.strokePath (line, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
+}
+} // namespace
+
+double thumbnailLength (const std::vector<model::NoteData>& notes) noexcept
+{
+    return lengthOf (notes);
+}
+
+double thumbnailLength (const RollNotes& notes) noexcept
+{
+    return lengthOf (notes);
+}
+
+void renderStateThumbnail (juce::Image& image, const std::vector<model::NoteData>& notes, double lengthBeats, juce::Colour colour)
+{
+    render (image, notes, lengthBeats, colour);
+}
+
+void renderStateThumbnail (juce::Image& image, const RollNotes& notes, double lengthBeats, juce::Colour colour)
+{
+    render (image, notes, lengthBeats, colour);
 }
 } // namespace glimmerkey::pianoroll

@@ -30,7 +30,8 @@ juce::Colour scaledRgb (juce::Colour c, float k)
                                    (juce::uint8) juce::jlimit (0, 255, (int) (c.getBlue() * k)), c.getAlpha());
 }
 
-juce::Image thumbnailImage (juce::Rectangle<float> cell, const std::vector<model::NoteData>& notes, juce::Colour colour)
+template <typename Notes>
+juce::Image thumbnailImage (juce::Rectangle<float> cell, const Notes& notes, juce::Colour colour)
 {
     juce::Image image (juce::Image::ARGB, juce::jmax (1, (int) cell.getWidth()), juce::jmax (1, (int) cell.getHeight()), true);
     renderStateThumbnail (image, notes, thumbnailLength (notes), colour);
@@ -209,7 +210,7 @@ juce::Rectangle<int> drawStatesPanel (const RollPaintContext& c, StatesPanelStat
             {
                 if (panel.currentThumbnailVersion != c.notesVersion || panel.currentThumbnailWidth != cellWidth)
                 {
-                    panel.currentThumbnail = thumbnailImage (cell, c.notes.toVector(), accent);
+                    panel.currentThumbnail = thumbnailImage (cell, c.notes, accent);
                     panel.currentThumbnailVersion = c.notesVersion;
                     panel.currentThumbnailWidth = cellWidth;
                 }

@@ -9,9 +9,11 @@
 #include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace glimmerkey::pianoroll::grooveSession
 {
@@ -21,11 +23,45 @@ using dialogs::GrooveDialog;
 using engines::GrooveSettings;
 using NoteList = RollSessions::NoteList;
 
+/** The fields of a note a groove moves. */
+struct GroovedFields
+{
+    double startBeat = 0.0, lengthBeats = 1.0;
+    int velocity = 100;
+};
+
+/** Runs the groove (or takes it out) over the fields, a block of them at a time through notes of
+    no curves: the engine works on notes, and a note per field would be a second list of a whole
+    sketch. */
+void grooveFields (std::vector<GroovedFields>& fields, const GrooveSettings& settings, bool remove)
+{
+    constexpr std::size_t block = 1024;
+    NoteList scratch;
+    for (std::size_t first = 0; first < fields.size(); first += block)
+    {
+        const auto count = std::min (block, fields.size() - first);
+        scratch.resize (count);
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            scratch[k].startBeat = fields[first + k].startBeat;
+            scratch[k].lengthBeats = fields[first + k].lengthBeats;
+            scratch[k].velocity = fields[first + k].velocity;
+        }
+        engines::applyGrooveToNotes (scratch, settings, remove);
+        for (std::size_t k = 0; k < count; ++k)
+            fields[first + k] = { scratch[k].startBeat, scratch[k].lengthBeats, scratch[k].velocity };
+    }
+}
+
 /** What one groove session works from. */
 struct GrooveSessionWork
 {
     GrooveSettings saved;       ///< the roll's groove at opening
-    NoteList baseNotes;         ///< the notes with that groove taken out: their straight positions
+    /** Parallel to the snapshot: each note's start, length and velocity with that groove taken
+        out (its straight position). The groove changes nothing else, so the rest of each note is
+        read from the snapshot: a second copy of a whole sketch's notes, curves and all, held as
+        long as the dialog is open, would double what opening it costs. */
+    std::vector<GroovedFields> straight;
     std::set<int> targetIds;    ///< the selection scope's notes
     bool selectionOnly = false;
 };
@@ -57,17 +93,36 @@ GrooveSettings sanitized (GrooveSettings g)
 
 namespace
 {
-NoteList groovedForSession (const GrooveSessionWork& work, const GrooveSettings& settings)
+/** The straight fields of each note (see GrooveSessionWork::straight). */
+std::vector<GroovedFields> straightFields (const NoteList& notes, const GrooveSettings& saved)
 {
-    auto notes = work.baseNotes;
-    engines::applyGrooveToNotes (notes, settings, false);
-    if (! work.selectionOnly)
-        return notes;
-    NoteList targets;
-    for (auto& n : notes)
-        if (work.targetIds.count (n.id) != 0)
-            targets.push_back (std::move (n));
-    return targets;
+    std::vector<GroovedFields> straight;
+    straight.reserve (notes.size());
+    for (const auto& n : notes)
+        straight.push_back ({ n.startBeat, n.lengthBeats, n.velocity });
+    if (saved.isActive())
+        grooveFields (straight, saved, true);
+    return straight;
+}
+
+NoteList groovedForSession (const GrooveSessionWork& work, const NoteList& snapshot, const GrooveSettings& settings)
+{
+    auto grooved = work.straight;
+    if (settings.isActive())
+        grooveFields (grooved, settings, false);
+    NoteList notes;
+    notes.reserve (work.selectionOnly ? work.targetIds.size() : snapshot.size());
+    for (std::size_t i = 0; i < snapshot.size() && i < grooved.size(); ++i)
+    {
+        if (work.selectionOnly && work.targetIds.count (snapshot[i].id) == 0)
+            continue;
+        notes.push_back (snapshot[i]);
+        auto& n = notes.back();
+        n.startBeat = grooved[i].startBeat;
+        n.lengthBeats = grooved[i].lengthBeats;
+        n.velocity = grooved[i].velocity;
+    }
+    return notes;
 }
 } // namespace
 
@@ -101,8 +156,7 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
         // The roll's groove may have come from a file: the dialog and the un-grooving start from it
         // only within its ranges.
         work->saved = sanitized (c->state.groove.current);
-        work->baseNotes = snapshot;
-        engines::applyGrooveToNotes (work->baseNotes, work->saved, true);
+        work->straight = straightFields (snapshot, work->saved);
         c->model.syncNotes();
         const auto& selection = c->state.selection;
         for (const auto& n : c->model.notes())
@@ -130,7 +184,9 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
             grooveLink::setGroove (*c, settings);
     };
     groove.restoreBeforeEachPreview = [work] { return work->selectionOnly; };
-    groove.compute = [work] (const NoteList&, const GrooveSettings& settings) { return groovedForSession (*work, settings); };
+    groove.compute = [work] (const NoteList& snapshot, const GrooveSettings& settings) {
+        return groovedForSession (*work, snapshot, settings);
+    };
     // No notes: nothing to keep in a step, but the groove still goes on the grid, so what is
     // drawn next is born in it.
     groove.emptyApplyCancels = true;

@@ -64,21 +64,26 @@ dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
     }
     auto* sequence = context.model.model();
     // The primary note (the one the user last picked), else the lowest selected one. A primary
-    // whose note has gone gives way to the selection.
+    // whose note has gone gives way to the selection. Looked up in the roll's copy, brought up to
+    // date, whose index of ids is there already: the sequence's own look-up by id builds an index
+    // of every note of the sketch after each edit, for the one note the dialog opens on.
+    context.model.syncNotes();
     const auto& selection = context.state.selection;
+    const auto isNote = [&context] (int id) { return id >= 0 && context.model.notes().findById (id) != nullptr; };
     int noteId = selection.primaryId;
-    if (sequence == nullptr || noteId < 0 || ! sequence->findNote (noteId))
+    if (sequence == nullptr || ! isNote (noteId))
         noteId = ! selection.notes.empty() ? *selection.notes.begin() : -1;
-    if (sequence == nullptr || noteId < 0 || ! sequence->findNote (noteId))
+    if (sequence == nullptr || ! isNote (noteId))
         return nullptr;
 
     const auto* c = &context;
 
     DialogSessionKind<dialogs::UnisonDialog, UnisonChoice> unison;
     unison.name = kind;
-    unison.takeSnapshot = [sequence, noteId] {
+    unison.takeSnapshot = [c, noteId] {
+        c->model.syncNotes();
         NoteList notes;
-        if (auto n = sequence->findNote (noteId))
+        if (const auto* n = c->model.notes().findById (noteId))
             notes.push_back (*n);
         return notes;
     };

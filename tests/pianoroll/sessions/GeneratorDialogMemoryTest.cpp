@@ -4,10 +4,12 @@
 // notes it writes, not a list of them beside the sketch. Cancel still puts every note back.
 #include "dialogs/ramp/RampDialog.h"
 #include "dialogs/strum/StrumDialog.h"
+#include "dialogs/tidy/GrooveDialog.h"
 #include "dialogs/tidy/QuantizeDialog.h"
 #include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/strumgen/StrumSession.h"
+#include "pianoroll/tidy/GrooveSession.h"
 #include "pianoroll/tidy/QuantizeSession.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
@@ -124,5 +126,9 @@ INSTANTIATE_TEST_SUITE_P (
                            2.5 },
         DialogMemoryCase { "Strum", 0.0, [] (auto& s, const auto& c) -> juce::Component* { return pianoroll::strumSession::open (s, c); },
                            // One note at each start: there is no chord to strum, and nothing changes.
-                           [] (juce::Component& d) { dynamic_cast<dialogs::StrumDialog&> (d).onChange(); }, 1.5, false }),
+                           [] (juce::Component& d) { dynamic_cast<dialogs::StrumDialog&> (d).onChange(); }, 1.5, false },
+        // The groove works over every note of the sketch: beside its snapshot it keeps only each
+        // note's straight place (a straight grid here, so its preview changes nothing).
+        DialogMemoryCase { "Groove", 0.0, [] (auto& s, const auto& c) -> juce::Component* { return pianoroll::grooveSession::open (s, c); },
+                           {}, 1.5, false }),
     [] (const ::testing::TestParamInfo<DialogMemoryCase>& info) { return std::string (info.param.name); });

@@ -13,6 +13,7 @@
 #include "pianoroll/support/RollBench.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorSettings.h"
+#include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 
@@ -350,4 +351,46 @@ TEST (StatesPanel, ASwitchThatPlaybackMadeIsShownAtTheNextTick)
     EXPECT_EQ (bench.sequence().currentStateId(), a) << "the roll made the switch playback landed, while still playing";
     EXPECT_EQ (pitchesOf (bench), std::vector<int> ({ 60 }));
     bench.state().transport.playing.store (false);
+}
+
+// The current state's picture is drawn again after each edit while the panel is open: it was
+// drawn from a copy of every note of the sketch, curves and all, made for each picture (a whole
+// big sketch's worth of memory in one block, after every edit). It reads the roll's notes where
+// they are now.
+TEST (StatesPanel, TheCurrentStatesPictureAfterAnEditIsDrawnWithoutACopyOfTheNotes)
+{
+    RollBench bench (statesBench());
+    constexpr int count = 3000;
+    glimmerkey::model::NoteSequence::NoteList notes;
+    for (int i = 0; i < count; ++i)
+    {
+        glimmerkey::model::NoteData n;
+        n.noteNumber = 40 + i % 40;
+        n.startBeat = i * 0.25;
+        n.lengthBeats = 0.25;
+        notes.push_back (n);
+    }
+    bench.sequence().replaceAllNotesWithNewIds (std::move (notes));
+    bench.tick();
+    openStates (bench);
+    click (bench, targetOf (bench, "statesLog"));
+    bench.tick();
+    const auto box = bench.roll().surface().layout().statesPanel;
+    ASSERT_FALSE (box.isEmpty());
+    bench.render (box);
+
+    bench.addNote (90, 1.0, 1.0);
+    bench.tick();
+    const auto drawnFor = panelOf (bench).currentThumbnailVersion;
+    std::size_t largest = 0;
+    juce::Image picture;
+    {
+        const glimmerkey::testsupport::LargestAllocation watched;
+        picture = bench.render (box);
+        largest = watched.bytes();
+    }
+    EXPECT_NE (panelOf (bench).currentThumbnailVersion, drawnFor) << "the edit's picture was drawn";
+    EXPECT_TRUE (panelOf (bench).currentThumbnail.isValid());
+    EXPECT_LT (largest, count * sizeof (glimmerkey::model::NoteData) / 4) << "the largest block the paint took";
+    glimmerkey::test::writeReviewPicture (picture, "states-panel-current-picture-after-an-edit.png");
 }

@@ -1,0 +1,108 @@
+// Opening an edit dialog over a big bent sketch, every note selected (the unison dialog over one
+// of its notes): the session takes its notes, the dialog is built and its first preview runs.
+// What a dialog copies of the selection at opening shows here, and Cancel after each run
+// (untimed) puts the sketch back for the next.
+#include "dialogs/arp/ArpDialog.h"
+#include "dialogs/tidy/GrooveDialog.h"
+#include "dialogs/tidy/QuantizeDialog.h"
+#include "dialogs/unison/UnisonDialog.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/arpgen/ArpeggioSession.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/tidy/GrooveSession.h"
+#include "pianoroll/tidy/QuantizeSession.h"
+#include "pianoroll/unisongen/UnisonSession.h"
+#include "support/BentSketch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+using namespace glimmerkey;
+
+namespace
+{
+/** `count` bent notes played a little off the grid, every one selected (or the first alone). */
+struct SelectedBentSketch
+{
+    model::NoteSequence sequence;
+    std::unique_ptr<PianoRollEditor> roll;
+
+    SelectedBentSketch (int count, bool firstAlone)
+    {
+        model::NoteSequence::NoteList notes;
+        notes.reserve ((std::size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            notes.push_back (benchsupport::bentNote (i));
+            notes.back().startBeat += 0.03;
+        }
+        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        roll = std::make_unique<PianoRollEditor> (&sequence);
+        roll->setBounds (0, 0, 1920, 1080);
+        auto& selection = roll->state.selection;
+        for (const auto& n : sequence.copyNotes())
+        {
+            selection.notes.insert (n.id);
+            if (firstAlone)
+                break;
+        }
+        selection.primaryId = *selection.notes.begin();
+    }
+};
+
+/** Times `open` (which returns the dialog's Cancel, or nothing when no dialog opened). */
+void timeOpening (benchmark::State& state, bool firstAlone,
+                  const std::function<std::function<void()> (pianoroll::RollSessions&, const pianoroll::RollContext&)>& open)
+{
+    SelectedBentSketch sketch ((int) state.range (0), firstAlone);
+    for (auto _ : state)
+    {
+        auto cancel = open (sketch.roll->editSessions(), sketch.roll->context());
+        state.PauseTiming();
+        if (cancel == nullptr)
+        {
+            state.SkipWithError ("no dialog");
+            return;
+        }
+        cancel();
+        sketch.sequence.releaseRetiredNotes();
+        state.ResumeTiming();
+    }
+}
+
+template <typename Dialog>
+std::function<void()> cancelOf (Dialog* dialog)
+{
+    if (dialog == nullptr || dialog->onCancel == nullptr)
+        return {};
+    return [dialog] { dialog->onCancel(); };
+}
+
+void BM_QuantizeDialogOpen (benchmark::State& state)
+{
+    timeOpening (state, false, [] (auto& sessions, const auto& context) { return cancelOf (pianoroll::quantizeSession::open (sessions, context)); });
+}
+BENCHMARK (BM_QuantizeDialogOpen)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
+
+void BM_GrooveDialogOpen (benchmark::State& state)
+{
+    timeOpening (state, false, [] (auto& sessions, const auto& context) { return cancelOf (pianoroll::grooveSession::open (sessions, context)); });
+}
+BENCHMARK (BM_GrooveDialogOpen)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
+
+void BM_ArpeggioDialogOpenOverABigSketch (benchmark::State& state)
+{
+    timeOpening (state, false, [] (auto& sessions, const auto& context) { return cancelOf (pianoroll::arpeggioSession::open (sessions, context)); });
+}
+BENCHMARK (BM_ArpeggioDialogOpenOverABigSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
+
+/** One note of a big sketch: the dialog's work is that note's, whatever the sketch's size. */
+void BM_UnisonDialogOpenOnOneNote (benchmark::State& state)
+{
+    timeOpening (state, true, [] (auto& sessions, const auto& context) { return cancelOf (pianoroll::unisonSession::open (sessions, context)); });
+}
+BENCHMARK (BM_UnisonDialogOpenOnOneNote)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
+} // namespace
