@@ -8,6 +8,8 @@
 //     arenas and the mapped blocks) above the heap before the window opened, per note.
 //   openRssMB, editedRssMB, undoneRssMB / ...VmSizeMB: the process's resident and mapped size
 //     then (the 200,000-note run's figures stand for the app's; the kept sketch's bytes are in).
+//   copiedBytesPerNote: the heap in use after the undo, Ctrl+A and Ctrl+C over every note (the
+//     roll's clipboard then holds the whole sketch) and the rest, per note.
 //   savedBytesPerNote: the saved state's size, per note, for scale.
 //   editPeakBytesPerNote: the most bytes operator new held at once during Ctrl+A and Shift+Up
 //     above those before, per note.
@@ -131,6 +133,11 @@ void sketchMemoryPerBentNote (benchmark::State& state)
         state.counters["undoneBytesPerNote"] = (sketchMemoryHeapInUse() - before) / notes;
         state.counters["undoneRssMB"] = glimmerkey::testsupport::processStatusMb ("VmRSS");
         state.counters["undoneVmSizeMB"] = glimmerkey::testsupport::processStatusMb ("VmSize");
+
+        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
+        bench.input().pressKey (juce::KeyPress ('c', juce::ModifierKeys::ctrlModifier, 0), &roll);
+        sketchMemorySettle (bench);
+        state.counters["copiedBytesPerNote"] = (sketchMemoryHeapInUse() - before) / notes;
         state.counters["savedBytesPerNote"] = savedBytes / notes;
     }
 }

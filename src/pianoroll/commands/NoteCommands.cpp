@@ -136,13 +136,8 @@ void pasteNotes (const RollContext& context)
     std::vector<int> added;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         const model::NoteSequence::BatchScope batch (sequence);
-        for (const auto& source : board)
-        {
-            auto copy = source;
-            copy.startBeat = source.startBeat + at;
-            copy.groupId = 0;
-            added.push_back (sequence.addNote (std::move (copy)));
-        }
+        for (std::size_t i = 0; i < board.size(); ++i)
+            added.push_back (sequence.addNote (board.pasteCopy (i, at)));
         return true;
     });
     context.state.selection.clear();
@@ -412,20 +407,10 @@ void copyToClipboard (const RollContext& context, const std::vector<int>& ids, s
 {
     auto& board = context.registries.folderStates.get<RollKeysState>().clipboard;
     board.clear();
-    const auto wanted = setOf (ids);
-    for (const auto& n : context.model.notes())
-        if (wanted.contains (n.id))
-            board.push_back (n);
-    double origin = std::numeric_limits<double>::max();
-    for (const auto& n : board)
-        origin = std::min (origin, n.startBeat);
-    if (reference.has_value())
-        origin = *reference;
-    for (auto& n : board)
-        n.startBeat -= origin;
+    board.fill (context.model.notes(), std::set<int> (ids.begin(), ids.end()), reference);
 }
 
-const std::vector<model::NoteData>& clipboard (const RollContext& context)
+const NoteClipboard& clipboard (const RollContext& context)
 {
     return context.registries.folderStates.get<RollKeysState>().clipboard;
 }

@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/NoteIdSet.h"
+#include "pianoroll/keys/NoteClipboard.h"
 
 #include <optional>
 #include <vector>
@@ -24,7 +25,7 @@ void run (const RollContext& context, const NoteMenuContext& menuContext, int ch
 void copyToClipboard (const RollContext& context, const std::vector<int>& ids, std::optional<double> reference);
 
 /** The roll's note clipboard (shared with the copy and paste keys). */
-const std::vector<model::NoteData>& clipboard (const RollContext& context);
+const NoteClipboard& clipboard (const RollContext& context);
 /** The start of the ruler's time range when one is drawn. */
 std::optional<double> rulerRange (const RollContext& context);
 /** Notes lying exactly on another of the same sounding pitch: both the extra copies and those

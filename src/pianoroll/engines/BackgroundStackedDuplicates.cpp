@@ -36,11 +36,16 @@ struct BackgroundStackedDuplicates::Search
     {
         try
         {
-            RollNotes notes;
-            notes.assign (cells, RollNotes::Helpers::none);
-            StackSearchWork whole (StackSearchWork::unlimited, progress);
-            finder->refresh (notes, version, *selection, primaryId, fromBeat, toBeat, whole);
-            found = true;
+            // A search cancelled while it waited for a thread (each step of a drag over a whole
+            // big selection asks anew) is not started only to stop at its first check.
+            if (progress == nullptr || ! progress->isCancelled())
+            {
+                RollNotes notes;
+                notes.assign (cells, RollNotes::Helpers::none);
+                StackSearchWork whole (StackSearchWork::unlimited, progress);
+                finder->refresh (notes, version, *selection, primaryId, fromBeat, toBeat, whole);
+                found = true;
+            }
         }
         catch (const StackSearchStopped&)
         {
@@ -50,6 +55,14 @@ struct BackgroundStackedDuplicates::Search
             // Out of memory on the job's thread the marks are left out; an exception leaving
             // the job would end the app.
         }
+        // Until its completion comes round on the message thread, a search held the version of
+        // the notes it was asked over (after a step over every note, a whole copy of them that
+        // nothing else may hold any more) and, when it did not find, a finder filed over them: a
+        // drag's cancelled searches held one such copy each. The answer needs the finder alone.
+        cells.reset();
+        selection.reset();
+        if (! found)
+            finder.reset();
     }
 };
 

@@ -133,17 +133,13 @@ bool deselectAll (const RollContext& context)
 bool copyNotes (const RollContext& context)
 {
     auto& clipboard = keysState (context).clipboard;
-    clipboard = selectedNotes (context);
-    if (clipboard.empty())
-        return true;
-    double origin = std::numeric_limits<double>::max();
-    for (const auto& n : clipboard)
-        origin = std::min (origin, n.startBeat);
+    clipboard.clear();
+    context.model.syncNotes();
     // With a loop range on, the copy keeps each note's distance to the loop start.
+    std::optional<double> origin;
     if (const auto loop = activeLoopRange (context))
         origin = loop->first;
-    for (auto& n : clipboard)
-        n.startBeat -= origin;
+    clipboard.fill (context.model.notes(), context.state.selection.notes.asSet(), origin);
     return true;
 }
 
@@ -210,8 +206,8 @@ bool pasteNotes (const RollContext& context, bool linked)
     // A copy measured from a loop start after some of its notes holds negative starts: the paste
     // moves later as far as needed so that no note lands before the song start.
     double earliest = std::numeric_limits<double>::max();
-    for (const auto& n : clipboard)
-        earliest = std::min (earliest, n.startBeat);
+    for (std::size_t i = 0; i < clipboard.size(); ++i)
+        earliest = std::min (earliest, clipboard.startFromOrigin (i));
     const double at = std::max (pastePosition (context), -earliest);
     if (! noteLimit::allows (context, noteLimit::notesAfter (context, 0, clipboard.size())))
         return true;
@@ -223,12 +219,10 @@ bool pasteNotes (const RollContext& context, bool linked)
         // A paste under way already adds these copies; the status line shows how far.
         if (addedCopiesJob::isRunning (context))
             return true;
-        std::vector<model::NoteData> copies (clipboard);
-        for (auto& copy : copies)
-        {
-            copy.startBeat += at;
-            copy.groupId = 0;
-        }
+        std::vector<model::NoteData> copies;
+        copies.reserve (clipboard.size());
+        for (std::size_t i = 0; i < clipboard.size(); ++i)
+            copies.push_back (clipboard.pasteCopy (i, at));
         const auto* c = &context;
         addedCopiesJob::start (context, "Pasting notes" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), "Paste", std::move (copies),
                                [c] (const std::vector<int>& added) { selectNew (*c, added); });
@@ -239,15 +233,14 @@ bool pasteNotes (const RollContext& context, bool linked)
     // The step's transaction holds every publish until it ends, and puts the sketch back when a
     // copy finds no memory half-way: no batch of its own, which that exception would leave open.
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        for (const auto& source : clipboard)
+        for (std::size_t i = 0; i < clipboard.size(); ++i)
         {
-            auto copy = source;
-            copy.startBeat = source.startBeat + at;
-            copy.groupId = 0;
+            auto copy = clipboard.pasteCopy (i, at);
             // A linked copy joins its source's group (the source gets one when it has none); a
             // source deleted since the copy leaves the copy on its own.
+            const int sourceId = clipboard.source (i).id;
             if (linked)
-                copy.groupId = sequence.findNote (source.id).has_value() ? sequence.ensureGroupId (source.id) : 0;
+                copy.groupId = sequence.findNote (sourceId).has_value() ? sequence.ensureGroupId (sourceId) : 0;
             added.push_back (sequence.addNote (std::move (copy)));
         }
         tuningactions::tuneSnapNotes (context, sequence, { added.begin(), added.end() });

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/NoteData.h"
 #include "pianoroll/commands/NoteEraser.h"
+#include "pianoroll/keys/NoteClipboard.h"
 
 #include <cstdint>
 #include <set>
@@ -13,8 +13,8 @@ namespace glimmerkey::pianoroll
 /** What the keys folder keeps for the roll's lifetime (fetched through the folder states). */
 struct RollKeysState
 {
-    /** Copied notes, starts relative to the copy origin; never shared with the system clipboard. */
-    std::vector<model::NoteData> clipboard;
+    /** Copied notes (Ctrl+C, the note menus' Copy). */
+    NoteClipboard clipboard;
 
     /** The notes the last chord step made or moved, and when: a step within 1.5 s on the same
         notes moves them on instead of copying again. */

@@ -292,8 +292,9 @@ TEST (MultiNoteMenuItems, CopyAndCutCountFromTheRulersRangeWhenOneIsDrawn)
         ASSERT_NE (item, nullptr);
         item->action();
         std::vector<double> starts;
-        for (const auto& n : pr::notecommands::clipboard (m.bench.roll().context()))
-            starts.push_back (n.startBeat);
+        const auto& board = pr::notecommands::clipboard (m.bench.roll().context());
+        for (std::size_t i = 0; i < board.size(); ++i)
+            starts.push_back (board.startFromOrigin (i));
         std::sort (starts.begin(), starts.end());
         EXPECT_EQ (starts, c.starts);
         EXPECT_EQ (m.bench.sequence().noteCount(), c.notesLeft);

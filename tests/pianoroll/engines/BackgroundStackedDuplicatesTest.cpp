@@ -193,6 +193,27 @@ TEST_F (BackgroundStackedDuplicatesTest, ANewerVersionCancelsTheOlderSearchAndOn
     EXPECT_EQ (finder.kept(), expected.kept);
 }
 
+TEST_F (BackgroundStackedDuplicatesTest, ACancelledSearchLetsGoOfItsNotesWhenItsJobEndsNotWhenItsEndArrives)
+{
+    // The older version's notes are held by its search alone, as a step's after a drag over
+    // every note moved on.
+    std::weak_ptr<const model::NoteCellList> olderCells;
+    {
+        auto older = rollNotesOf (pileWithCopies (300));
+        olderCells = older.sharedCells();
+        EXPECT_FALSE (finder.refresh (older, 1, noSelection, -1, -everything, everything, smallWork));
+    }
+    EXPECT_FALSE (ask (2));
+    ASSERT_EQ (finder.searchesCancelled(), 1);
+    ASSERT_FALSE (olderCells.expired());
+
+    jobs.runJobs(); // the completions wait, as they do behind a busy message thread
+    EXPECT_TRUE (olderCells.expired());
+    jobs.deliver();
+    EXPECT_EQ (answers, 1);
+    EXPECT_TRUE (ask (2));
+}
+
 TEST_F (BackgroundStackedDuplicatesTest, AScrollOverTheSameNotesWaitsForTheSearchUnderWay)
 {
     EXPECT_FALSE (ask (1, 0.0, 4.0));
