@@ -25,23 +25,38 @@ bool StemStacks::refresh (const RollNotes& notes, std::size_t asked, StemStarts&
         return usable;
     if (asked < notes.size() / 4)
         return false;
-    built = true;
-    builtStamp = notes.changeStamp();
-    builtSize = notes.size();
+    // Marked as made only once the flags are whole: a frame that ran out of memory half-way
+    // leaves them to be made again by the next, not taken for these notes' own.
+    built = false;
     int highest = -1;
     for (const auto& note : notes)
         highest = std::max (highest, note.id);
-    usable = (std::size_t) (highest + 1) <= 2 * notes.size() + spareIds;
-    if (! usable)
+    bool fits = (std::size_t) (highest + 1) <= 2 * notes.size() + spareIds;
+    if (fits)
     {
-        flags.clear();
-        return false;
+        flags.assign ((std::size_t) (highest + 1), unseen);
+        starts.begin (notes.size());
+        for (const auto& note : notes)
+        {
+            if (note.id < 0)
+                continue;
+            auto& flag = flags[(std::size_t) note.id];
+            if (flag != unseen)
+            {
+                // Two notes with one id would share a flag, and one's stack would hide the other's
+                // own stem: such a sketch collects its starts frame by frame, as any small view does.
+                fits = false;
+                break;
+            }
+            flag = ! drawsSlices (note) && ! starts.insert (note.startBeat) ? onAStack : onItsOwn;
+        }
     }
-    flags.assign ((std::size_t) (highest + 1), 0);
-    starts.begin (notes.size());
-    for (const auto& note : notes)
-        if (! drawsSlices (note) && note.id >= 0 && ! starts.insert (note.startBeat))
-            flags[(std::size_t) note.id] = 1;
-    return true;
+    if (! fits)
+        flags.clear();
+    builtStamp = notes.changeStamp();
+    builtSize = notes.size();
+    usable = fits;
+    built = true;
+    return usable;
 }
 } // namespace glimmerkey::pianoroll

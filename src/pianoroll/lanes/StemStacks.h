@@ -29,9 +29,10 @@ public:
     bool refresh (const RollNotes& notes, std::size_t asked, StemStarts& starts);
 
     /** True when note `id` starts where a note before it does (after a refresh that held). */
-    bool stacked (int id) const noexcept { return id >= 0 && (std::size_t) id < flags.size() && flags[(std::size_t) id] != 0; }
+    bool stacked (int id) const noexcept { return id >= 0 && (std::size_t) id < flags.size() && flags[(std::size_t) id] == onAStack; }
 
 private:
+    enum : std::uint8_t { unseen, onItsOwn, onAStack };
     std::vector<std::uint8_t> flags;
     std::uint64_t builtStamp = 0;
     std::size_t builtSize = 0;
