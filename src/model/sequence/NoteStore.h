@@ -122,21 +122,24 @@ public:
         try
         {
             write (list[index]);
+            if (list[index].id != id)
+                idsChanged();
+            if (working[index] != nullptr && *working[index] == list[index])
+                return false;
+            dropCell (index);
+            return true;
         }
         catch (...)
         {
             // The write may have changed the note before it ran short (retimed it, then asked
-            // for room for its points): its cell no longer stands for it, so the refusal's
-            // put-back gives the note its cell back instead of keeping the half-written note.
+            // for room for its points), or dropCell found no room after it: the note's cell no
+            // longer stands for it, so the refusal's put-back gives the note its cell back
+            // instead of keeping the half-written note.
+            if (list[index].id != id)
+                idsChanged();
             forgetCellAfterFailedWrite (index);
             throw;
         }
-        if (list[index].id != id)
-            idsChanged();
-        if (working[index] != nullptr && *working[index] == list[index])
-            return false;
-        dropCell (index);
-        return true;
     }
     /** `write (NoteData&)` changes the first note with the id in place, as rewriteAt does: a
         note the write leaves as it was keeps its cell, so an edit that sets a note to what it
