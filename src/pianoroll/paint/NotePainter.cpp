@@ -71,17 +71,20 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
     // curve leaves theirs, a few pixels at a time, where its shadow and shading would lie under
     // the top notes' own. Tens of thousands of long notes cross such a view; drawn whole, each
     // cost a ribbon and its layers.
-    if (buried != nullptr && ! note.chopOn && ! note.pitchPoints.empty() && buried->liesUnderTop (&note))
-    {
-        auto part = buried->shownPartOf (&note);
-        if (part.isEmpty())
-            part = { x0, x0 + w };
+    // The part of a bent note that shows, drawn as a narrow note is: the keys its curve covers
+    // there, laid into the crowd's one picture, and its handles.
+    const auto drawShownPartAsNarrow = [&] (juce::Range<float> part) {
         const NoteFill fill { note, m.frame, opacityOf (note) };
         const auto box = NarrowBentNote::partArea (fill, geo, x0, w, geo.pitchToY (note.effectivePitch()), geo.rowHeight(),
                                                    part.getIntersectionWith ({ grid.getX() - 2.0f, grid.getRight() + 2.0f }));
         if (! box.isEmpty())
             fillNarrowBody (g, box, fill.solidColour (selected));
         drawPitchHandles (g, note, selected);
+    };
+    if (buried != nullptr && ! note.chopOn && ! note.pitchPoints.empty() && buried->liesUnderTop (&note))
+    {
+        const auto part = buried->shownPartOf (&note);
+        drawShownPartAsNarrow (part.isEmpty() ? juce::Range<float> { x0, x0 + w } : part);
         return;
     }
     // Partly under them: only the part that shows is drawn (its curve sampled there alone).
@@ -90,17 +93,11 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
         // A staircase of long notes in a crowded view (every note stretched, each row's notes
         // starting a few pixels apart) shows each note's end from under the ones after it, a few
         // columns wide: tens of thousands of them, each a ribbon with its shadow and shading bands
-        // for a sliver those cannot be told apart in. Such a sliver shows what a narrow note shows, the keys its
-        // curve covers there, laid into the crowd's one picture.
+        // for a sliver those cannot be told apart in. Such a sliver shows what a narrow note shows.
         if (! note.chopOn && ! note.pitchPoints.empty() && part.getLength() <= NarrowBentNote::maxShownSliver
             && m.crowdedIn (grid))
         {
-            const NoteFill fill { note, m.frame, opacityOf (note) };
-            const auto box = NarrowBentNote::partArea (fill, geo, x0, w, geo.pitchToY (note.effectivePitch()), geo.rowHeight(),
-                                                       part.getIntersectionWith ({ grid.getX() - 2.0f, grid.getRight() + 2.0f }));
-            if (! box.isEmpty())
-                fillNarrowBody (g, box, fill.solidColour (selected));
-            drawPitchHandles (g, note, selected);
+            drawShownPartAsNarrow (part);
             return;
         }
         // The narrow bodies taken so far were drawn under the clip as it was: they are drawn
