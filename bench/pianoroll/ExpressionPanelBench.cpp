@@ -31,10 +31,27 @@ std::vector<model::AutomationPoint> densePoints (int count, double beats)
     return points;
 }
 
-/** The open panel at 1920 x 300 (bar, ruler and lane) over 2,000 notes in view. */
-struct PanelScene
+/** A roll bench at 1920 x 1080 and its expression panel's lanes: a scene sets the panel and the
+    notes up, and each frame paints the panel alone. */
+struct PanelFrame
 {
-    explicit PanelScene (int tab) : bench (1920, 1080)
+    PanelFrame() : bench (1920, 1080) {}
+
+    void paint()
+    {
+        juce::Graphics g (image);
+        pianoroll::drawExpressionPanel (bench.context (g), lanes);
+    }
+
+    RollPaintBench bench;
+    pianoroll::LanesState lanes;
+    juce::Image image { juce::Image::ARGB, 1920, 1080, true };
+};
+
+/** The open panel at 1920 x 300 (bar, ruler and lane) over 2,000 notes in view. */
+struct PanelScene : PanelFrame
+{
+    explicit PanelScene (int tab)
     {
         auto& panel = bench.state.panels.expression;
         panel.open = true;
@@ -62,15 +79,6 @@ struct PanelScene
         bench.render();
     }
 
-    void paint()
-    {
-        juce::Graphics g (image);
-        pianoroll::drawExpressionPanel (bench.context (g), lanes);
-    }
-
-    RollPaintBench bench;
-    pianoroll::LanesState lanes;
-    juce::Image image { juce::Image::ARGB, 1920, 1080, true };
 };
 
 void BM_ExpressionPanelVelocity2000Notes (benchmark::State& st)
@@ -164,9 +172,9 @@ namespace
     2 is a sketch pasted over itself), the view zoomed out over the whole sketch, every note
     selected but the last (a click away from the whole selection): every stem start is one the
     lane could be asked about. */
-struct WholeSketchVelocityScene
+struct WholeSketchVelocityScene : PanelFrame
 {
-    explicit WholeSketchVelocityScene (int copies) : bench (1920, 1080)
+    explicit WholeSketchVelocityScene (int copies)
     {
         auto& panel = bench.state.panels.expression;
         panel.open = true;
@@ -192,15 +200,6 @@ struct WholeSketchVelocityScene
         bench.render();
     }
 
-    void paint()
-    {
-        juce::Graphics g (image);
-        pianoroll::drawExpressionPanel (bench.context (g), lanes);
-    }
-
-    RollPaintBench bench;
-    pianoroll::LanesState lanes;
-    juce::Image image { juce::Image::ARGB, 1920, 1080, true };
 };
 
 /** The panel's paint (`state.range (0)` copies of the sketch): the frames of a drag or an Escape
@@ -221,9 +220,9 @@ namespace
 /** The pressure lane open at 1920 x 1080 over 200,000 bent notes, each with a pressure curve of
     its own, every note selected and the first one primary, at `pixelsPerBeat` (0: zoomed out
     over the whole sketch, where no note is a pixel wide). */
-struct WholeSelectionPressureScene
+struct WholeSelectionPressureScene : PanelFrame
 {
-    explicit WholeSelectionPressureScene (int pixelsPerBeat) : bench (1920, 1080)
+    explicit WholeSelectionPressureScene (int pixelsPerBeat)
     {
         auto& panel = bench.state.panels.expression;
         panel.open = true;
@@ -250,15 +249,6 @@ struct WholeSelectionPressureScene
         bench.render();
     }
 
-    void paint()
-    {
-        juce::Graphics g (image);
-        pianoroll::drawExpressionPanel (bench.context (g), lanes);
-    }
-
-    RollPaintBench bench;
-    pianoroll::LanesState lanes;
-    juce::Image image { juce::Image::ARGB, 1920, 1080, true };
 };
 
 /** A frame of the pressure lane over the whole selection (`state.range (0)` pixels per beat, 0
@@ -289,9 +279,9 @@ namespace
 /** The velocity lane open at 1920 x 1080 over `copies` x 200,000 bent notes (2: a sketch pasted
     over itself), `shown` of the sketch in view (1: zoomed out over all of it, 4: a quarter), and
     every note or none selected. */
-struct CrowdedVelocityScene
+struct CrowdedVelocityScene : PanelFrame
 {
-    CrowdedVelocityScene (int copies, int shown, bool selectAll) : bench (1920, 1080)
+    CrowdedVelocityScene (int copies, int shown, bool selectAll)
     {
         auto& panel = bench.state.panels.expression;
         panel.open = true;
@@ -317,15 +307,6 @@ struct CrowdedVelocityScene
         bench.render();
     }
 
-    void paint()
-    {
-        juce::Graphics g (image);
-        pianoroll::drawExpressionPanel (bench.context (g), lanes);
-    }
-
-    RollPaintBench bench;
-    pianoroll::LanesState lanes;
-    juce::Image image { juce::Image::ARGB, 1920, 1080, true };
 };
 
 /** A frame of the velocity lane over a crowd (`copies`, `shown`, every note selected or none):
