@@ -26,16 +26,17 @@ double ClipMiniature::pitchAt (const model::NoteData& note, double t)
     return model::evaluatePitchCurve (note.pitchPoints, t);
 }
 
-void ClipMiniature::paint (juce::Graphics& g, juce::Rectangle<float> area, const std::vector<model::NoteData>& notes,
+void ClipMiniature::paint (juce::Graphics& g, juce::Rectangle<float> area, const model::NoteCellList& notes,
                            const model::ArrangementClip& clip, double span, const PlaylistGeometry& geo, juce::Colour base,
                            bool light)
 {
-    if (area.getHeight() < 6.0f || notes.empty())
+    if (area.getHeight() < 6.0f || notes.size() == 0)
         return;
 
     int lo = 127, hi = 0;
-    for (const auto& n : notes)
+    for (const auto& cell : notes)
     {
+        const auto& n = *cell;
         lo = std::min (lo, n.noteNumber);
         hi = std::max (hi, n.noteNumber);
         for (const auto& p : n.pitchPoints)
@@ -70,8 +71,9 @@ void ClipMiniature::paint (juce::Graphics& g, juce::Rectangle<float> area, const
         const double passStart = i * period + clip.start;
         if (passStart >= clipEnd - 1e-9 || (clip.loop > 0 && i >= clip.loop))
             break;
-        for (const auto& n : notes)
+        for (const auto& cell : notes)
         {
+            const auto& n = *cell;
             const double rel = n.startBeat - clip.patternOffset;
             if (rel + n.lengthBeats <= 1e-9)
                 continue;

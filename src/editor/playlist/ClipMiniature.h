@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/NoteCellList.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -23,7 +24,7 @@ struct ClipMiniature
     static constexpr int maxSegments = 96;
 
     /** `notes`: the pattern's notes; `span`: one pass before the clip's offset. */
-    static void paint (juce::Graphics& g, juce::Rectangle<float> area, const std::vector<model::NoteData>& notes,
+    static void paint (juce::Graphics& g, juce::Rectangle<float> area, const model::NoteCellList& notes,
                        const model::ArrangementClip& clip, double span, const PlaylistGeometry& geometry, juce::Colour base,
                        bool light);
 

@@ -74,7 +74,7 @@ void PatternColumnPainter::paint (juce::Graphics& g, const PlaylistPaintInput& i
             continue;
         const float y = row.bounds.getY();
         const bool hovered = mouse.x >= 0.0f && mouse.y >= y && mouse.y < y + 24.0f && mouse.x < 127.0f;
-        const bool empty = in.notes.notesOf (*pattern).empty();
+        const bool empty = in.notes.notesOf (*pattern).size() == 0;
         const auto rowColour = pattern->triggerPattern ? pal.accent2 : pal.accent;
         const bool shown = pattern->id == in.shownPatternId;
         float fontSize = 11.5f;

@@ -7,23 +7,24 @@
 
 namespace glimmerkey::editor::playlist
 {
-const std::vector<model::NoteData>& PatternNoteCache::notesOf (const model::ArrangementPattern& pattern)
+const model::NoteCellList& PatternNoteCache::notesOf (const model::ArrangementPattern& pattern)
 {
+    static const model::NoteCellList none;
     auto& entry = entries[pattern.id];
-    const auto* seq = pattern.sequence().get();
+    auto* seq = pattern.sequence().get();
     if (seq == nullptr)
     {
         entry = {};
-        return entry.notes;
+        return none;
     }
     const auto version = seq->version();
-    if (entry.model != seq || entry.version != version)
+    if (entry.model != seq || entry.version != version || entry.cells == nullptr)
     {
-        seq->copyNotes (entry.notes);
+        entry.cells = seq->shareNoteCells();
         entry.model = seq;
         entry.version = version;
     }
-    return entry.notes;
+    return entry.cells != nullptr ? *entry.cells : none;
 }
 
 void PatternNoteCache::keepOnly (const std::vector<int>& ids)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/NoteData.h"
+#include "model/NoteSequence.h"
+#include "model/sequence/NoteCellList.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -13,14 +14,15 @@ class ArrangementPattern;
 
 namespace glimmerkey::editor::playlist
 {
-/** Copies of each pattern's notes for painting, taken again only when the pattern's model moved
-    on: a playlist repaints on every mouse move and drag step, and copying every clip's notes under
-    its lock each time would cost more than the drawing. */
+/** Each pattern's notes for painting, as the model's own immutable cells, taken again only when
+    the model moved on: a playlist repaints on every mouse move and drag step. A copy of every
+    pattern's notes was a second sketch's worth of memory, and near the memory's limit the copy
+    after an edit ran out inside the playlist's paint and ended the app. */
 class PatternNoteCache
 {
 public:
     /** The pattern's notes as of its model's current version (empty without a model). */
-    const std::vector<model::NoteData>& notesOf (const model::ArrangementPattern& pattern);
+    const model::NoteCellList& notesOf (const model::ArrangementPattern& pattern);
 
     /** Forgets patterns that are gone. */
     void keepOnly (const std::vector<int>& patternIds);
@@ -30,7 +32,7 @@ private:
     {
         const void* model = nullptr;
         std::uint64_t version = 0;
-        std::vector<model::NoteData> notes;
+        model::NoteSequence::SharedNoteCells cells;
     };
     std::unordered_map<int, Entry> entries;
 };

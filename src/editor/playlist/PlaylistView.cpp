@@ -12,6 +12,7 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/FrameRoom.h"
 #include "uikit/MenuPlacement.h"
+#include "uikit/UiFonts.h"
 
 #include <cmath>
 #include <new>
@@ -101,7 +102,7 @@ void PlaylistView::paint (juce::Graphics& g)
         {
             // Says why the playlist is empty, in what little a line of text asks for.
             g.setColour (palette.faintText);
-            g.setFont (15.0f);
+            g.setFont (glimmerkey::uikit::uiFont (15.0f)); // held ready: loading a face here could end the app
             g.drawText (glimmerkey::pianoroll::fixedwarnings::outOfMemory.title, getLocalBounds(), juce::Justification::centred, false);
         }
         catch (const std::bad_alloc&)
@@ -112,8 +113,17 @@ void PlaylistView::paint (juce::Graphics& g)
         return;
     }
     layOut();
-    PlaylistPainter::paint (g, { viewState, arrangement, getWidth(), getHeight(), shownPatternId(), getMouseXYRelative().toFloat(),
-                                 palette, noteCache, &clipPictures });
+    try
+    {
+        PlaylistPainter::paint (g, { viewState, arrangement, getWidth(), getHeight(), shownPatternId(), getMouseXYRelative().toFloat(),
+                                     palette, noteCache, &clipPictures });
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The patterns' notes taken after an edit may not fit either: this frame stays as far as
+        // it got, and the whole of it is asked for again a little later.
+        glimmerkey::uikit::frameRoom::repaintLater (*this);
+    }
 }
 
 void PlaylistView::resized()

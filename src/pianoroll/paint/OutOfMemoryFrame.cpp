@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
 
 #include <new>
 
@@ -20,7 +21,10 @@ void paintInstead (juce::Graphics& g, const RollContext& context, juce::Componen
         g.resetToDefaultState();
         g.fillAll (themes != nullptr ? themes->background() : juce::Colours::black);
         g.setColour (themes != nullptr ? themes->textPrimary() : juce::Colours::white);
-        g.setFont (15.0f);
+        // The app's own face, held with every glyph it needs from the start: the default face may
+        // have left the font cache, and loading it again here, with no memory, ended the app
+        // inside the font engine.
+        g.setFont (uikit::uiFont (15.0f));
         const auto area = roll.getLocalBounds().reduced (20);
         g.drawFittedText (juce::String (fixedwarnings::outOfMemory.title) + "\n" + fixedwarnings::outOfMemory.detail, area,
                           juce::Justification::centred, 2);

@@ -4,6 +4,7 @@
 #include "editor/playlist/PlaylistPalette.h"
 #include "pianoroll/paint/OutOfMemoryFrame.h"
 #include "prefs/ThemeStore.h"
+#include "support/AllocationCounter.h"
 #include "support/ReviewPicture.h"
 #include "uikit/FrameRoom.h"
 
@@ -202,4 +203,37 @@ TEST_F (PlaylistPaint, AFrameWithoutRoomLeftIsRefusedBeforeItDrawsAndTheNextOneD
     const auto drawn = render();
     test::writeReviewPicture (drawn, "playlist-room-back.png");
     EXPECT_GT (distance (ComponentBench::pixel (drawn, { 290, 50 }), background), 20) << "room back, the frame draws";
+}
+
+// The playlist paints each pattern's miniature from the model's own cells: a copy of every
+// pattern's notes was a second sketch's worth of memory, and the copy after an edit near the
+// memory's limit ran out inside the paint and ended the app.
+TEST_F (PlaylistPaint, APatternsNotesArePaintedFromTheModelsOwnCellsWithoutACopy)
+{
+    auto& sequence = *arrangement.findPattern (verse)->sequence();
+    model::NoteSequence::NoteList notes;
+    for (int i = 0; i < 2000; ++i)
+    {
+        auto n = note (48 + i % 24, 0.002 * i, 0.5);
+        for (int k = 0; k < 5; ++k)
+            n.pitchPoints.push_back ({ k / 4.0, 0.25 * (k % 3) });
+        notes.push_back (n);
+    }
+    sequence.setNotesWithNewIds (notes);
+
+    editor::playlist::PatternNoteCache cache;
+    const auto* pattern = arrangement.findPattern (verse);
+    const auto shared = sequence.shareNoteCells();
+    testsupport::AllocationCounter counter;
+    const auto& painted = cache.notesOf (*pattern);
+    EXPECT_LT (counter.count(), 20) << "the pattern's notes were copied to paint them";
+    ASSERT_EQ (painted.size(), shared->size());
+    for (std::size_t i = 0; i < painted.size(); i += 997)
+        EXPECT_EQ (painted[i], (*shared)[i]) << "not the model's own cell at " << i;
+
+    // The same cells until the model moves on, then its new ones.
+    EXPECT_EQ (&cache.notesOf (*pattern), &painted);
+    sequence.addNote (note (72, 2.0, 1.0));
+    EXPECT_EQ (cache.notesOf (*pattern).size(), shared->size() + 1);
+    EXPECT_GT (render().getWidth(), 0);
 }
