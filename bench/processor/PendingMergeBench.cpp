@@ -16,7 +16,7 @@ namespace
 using glimmerkey::model::NoteData;
 using glimmerkey::model::NoteSequence;
 
-constexpr int sketchNotes = 200000;
+constexpr int mergedSketchNotes = 200000;
 
 /** The processor over the sketch, with the dialog's notes merged when `previewing`, and the ids
     of `edited` notes spread over the sketch, as a selection of a few notes would be. */
@@ -30,8 +30,8 @@ struct SketchUnderPreview
         auto& main = processor.getMainSequence();
         {
             NoteSequence::NoteList notes;
-            notes.reserve ((std::size_t) sketchNotes);
-            for (int i = 0; i < sketchNotes; ++i)
+            notes.reserve ((std::size_t) mergedSketchNotes);
+            for (int i = 0; i < mergedSketchNotes; ++i)
                 notes.push_back (glimmerkey::benchsupport::bentNote (i));
             main.setNotesWithNewIds (notes);
         }
