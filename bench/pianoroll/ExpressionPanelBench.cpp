@@ -37,6 +37,29 @@ struct PanelFrame
 {
     PanelFrame() : bench (1920, 1080) {}
 
+    /** The panel open at 300 px (bar, ruler and lane) on lane `kind`. */
+    void openLane (int kind)
+    {
+        auto& panel = bench.state.panels.expression;
+        panel.open = true;
+        panel.progress = 1.0f;
+        panel.height = 300 - panel.bandHeight - 18;
+        panel.laneKind = kind;
+    }
+
+    /** A frame rendered, then the view zoomed to `pixelsPerBeat` from the first beat and rendered
+        again (the frame a benchmark times comes after both). */
+    void zoomToAndRender (float pixelsPerBeat)
+    {
+        bench.render();
+        bench.zoomToPixelsPerBeat (pixelsPerBeat);
+        bench.scrollTo (0.0, 100.0);
+        bench.render();
+    }
+
+    /** The zoom at which a 200,000-note bent sketch's 25,000 beats fill the grid. */
+    float wholeSketchZoom() { return (float) bench.layout().grid.getWidth() / 25000.0f; }
+
     void paint()
     {
         juce::Graphics g (image);
@@ -53,11 +76,8 @@ struct PanelScene : PanelFrame
 {
     explicit PanelScene (int tab)
     {
+        openLane (tab);
         auto& panel = bench.state.panels.expression;
-        panel.open = true;
-        panel.progress = 1.0f;
-        panel.height = 300 - panel.bandHeight - 18;
-        panel.laneKind = tab;
         bench.scrollTo (0.0, 100.0);
         const double beats = bench.geometry().visibleBeatCount();
         model::NoteSequence::NoteList notes;
@@ -78,7 +98,6 @@ struct PanelScene : PanelFrame
         bench.sync.syncLanes();
         bench.render();
     }
-
 };
 
 void BM_ExpressionPanelVelocity2000Notes (benchmark::State& st)
@@ -176,11 +195,7 @@ struct WholeSketchVelocityScene : PanelFrame
 {
     explicit WholeSketchVelocityScene (int copies)
     {
-        auto& panel = bench.state.panels.expression;
-        panel.open = true;
-        panel.progress = 1.0f;
-        panel.height = 300 - panel.bandHeight - 18;
-        panel.laneKind = 0;
+        openLane (0);
         model::NoteSequence::NoteList notes;
         notes.reserve ((std::size_t) (200000 * copies));
         for (int copy = 0; copy < copies; ++copy)
@@ -194,12 +209,8 @@ struct WholeSketchVelocityScene : PanelFrame
         const auto all = bench.sequence.copyNotes();
         for (std::size_t i = 0; i + 1 < all.size(); ++i)
             bench.state.selection.notes.insert (all[i].id);
-        bench.render();
-        bench.zoomToPixelsPerBeat ((float) bench.layout().grid.getWidth() / 25000.0f);
-        bench.scrollTo (0.0, 100.0);
-        bench.render();
+        zoomToAndRender (wholeSketchZoom());
     }
-
 };
 
 /** The panel's paint (`state.range (0)` copies of the sketch): the frames of a drag or an Escape
@@ -224,11 +235,7 @@ struct WholeSelectionPressureScene : PanelFrame
 {
     explicit WholeSelectionPressureScene (int pixelsPerBeat)
     {
-        auto& panel = bench.state.panels.expression;
-        panel.open = true;
-        panel.progress = 1.0f;
-        panel.height = 300 - panel.bandHeight - 18;
-        panel.laneKind = 1;
+        openLane (1);
         model::NoteSequence::NoteList notes;
         notes.reserve (200000);
         for (int i = 0; i < 200000; ++i)
@@ -243,12 +250,8 @@ struct WholeSelectionPressureScene : PanelFrame
         for (const auto& n : all)
             bench.state.selection.notes.insert (n.id);
         bench.state.selection.primaryId = all.front().id;
-        bench.render();
-        bench.zoomToPixelsPerBeat (pixelsPerBeat > 0 ? (float) pixelsPerBeat : (float) bench.layout().grid.getWidth() / 25000.0f);
-        bench.scrollTo (0.0, 100.0);
-        bench.render();
+        zoomToAndRender (pixelsPerBeat > 0 ? (float) pixelsPerBeat : wholeSketchZoom());
     }
-
 };
 
 /** A frame of the pressure lane over the whole selection (`state.range (0)` pixels per beat, 0
@@ -283,11 +286,7 @@ struct CrowdedVelocityScene : PanelFrame
 {
     CrowdedVelocityScene (int copies, int shown, bool selectAll)
     {
-        auto& panel = bench.state.panels.expression;
-        panel.open = true;
-        panel.progress = 1.0f;
-        panel.height = 300 - panel.bandHeight - 18;
-        panel.laneKind = 0;
+        openLane (0);
         model::NoteSequence::NoteList notes;
         notes.reserve ((std::size_t) (200000 * copies));
         for (int copy = 0; copy < copies; ++copy)
@@ -301,12 +300,8 @@ struct CrowdedVelocityScene : PanelFrame
         if (selectAll)
             for (const auto& n : bench.sequence.copyNotes())
                 bench.state.selection.notes.insert (n.id);
-        bench.render();
-        bench.zoomToPixelsPerBeat ((float) bench.layout().grid.getWidth() * (float) shown / 25000.0f);
-        bench.scrollTo (0.0, 100.0);
-        bench.render();
+        zoomToAndRender (wholeSketchZoom() * (float) shown);
     }
-
 };
 
 /** A frame of the velocity lane over a crowd (`copies`, `shown`, every note selected or none):
