@@ -42,9 +42,6 @@ public:
         no group. */
     model::NoteData pasteCopy (std::size_t index, double at) const;
 
-    /** The cells held (what tells that the clipboard shares the roll's notes). */
-    const std::vector<Cell>& heldCells() const noexcept { return cells; }
-
 private:
     std::vector<Cell> cells;
     double origin = 0.0;
