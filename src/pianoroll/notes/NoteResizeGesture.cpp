@@ -48,22 +48,19 @@ NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, b
         if (! note->pitchPoints.empty())
             endPitchAtPress.emplace_back (id, note->pitchAtNormalized (1.0));
     };
+    // Both lists by ascending id: the set's order, the grabbed note outside it taken at its place.
+    bool grabbedTaken = grabbedAlong;
     for (const int id : resized)
-        take (id);
-    if (! grabbedAlong)
     {
-        // The grabbed note outside the set goes to its place by id in both lists.
-        take (grabbedId);
-        const auto sinkToPlace = [this] (auto& list, auto idOf) {
-            if (list.empty() || idOf (list.back()) != grabbedId)
-                return;
-            const auto at = std::lower_bound (list.begin(), list.end() - 1, grabbedId,
-                                              [&idOf] (const auto& entry, int id) { return idOf (entry) < id; });
-            std::rotate (at, list.end() - 1, list.end());
-        };
-        sinkToPlace (origins, [] (const Origin& o) { return o.id; });
-        sinkToPlace (endPitchAtPress, [] (const std::pair<int, double>& e) { return e.first; });
+        if (! grabbedTaken && grabbedId < id)
+        {
+            take (grabbedId);
+            grabbedTaken = true;
+        }
+        take (id);
     }
+    if (! grabbedTaken)
+        take (grabbedId);
     if (const auto* note = notes.findById (grabbedId))
     {
         grabOffset = fromStart ? 0.0 : note->endBeat() - context.surface.geometry().xToBeat (press.x);
