@@ -57,23 +57,16 @@ void movePitchPoints (NoteData& n, const Moves& moves)
     // every note it moves, at every step.
     constexpr int onStack = 48;
     std::array<char, onStack> movingHere {};
-    std::array<double, onStack> timesHere;
     std::vector<char> movingElsewhere;
-    std::vector<double> timesElsewhere;
     if (count > onStack)
-    {
         movingElsewhere.assign ((size_t) count, 0);
-        timesElsewhere.resize ((size_t) count);
-    }
     char* const moving = count > onStack ? movingElsewhere.data() : movingHere.data();
-    double* const originalTimes = count > onStack ? timesElsewhere.data() : timesHere.data();
     for (const auto& m : moves)
         if (valid (m.index))
             moving[(size_t) m.index] = 1;
 
-    // Bounds come from the points that stay, so the order of the moves does not matter.
-    for (int i = 0; i < count; ++i)
-        originalTimes[(size_t) i] = points[(size_t) i].time;
+    // Bounds come from the points that stay, whose times no move writes, so the order of the
+    // moves does not matter.
 
     for (const auto& m : moves)
     {
@@ -84,7 +77,7 @@ void movePitchPoints (NoteData& n, const Moves& moves)
         {
             if (! moving[(size_t) i])
             {
-                lower = originalTimes[(size_t) i] + 0.001;
+                lower = points[(size_t) i].time + 0.001;
                 break;
             }
         }
@@ -92,7 +85,7 @@ void movePitchPoints (NoteData& n, const Moves& moves)
         {
             if (! moving[(size_t) i] && ! points[(size_t) i].original)
             {
-                upper = originalTimes[(size_t) i] - 0.001;
+                upper = points[(size_t) i].time - 0.001;
                 break;
             }
         }

@@ -380,17 +380,13 @@ void NoteStore::dropCell (std::size_t index)
     // stay until a publish takes them, so the room is kept, not just made when it runs out.
     if (dropped.capacity() - dropped.size() <= working.size())
         dropped.reserve (std::max (2 * dropped.capacity(), dropped.size() + 2 * working.size()));
-    if (working[index] != nullptr)
-        dropped.push_back (std::move (working[index]));
-    frozen.reset();
-    complete = false;
-    markChunkChanged (index);
+    letGoOfCell (index);
 }
 
-void NoteStore::forgetCellAfterFailedWrite (std::size_t index) noexcept
+void NoteStore::letGoOfCell (std::size_t index) noexcept
 {
-    // Kept for a publish to take when there is room, as dropCell does; else let go of here (the
-    // transaction's base holds its own share of it).
+    // Kept for a publish to take while there is room (always, after dropCell); a write that
+    // failed for want of memory lets go of it here (the transaction's base holds its own share).
     if (working[index] != nullptr)
     {
         if (dropped.size() < dropped.capacity())

@@ -137,7 +137,7 @@ public:
             // instead of keeping the half-written note.
             if (list[index].id != id)
                 idsChanged();
-            forgetCellAfterFailedWrite (index);
+            letGoOfCell (index);
             throw;
         }
     }
@@ -302,8 +302,9 @@ private:
     /** Remembers a note handed out for writing, whose id the next look-up checks. */
     void handOut (std::size_t index);
     void dropCell (std::size_t index);
-    /** dropCell for a write that failed, asking for no memory (what ran short stays short). */
-    void forgetCellAfterFailedWrite (std::size_t index) noexcept;
+    /** The note at `index` no longer stands for its cell (dropCell's second half): asks for no
+        memory, for a write that failed (what ran short stays short). */
+    void letGoOfCell (std::size_t index) noexcept;
     /** The chunk of lastCells holding the index may no longer match the store's cells. */
     void markChunkChanged (std::size_t index);
     /** `list` becomes lastCells, with no chunk marked. */

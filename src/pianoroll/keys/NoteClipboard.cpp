@@ -1,5 +1,6 @@
 #include "pianoroll/keys/NoteClipboard.h"
 
+#include "pianoroll/core/NotesWithIds.h"
 #include "pianoroll/core/RollNotes.h"
 
 #include <algorithm>
@@ -22,26 +23,7 @@ void NoteClipboard::fill (const RollNotes& notes, const std::set<int>& ids, std:
         return;
     std::vector<Cell> chosen;
     chosen.reserve (std::min (ids.size(), notes.size()));
-    // The ids of a sketch count up from its first note, so a flag per id between the smallest and
-    // the largest answers each note in one step; a tree search per note over a whole-sketch
-    // selection would cost a cache miss at every level.
-    const int lowest = *ids.begin(), highest = *ids.rbegin();
-    const auto span = (std::size_t) ((long long) highest - (long long) lowest + 1);
-    if (span > 8 * (notes.size() + ids.size()))
-    {
-        for (std::size_t i = 0; i < notes.size(); ++i)
-            if (ids.count (notes[i].id) > 0)
-                chosen.push_back ((*list)[i]);
-    }
-    else
-    {
-        std::vector<bool> flagged (span, false);
-        for (const int id : ids)
-            flagged[(std::size_t) (id - lowest)] = true;
-        for (std::size_t i = 0; i < notes.size(); ++i)
-            if (const int id = notes[i].id; id >= lowest && id <= highest && flagged[(std::size_t) (id - lowest)])
-                chosen.push_back ((*list)[i]);
-    }
+    forEachNoteWithIdIn (notes, ids, [&] (std::size_t place, const model::NoteData&) { chosen.push_back ((*list)[place]); });
     double earliest = std::numeric_limits<double>::max();
     for (const auto& cell : chosen)
         earliest = std::min (earliest, cell->startBeat);

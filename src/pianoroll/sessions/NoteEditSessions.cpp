@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/GrooveLink.h"
+#include "pianoroll/core/NotesWithIds.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -22,24 +23,7 @@ RollSessions::NoteList selectedNotes (const RollContext& context)
         return notes;
     const auto& all = context.model.notes();
     notes.reserve (std::min (selected.size(), all.size()));
-    // The ids of a sketch count up from its first note, so a flag per id between the smallest
-    // and the largest selected one answers each note in one step; a tree search per note over a
-    // whole-sketch selection would cost a cache miss at every level.
-    const int lowest = *selected.begin(), highest = *selected.asSet().rbegin();
-    const auto span = (std::size_t) ((long long) highest - (long long) lowest + 1);
-    if (span > 8 * (all.size() + selected.size()))
-    {
-        for (const auto& note : all)
-            if (selected.contains (note.id))
-                notes.push_back (note);
-        return notes;
-    }
-    std::vector<bool> chosen (span, false);
-    for (int id : selected)
-        chosen[(std::size_t) (id - lowest)] = true;
-    for (const auto& note : all)
-        if (note.id >= lowest && note.id <= highest && chosen[(std::size_t) (note.id - lowest)])
-            notes.push_back (note);
+    forEachNoteWithIdIn (all, selected.asSet(), [&notes] (std::size_t, const model::NoteData& note) { notes.push_back (note); });
     return notes;
 }
 
