@@ -20,7 +20,6 @@ namespace glimmerkey::pianoroll
     every note, curves and all, once more when it opens and at each preview. */
 struct PlacedNote
 {
-    PlacedNote (model::NoteData copy, int previous) : note (std::make_shared<const model::NoteData> (std::move (copy))), previousId (previous) {}
     PlacedNote (std::shared_ptr<const model::NoteData> cell, int previous) : note (std::move (cell)), previousId (previous) {}
 
     std::shared_ptr<const model::NoteData> note; ///< never null

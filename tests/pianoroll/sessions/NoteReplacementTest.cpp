@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <set>
 #include <utility>
@@ -68,7 +69,7 @@ TEST (PutBack, EachNoteLandsWhereInsertingOneByOneWouldPutIt)
         sequence.replaceAllNotes (list);
         std::vector<PlacedNote> placed;
         for (const auto& [id, previous] : c.putBack)
-            placed.push_back ({ replacedNote (id, 1.0), previous });
+            placed.push_back ({ std::make_shared<const model::NoteData> (replacedNote (id, 1.0)), previous });
         pianoroll::putBack (sequence, placed);
         EXPECT_EQ (idsOf (sequence), c.expected) << c.what;
     }
