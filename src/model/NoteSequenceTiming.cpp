@@ -37,12 +37,16 @@ namespace
         }
     }
 
-    std::vector<AutomationPoint> flatCurve (double value)
+    /** The curve becomes flat at `value` from 0 to 1, in the room it has: a resize step makes
+        the unedited curves of every note it stretches flat again. */
+    void makeFlat (std::vector<AutomationPoint>& curve, double value)
     {
         AutomationPoint a, b;
         a.value = b.value = value;
         b.time = 1.0;
-        return { a, b };
+        curve.resize (2);
+        curve[0] = a;
+        curve[1] = b;
     }
 
     bool isValidIndex (size_t size, int index) noexcept { return index >= 0 && index < (int) size; }
@@ -88,7 +92,7 @@ void relengthNote (NoteData& n, double lengthBeats)
             if (edited[kind])
                 mapPoints (n.expressionCurve (kind), 0.0, r);
             else
-                n.expressionCurve (kind) = flatCurve (neutral[kind]);
+                makeFlat (n.expressionCurve (kind), neutral[kind]);
         }
         mapLfoRanges (n.pitchLfos, 0.0, r);
         mapLfoRanges (n.expressionLfos, 0.0, r);
