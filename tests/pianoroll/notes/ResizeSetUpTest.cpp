@@ -80,7 +80,7 @@ TEST (ResizeSetUp, AStepOfTheEndEdgeRewritesEachBentNoteInPlace)
             n.noteNumber = i == 0 ? 60 : 20 + i % 20;
             n.startBeat = i == 0 ? 4.0 : 4.0 + 0.5 * i;
             n.lengthBeats = 2.0;
-            n.pitchPoints = { { 0.0, 0.0 }, { 0.5, 1.0 }, { 0.9, 2.0 } };
+            n.pitchPoints = { { 0.0, 0.0 }, { 0.25, 1.0 }, { 0.5, 2.0 } };
             notes.push_back (std::move (n));
         }
         bench.sequence().replaceAllNotes (notes);
@@ -91,7 +91,7 @@ TEST (ResizeSetUp, AStepOfTheEndEdgeRewritesEachBentNoteInPlace)
         bench.pressAt ({ (int) box.getRight() - 2, bench.pointAt (5.9, 62.0).y });
         std::int64_t made = 0;
         // Out and back and out again, a row higher each time: the last steps' room is there.
-        for (const auto& [beat, pitch] : { std::pair { 6.5, 62.0 }, std::pair { 7.0, 63.0 }, std::pair { 6.5, 62.0 }, std::pair { 7.0, 63.0 } })
+        for (const auto& [beat, pitch] : { std::pair { 7.0, 62.0 }, std::pair { 8.0, 63.0 }, std::pair { 7.0, 62.0 }, std::pair { 8.0, 63.0 } })
         {
             glimmerkey::testsupport::AllocationCounter counter;
             bench.dragTo (beat, pitch, juce::ModifierKeys::leftButtonModifier, 1);
@@ -113,7 +113,7 @@ TEST (ResizeSetUp, AStepOfTheEndEdgeRewritesEachBentNoteInPlace)
     const auto few = allocationsOfStep (50);
     const auto many = allocationsOfStep (400);
     // A copy of each curved note to bend its end and another to find the point carrying it, and
-    // a lock and look-up of each note for its length: thousands more here.
+    // a new flat curve for each unedited expression of each stretched note: thousands more here.
     EXPECT_LT (many - few, 60) << "a step made " << few << " allocations over 50 notes and " << many << " over 400";
 }
 } // namespace resizesetup
