@@ -2,7 +2,7 @@
 // a sketch of 20,000 notes), the pitch LFOs of 5,000 moved notes put back on their anchors, and
 // over a whole selection of bent notes with a point of each selected: the press and first step
 // of the points' group drag, a later step (each with and without the tuning snap), and the press
-// on a selected note's end edge that resizes them all.
+// on a selected note's end edge that resizes them all and a step of its drag.
 #include "RollInputBench.h"
 
 #include "engines/FactoryLfoShapes.h"
@@ -253,5 +253,33 @@ void BM_NoteResizePressOverSelection (benchmark::State& state)
     }
 }
 BENCHMARK (BM_NoteResizePressOverSelection)->Arg (200000)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (4);
+
+/** A step of the drag of that end edge: every selected note is stretched and, as they are all
+    bent, the end of each curve follows the pointer's height. Alternately a beat and two beats
+    past the press, a row and two rows above it. */
+void BM_NoteResizeStepOverSelection (benchmark::State& state)
+{
+    SelectedBentCurves scene ((int) state.range (0), false);
+    const auto& c = scene.context();
+    c.gestures.begin (c, std::make_unique<pianoroll::NoteResizeGesture> (c, scene.target, false, c.state.selection.notes.asSet(),
+                                                                        pianoroll::RollPress { scene.end.x, scene.end.y, juce::ModifierKeys::leftButtonModifier, 1 }));
+    const auto g = scene.roll->surface().geometry();
+    const auto dragTo = [&] (float beats, float rows) {
+        const pianoroll::RollPress drag { scene.end.x + beats * g.pixelsPerBeat(), scene.end.y - rows * g.rowHeight(),
+                                          juce::ModifierKeys::leftButtonModifier, 1 };
+        pianoroll::pointer::dragged (c, drag, drag.point().getDistanceFrom (scene.end));
+    };
+    dragTo (1.0f, 1.0f);
+    bool far = false;
+    for (auto _ : state)
+    {
+        far = ! far;
+        dragTo (far ? 2.0f : 1.0f, far ? 2.0f : 1.0f);
+    }
+    if (scene.sequence.findNote (scene.target)->lengthBeats < 1.5)
+        state.SkipWithError ("the drag stretched nothing");
+    c.gestures.cancel (c);
+}
+BENCHMARK (BM_NoteResizeStepOverSelection)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (4);
 } // namespace
 } // namespace glimmerkey::benchinput

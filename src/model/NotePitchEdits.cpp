@@ -73,6 +73,18 @@ int movePitchPoint (NoteData& note, int index, double time, double value)
     return result;
 }
 
+void movePitchPointBetweenNeighbours (NoteData& note, int index, double time, double value)
+{
+    auto& points = note.pitchPoints;
+    const double lower = index > 0 ? points[(size_t) index - 1].time + 0.001 : 0.0;
+    const double upper = index + 1 < (int) points.size() ? points[(size_t) index + 1].time - 0.001 : 1.0;
+    auto& p = points[(size_t) index];
+    p.time = time < lower ? lower : (time > upper ? upper : time);
+    p.pitch = value;
+    note.alignAutoEndPoints();
+    note.followLfoAnchors();
+}
+
 int insertPitchPoint (NoteData& note, double time, double value)
 {
     PitchPoint point;

@@ -25,6 +25,10 @@ void takePitchCurve (NoteData& note, std::vector<PitchPoint>&& points, std::size
     notes in one pass share it. */
 int movePitchPoint (NoteData& note, int index, double time, double value);
 
+/** Moves pitch point `index` (valid) to `time`, held between its neighbours' times (0.001
+    beat-fractions clear of each), and `value`, keeping its index. */
+void movePitchPointBetweenNeighbours (NoteData& note, int index, double time, double value);
+
 /** Adds a point at (time, value) before the first point at or after that time, moving the anchors
     at and after it on; returns its index. */
 int insertPitchPoint (NoteData& note, double time, double value);

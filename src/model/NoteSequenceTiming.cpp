@@ -37,12 +37,16 @@ namespace
         }
     }
 
-    std::vector<AutomationPoint> flatCurve (double value)
+    /** The curve becomes flat at `value` from 0 to 1, in the room it has: a resize step makes
+        the unedited curves of every note it stretches flat again. */
+    void makeFlat (std::vector<AutomationPoint>& curve, double value)
     {
         AutomationPoint a, b;
         a.value = b.value = value;
         b.time = 1.0;
-        return { a, b };
+        curve.resize (2);
+        curve[0] = a;
+        curve[1] = b;
     }
 
     bool isValidIndex (size_t size, int index) noexcept { return index >= 0 && index < (int) size; }
@@ -68,31 +72,34 @@ namespace
 //==============================================================================
 void NoteSequence::setNoteLength (int id, double lengthBeats)
 {
-    editNote (id, [&] (NoteData& n) {
-        const auto pins = n.findCurveEndPins();
-        const double oldLength = n.lengthBeats;
-        const double newLength = lengthBeats >= NoteData::minimumLength ? lengthBeats : NoteData::minimumLength;
-        if (oldLength > 1e-4)
+    editNote (id, [&] (NoteData& n) { relengthNote (n, lengthBeats); });
+}
+
+void relengthNote (NoteData& n, double lengthBeats)
+{
+    const auto pins = n.findCurveEndPins();
+    const double oldLength = n.lengthBeats;
+    const double newLength = lengthBeats >= NoteData::minimumLength ? lengthBeats : NoteData::minimumLength;
+    if (oldLength > 1e-4)
+    {
+        const double r = oldLength / newLength;
+        n.rescaleChopRange (0.0, r);
+        mapPoints (n.pitchPoints, 0.0, r);
+        const double neutral[3] = { 1.0, 0.5, 0.5 };
+        const bool edited[3] = { n.pressureEdited, n.slideEdited, n.panEdited };
+        for (int kind = 0; kind < 3; ++kind)
         {
-            const double r = oldLength / newLength;
-            n.rescaleChopRange (0.0, r);
-            mapPoints (n.pitchPoints, 0.0, r);
-            const double neutral[3] = { 1.0, 0.5, 0.5 };
-            const bool edited[3] = { n.pressureEdited, n.slideEdited, n.panEdited };
-            for (int kind = 0; kind < 3; ++kind)
-            {
-                if (edited[kind])
-                    mapPoints (n.expressionCurve (kind), 0.0, r);
-                else
-                    n.expressionCurve (kind) = flatCurve (neutral[kind]);
-            }
-            mapLfoRanges (n.pitchLfos, 0.0, r);
-            mapLfoRanges (n.expressionLfos, 0.0, r);
+            if (edited[kind])
+                mapPoints (n.expressionCurve (kind), 0.0, r);
+            else
+                makeFlat (n.expressionCurve (kind), neutral[kind]);
         }
-        n.restoreCurveEndPins (pins);
-        n.followLfoAnchors();
-        n.lengthBeats = newLength;
-    });
+        mapLfoRanges (n.pitchLfos, 0.0, r);
+        mapLfoRanges (n.expressionLfos, 0.0, r);
+    }
+    n.restoreCurveEndPins (pins);
+    n.followLfoAnchors();
+    n.lengthBeats = newLength;
 }
 
 void retimeNote (NoteData& n, double startBeat, double lengthBeats)
@@ -422,14 +429,7 @@ void NoteSequence::movePitchPointBetweenNeighbours (int id, int index, double ti
     auto* n = findNoteWithPitchPointLocked (id, index);
     if (n == nullptr)
         return;
-    auto& points = n->pitchPoints;
-    const double lower = index > 0 ? points[(size_t) index - 1].time + 0.001 : 0.0;
-    const double upper = index + 1 < (int) points.size() ? points[(size_t) index + 1].time - 0.001 : 1.0;
-    auto& p = points[(size_t) index];
-    p.time = time < lower ? lower : (time > upper ? upper : time);
-    p.pitch = pitch;
-    n->alignAutoEndPoints();
-    n->followLfoAnchors();
+    pitchedits::movePitchPointBetweenNeighbours (*n, index, time, pitch);
     publishNotes();
 }
 

@@ -164,7 +164,7 @@ double PointDragGesture::snapToTuning (const RollContext& context, double value)
 
 tuningactions::EditedPoints PointDragGesture::editedPoints() const
 {
-    return { pressed.noteId, pressed.index, pressed.selectedPointsDrag || pressed.endKind != 0, false };
+    return { pressed.noteId, pressed.index, pressed.selectedPointsDrag || pressed.endKind != 0, false, groupSnap.get() };
 }
 
 void PointDragGesture::followEdgeScroll (const RollContext& context, const RollPress& press)
@@ -270,6 +270,8 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
     auto* seq = sequence();
     if (! group.captured())
         group.capture (context, *seq);
+    if (groupSnap == nullptr && context.state.grid.tuningSnap)
+        groupSnap = std::make_unique<tuningsnap::RepeatedPointSnap> (tuningactions::selectedPointList (context));
     const auto g = context.surface.geometry();
     double dt = g.pixelsPerBeat() > 0.0f ? (press.x - downX) / g.pixelsPerBeat() : 0.0;
     const auto* pressedNote = group.noteAtCapture (pressed.noteId);

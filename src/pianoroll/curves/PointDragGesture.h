@@ -3,7 +3,9 @@
 #include "model/NoteData.h"
 #include "pianoroll/curves/PointGroupMove.h"
 #include "pianoroll/gestures/EditingGesture.h"
+#include "pianoroll/tuning/TuningSnapping.h"
 
+#include <memory>
 #include <set>
 
 namespace glimmerkey::pianoroll
@@ -67,5 +69,8 @@ private:
     bool moved = false; ///< a step placed the point: a press without travel is no drag to snap
     /** The selected points moved together, from the notes as they were when the group first moved. */
     PointGroupMove group;
+    /** The selected points the tuning snap takes at every step of a group drag, listed at its
+        first step with the snap on (the selection stays as it is while the group moves). */
+    std::unique_ptr<tuningsnap::RepeatedPointSnap> groupSnap;
 };
 } // namespace glimmerkey::pianoroll

@@ -4,6 +4,8 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollServices.h"
 
+#include "model/NotePitchEdits.h"
+#include "model/NoteRetiming.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/NoteHitTests.h"
@@ -40,13 +42,17 @@ NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, b
         bendRange = processor->pitchBendRange();
     const bool grabbedAlong = resized.count (grabbedId) != 0;
     origins.reserve (resized.size() + (grabbedAlong ? 0 : 1));
+    originIds.reserve (origins.capacity());
     const auto take = [&] (int id) {
         const auto* note = notes.findById (id);
         if (note == nullptr)
             return;
-        origins.push_back ({ id, note->startBeat, note->lengthBeats, ! note->pitchLfos.empty() });
-        if (! note->pitchPoints.empty())
-            endPitchAtPress.emplace_back (id, note->pitchAtNormalized (1.0));
+        const bool curved = ! note->pitchPoints.empty();
+        origins.push_back ({ id, note->startBeat, note->lengthBeats, ! note->pitchLfos.empty(), curved,
+                             curved ? note->pitchAtNormalized (1.0) : 0.0, -1 });
+        originIds.push_back (id);
+        if (curved && ! note->pitchLfos.empty())
+            curvedLfoIds.push_back (id);
     };
     // Both lists by ascending id: the set's order, the grabbed note outside it taken at its place.
     bool grabbedTaken = grabbedAlong;
@@ -102,11 +108,12 @@ bool NoteResizeGesture::step (const RollContext& context, const RollPress& press
     {
         const double newStart = juce::jlimit (0.0, juce::jmax (0.0, pressed.start + pressed.length - shortestDraggedLength), beat);
         const double delta = newStart - pressed.start;
-        for (const auto& from : origins)
-        {
+        // Each note retimed where the sequence keeps it, in one pass and one publish.
+        seq->rewriteNotes (originIds, [&] (std::size_t k, model::NoteData& note) {
+            const auto& from = origins[k];
             const double start = juce::jmax (0.0, from.start + delta);
-            seq->setNoteTiming (from.id, start, juce::jmax (shortestDraggedLength, from.start + from.length - start));
-        }
+            model::retimeNote (note, start, juce::jmax (shortestDraggedLength, from.start + from.length - start));
+        });
         return true;
     }
 
@@ -114,8 +121,25 @@ bool NoteResizeGesture::step (const RollContext& context, const RollPress& press
     if (! free)
         length = snapBeat (context, length + grabbed->startBeat, false) - grabbed->startBeat;
     const double delta = juce::jmax (shortestDraggedLength, length) - pressed.length;
-    for (const auto& from : origins)
-        seq->setNoteLength (from.id, juce::jmax (shortestDraggedLength, from.length + delta));
+    // The grabbed note's end pitch comes from its row and pitch, which its length leaves alone.
+    EndBend bend;
+    bend.target = pointerEndPitch (context, press);
+    bend.snap = context.state.grid.pitchSnap && ! bypassesPitchSnap (press.mods);
+    bend.grabbedAtPress = grabbedOrigin != nullptr && grabbedOrigin->curved ? grabbedOrigin->endAtPress : 0.0;
+    bend.bendRange = bendRange;
+    const bool bends = std::isfinite (bend.target);
+    const PitchGrid grid (context.state.grid, context.state.scale);
+    // Each note is read and rewritten where the sequence keeps it, once: its new length, and
+    // then its end's pitch. (Each note's length, then a copy of each curved note to bend its
+    // end, and another to find the point that carries it, held the window over a whole
+    // selection.) The ends of notes with LFOs bend after the LFOs are refitted to the new
+    // length, as they always have.
+    seq->rewriteNotes (originIds, [&] (std::size_t k, model::NoteData& note) {
+        auto& from = origins[k];
+        model::relengthNote (note, juce::jmax (shortestDraggedLength, from.length + delta));
+        if (bends && ! from.hasLfos)
+            bendEnd (grid, bend, from, note);
+    });
     // The LFOs of every stretched note in one publish; a step that left a note's curve as the
     // last one did does not render its LFOs again. A resize gives no note LFOs and takes none
     // away, so the press's look at each note says which have any (a copy of every note at each
@@ -125,7 +149,13 @@ bool NoteResizeGesture::step (const RollContext& context, const RollPress& press
         if (from.hasLfos && ! context.hooks.lfoDialogEditsNote (from.id))
             refit.push_back (from.id);
     lfoAnchors::refitNotes (*seq, refit, &refitMemory);
-    bendEnds (context, press);
+    if (bends && ! curvedLfoIds.empty())
+        seq->rewriteNotes (curvedLfoIds, [&] (std::size_t k, model::NoteData& note) {
+            const int id = curvedLfoIds[k];
+            const auto from = std::lower_bound (origins.begin(), origins.end(), id, [] (const Origin& o, int wanted) { return o.id < wanted; });
+            if (from != origins.end() && from->id == id)
+                bendEnd (grid, bend, *from, note);
+        });
     return true;
 }
 
@@ -141,61 +171,47 @@ double NoteResizeGesture::pointerEndPitch (const RollContext& context, const Rol
     return target;
 }
 
-void NoteResizeGesture::bendEnds (const RollContext& context, const RollPress& press)
+void NoteResizeGesture::bendEnd (const PitchGrid& grid, const EndBend& bend, Origin& from, model::NoteData& note)
 {
-    auto* seq = sequence();
-    const double target = pointerEndPitch (context, press);
-    if (! std::isfinite (target))
+    if (! from.curved || note.pitchPoints.empty())
         return;
-    const PitchGrid grid (context.state.grid, context.state.scale);
-    const bool snap = context.state.grid.pitchSnap && ! bypassesPitchSnap (press.mods);
-    const auto grabbedEnd = std::lower_bound (endPitchAtPress.begin(), endPitchAtPress.end(), std::make_pair (grabbedId, -std::numeric_limits<double>::infinity()));
-    const double grabbedAtPress = grabbedEnd != endPitchAtPress.end() && grabbedEnd->first == grabbedId ? grabbedEnd->second : 0.0;
-    for (const auto& [id, atPress] : endPitchAtPress)
+    double value = bend.target;
+    if (from.id != grabbedId)
     {
-        const auto note = seq->findNote (id);
-        if (! note || note->pitchPoints.empty())
-            continue;
-        double value = target;
-        if (id != grabbedId)
-        {
-            value = atPress + (target - grabbedAtPress);
-            if (snap)
-                value = grid.snapDelta (note->effectivePitch(), value);
-        }
-        value = juce::jlimit ((double) -note->noteNumber, 127.0 - note->noteNumber, value);
-        setEndPitch (id, juce::jlimit ((double) -bendRange, (double) bendRange, value));
+        value = from.endAtPress + (bend.target - bend.grabbedAtPress);
+        if (bend.snap)
+            value = grid.snapDelta (note.effectivePitch(), value);
     }
+    value = juce::jlimit ((double) -note.noteNumber, 127.0 - note.noteNumber, value);
+    setEndPitch (from, note, juce::jlimit ((double) -bend.bendRange, (double) bend.bendRange, value));
 }
 
-void NoteResizeGesture::setEndPitch (int id, double value)
+void NoteResizeGesture::setEndPitch (Origin& from, model::NoteData& note, double value)
 {
-    auto* seq = sequence();
-    const auto note = seq->findNote (id);
-    const auto& points = note->pitchPoints;
+    const auto& points = note.pitchPoints;
     const int count = (int) points.size();
     const auto beforeEnd = [&points] (int index) { return index < 1 || points[(size_t) index - 1].time < 0.999; };
-    if (const auto kept = endPointIndex.find (id); kept != endPointIndex.end() && kept->second < count && beforeEnd (kept->second))
+    if (from.endPoint >= 0 && from.endPoint < count && beforeEnd (from.endPoint))
     {
-        seq->movePitchPointBetweenNeighbours (id, kept->second, 1.0, value);
+        model::pitchedits::movePitchPointBetweenNeighbours (note, from.endPoint, 1.0, value);
         return;
     }
     const int last = count - 1;
     if (std::abs (points[(size_t) last].time - 1.0) > 0.001)
     {
-        endPointIndex[id] = seq->insertPitchPoint (id, 1.0, value);
+        from.endPoint = model::pitchedits::insertPitchPoint (note, 1.0, value);
         return;
     }
     bool anchored = false;
-    for (const auto& lfo : note->pitchLfos)
+    for (const auto& lfo : note.pitchLfos)
         anchored = anchored || lfo.startAnchor == last || lfo.endAnchor == last;
     // An automatic end point becomes the user's once it carries the dragged pitch; a point the
     // user put at the end keeps its pitch.
     if (points[(size_t) last].original && ! anchored && beforeEnd (last))
     {
-        seq->clearPitchPointOriginalFlag (id, last);
-        seq->movePitchPointBetweenNeighbours (id, last, 1.0, value);
-        endPointIndex[id] = last;
+        note.pitchPoints[(size_t) last].original = false;
+        model::pitchedits::movePitchPointBetweenNeighbours (note, last, 1.0, value);
+        from.endPoint = last;
     }
 }
 

@@ -3,13 +3,19 @@
 #include "pianoroll/gestures/EditingGesture.h"
 #include "pianoroll/lfo/LfoAnchors.h"
 
-#include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
+namespace glimmerkey::model
+{
+struct NoteData;
+}
+
 namespace glimmerkey::pianoroll
 {
+class PitchGrid;
+
 /** Dragging a note's start or end edge. */
 inline constexpr RollGestureKind noteResizeKind { "noteResize", true, true, true, true };
 
@@ -36,6 +42,9 @@ private:
         int id = -1;
         double start = 0.0, length = 0.25;
         bool hasLfos = false;
+        bool curved = false;      ///< it had a pitch curve
+        double endAtPress = 0.0;  ///< its curve's value at its end at the press
+        int endPoint = -1;        ///< the point that carries its end pitch, once one was chosen or added
     };
     /** The resized note's origin, or null. */
     const Origin* originOf (int id) const noexcept;
@@ -49,9 +58,18 @@ private:
     /** The grabbed note's end pitch from the pointer: its offset from the note's pitch, snapped
         unless Ctrl while pitch snapping is on; NaN when it has no curve. */
     double pointerEndPitch (const RollContext& context, const RollPress& press) const;
-    void bendEnds (const RollContext& context, const RollPress& press);
-    /** Puts `value` on the point that carries note `id`'s end pitch. */
-    void setEndPitch (int id, double value);
+    /** What a step bends each curved note's end to: the grabbed note's end pitch from the
+        pointer, the others' by the same amount from where theirs were at the press. */
+    struct EndBend
+    {
+        double target = 0.0, grabbedAtPress = 0.0;
+        bool snap = false;
+        int bendRange = 48;
+    };
+    /** Bends the end of `note` (the resized note `from`, read where the sequence keeps it). */
+    void bendEnd (const PitchGrid& grid, const EndBend& bend, Origin& from, model::NoteData& note);
+    /** Puts `value` on the point that carries the note's end pitch. */
+    static void setEndPitch (Origin& from, model::NoteData& note, double value);
 
     /** How far a click may wander and still be a click. */
     static constexpr float clickSlopPx = 4.0f;
@@ -65,10 +83,8 @@ private:
     /** By ascending id: one flat list, as a press on a whole selection of a big sketch takes
         hundreds of thousands of notes along. */
     std::vector<Origin> origins;
-    /** Each resized note with a curve, by ascending id: its curve's value at its end at the press. */
-    std::vector<std::pair<int, double>> endPitchAtPress;
-    /** The point that carries each note's end pitch, once one was chosen or added. */
-    std::map<int, int> endPointIndex;
+    std::vector<int> originIds;     ///< the same notes' ids, for the rewrite of each step
+    std::vector<int> curvedLfoIds;  ///< those with a curve and LFOs: their ends bend after the refit
     /** What each note's LFOs were last rendered from during this drag. */
     lfoAnchors::RefitMemory refitMemory;
     int bendRange = 48;

@@ -147,19 +147,36 @@ int tuneSnapPoints (const RollContext& context, model::NoteSequence& sequence, c
     return snapPointsNow (context, sequence, points);
 }
 
+tuningsnap::PointList selectedPointList (const RollContext& context)
+{
+    std::vector<std::pair<int, int>> points;
+    const auto& selection = context.state.selection;
+    points.reserve (selection.points.size() + 2 * selection.segments.size());
+    for (const auto& [id, index] : selection.points)
+        points.emplace_back (id, index);
+    for (const auto& [id, segment] : selection.segments)
+        if (segment >= 0)
+        {
+            points.emplace_back (id, segment);
+            points.emplace_back (id, segment + 1);
+        }
+    return tuningsnap::pointListOf (std::move (points));
+}
+
+int tuneSnapRepeatedPoints (const RollContext& context, model::NoteSequence& sequence, tuningsnap::RepeatedPointSnap& points)
+{
+    if (! context.state.grid.tuningSnap || points.points().empty() || ! ensureResolved (context))
+        return 0;
+    const auto settings = settingsOf (context);
+    return settings.gridFits() ? points.snap (sequence, settings, &stateOf (context).neighbourhood) : 0;
+}
+
 int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& sequence)
 {
     if (! context.state.grid.tuningSnap)
         return 0;
-    std::map<int, std::set<int>> points;
-    const auto& selection = context.state.selection;
-    for (const auto& [id, index] : selection.points)
-        if (id >= 0 && index >= 0)
-            points[id].insert (index);
-    for (const auto& [id, segment] : selection.segments)
-        if (id >= 0 && segment >= 0)
-            points[id].insert ({ segment, segment + 1 });
-    return snapPointsNow (context, sequence, points);
+    tuningsnap::RepeatedPointSnap points (selectedPointList (context));
+    return tuneSnapRepeatedPoints (context, sequence, points);
 }
 
 int tuneSnapEditedPoints (const RollContext& context, model::NoteSequence& sequence, const EditedPoints& edited)
@@ -171,7 +188,8 @@ int tuneSnapEditedPoints (const RollContext& context, model::NoteSequence& seque
     const auto selected = context.state.selection.points.size();
     const bool pointTool = context.state.tool.tool == toolPencil || context.state.tool.tool == toolPoint;
     if (pointTool && selected > 1 && (selected > 2 || edited.groupDrag))
-        return tuneSnapSelectedPoints (context, sequence);
+        return edited.selectedPoints != nullptr ? tuneSnapRepeatedPoints (context, sequence, *edited.selectedPoints)
+                                                : tuneSnapSelectedPoints (context, sequence);
     if (edited.noteId < 0 || edited.index < 0)
         return 0;
     return snapPointsNow (context, sequence, { { edited.noteId, { edited.index } } });

@@ -45,6 +45,10 @@ int tuneSnapNotesInRange (const RollContext& context, model::NoteSequence& seque
 int tuneSnapPoints (const RollContext& context, model::NoteSequence& sequence, const std::map<int, std::set<int>>& points);
 /** Snaps the selected pitch points and both ends of each selected curve segment. */
 int tuneSnapSelectedPoints (const RollContext& context, model::NoteSequence& sequence);
+/** The selected pitch points and both ends of each selected curve segment, as a snap takes them. */
+tuningsnap::PointList selectedPointList (const RollContext& context);
+/** Snaps a list of points taken once (the selected points of a drag, at every step of it). */
+int tuneSnapRepeatedPoints (const RollContext& context, model::NoteSequence& sequence, tuningsnap::RepeatedPointSnap& points);
 /** What a finished pitch-point drag moved: the pressed point (its index after the drag), whether
     the press moved the selected points together, and whether it was a handle that moved. */
 struct EditedPoints
@@ -53,6 +57,9 @@ struct EditedPoints
     int index = -1;
     bool groupDrag = false;
     bool handleDrag = false;
+    /** The selected points as the drag took them at its press, when it took them: a group drag
+        snaps the same points at every step, so they are not listed again at each. */
+    tuningsnap::RepeatedPointSnap* selectedPoints = nullptr;
 };
 /** After a pitch-point drag: the selected points when they moved together (more than two, or two
     the press moved as a group, with the Pencil or the Point tool), else the pressed point. A

@@ -160,6 +160,17 @@ struct NotePlace
     {
         return { n.id, n.noteNumber, n.microPitch, n.startBeat, n.lengthBeats, &n, {}, false };
     }
+    /** Becomes the place of `n`, keeping the room of the curve snapped before. */
+    void refill (const model::NoteData& n) noexcept
+    {
+        id = n.id;
+        noteNumber = n.noteNumber;
+        microPitch = n.microPitch;
+        startBeat = n.startBeat;
+        lengthBeats = n.lengthBeats;
+        source = &n;
+        snapped = false;
+    }
     /** The curve as it is in the work: snapped, or the source's. */
     const std::vector<model::PitchPoint>& pitchPoints() const noexcept { return snapped ? snappedPoints : source->pitchPoints; }
     /** Writes the place into a note, reusing its storage: its curve as it is in the work, or as it
@@ -362,19 +373,17 @@ std::vector<NotePlace> placesAroundRange (SnapNeighbourhood& near, model::NoteSe
 
 /** The places a snap of the named points reads, found through `near` (brought up to the
     sequence first): their notes, and the notes sounding with each point. */
-std::vector<NotePlace> placesAroundPoints (SnapNeighbourhood& near, model::NoteSequence& sequence,
-                                           const std::map<int, std::set<int>>& points)
+std::vector<NotePlace> placesAroundPoints (SnapNeighbourhood& near, model::NoteSequence& sequence, const PointList& points)
 {
     near.refresh (sequence);
     std::vector<std::size_t> named;
     std::vector<BeatWindow> windows;
     for (const auto& [id, indices] : points)
-        if (id >= 0 && indices.upper_bound (-1) != indices.end())
-            if (const long place = near.placeOf (id); place >= 0)
-            {
-                named.push_back ((std::size_t) place);
-                addPointWindows (near.at ((std::size_t) place), indices, windows);
-            }
+        if (const long place = near.placeOf (id); place >= 0)
+        {
+            named.push_back ((std::size_t) place);
+            addPointWindows (near.at ((std::size_t) place), *indices, windows);
+        }
     return placesNear (near, named, windows);
 }
 
@@ -438,22 +447,21 @@ public:
     SnapWork (std::vector<NotePlace> copy, const SnapSettings& settings, model::NoteSequence::SharedNoteCells cells = {})
         : notes (std::move (copy)), heldCells (std::move (cells))
     {
-        if (settings.tuning != nullptr && ! settings.twelveTone())
-            degreeCents = settings.tuning->scaleDegreeCents (settings.divisions);
-        order.resize (notes.size());
-        index.reserve (notes.size());
-        for (size_t i = 0; i < notes.size(); ++i)
-        {
-            order[i] = i;
-            index.emplace_back (notes[i].id, i);
-        }
-        std::sort (index.begin(), index.end());
-        std::sort (order.begin(), order.end(), [this] (size_t a, size_t b) { return notes[a].startBeat < notes[b].startBeat; });
-        starts.reserve (order.size());
-        for (auto i : order)
-            starts.push_back (notes[i].startBeat);
-        buildLatestEnds();
-        changed.assign (notes.size(), 0);
+        prepare (settings);
+    }
+    /** A work with no notes yet, for reload. */
+    SnapWork() = default;
+
+    /** Starts again over `list` (read in place, and alive and unchanged until the commit), keeping
+        the room of every list and of each note's snapped curve: a drag that snaps the same points
+        at every step allocates for them once. */
+    void reload (const std::vector<model::NoteData>& list, const SnapSettings& settings)
+    {
+        heldCells.reset();
+        notes.resize (list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            notes[i].refill (list[i]);
+        prepare (settings);
     }
 
     const NotePlace* find (int id) const
@@ -527,8 +535,10 @@ public:
         them all up at once. */
     int commit (model::NoteSequence& sequence, SnapNeighbourhood* near)
     {
-        std::vector<int> ids;
-        std::vector<size_t> slots;
+        auto& ids = committedIds;
+        auto& slots = committedSlots;
+        ids.clear();
+        slots.clear();
         for (size_t i = 0; i < notes.size(); ++i)
             if (changed[i] != 0)
             {
@@ -580,6 +590,36 @@ public:
     }
 
 private:
+    /** Sorts the notes by start and id and clears what the snaps made of the notes before. */
+    void prepare (const SnapSettings& settings)
+    {
+        degreeCents.clear();
+        if (settings.tuning != nullptr && ! settings.twelveTone())
+            degreeCents = settings.tuning->scaleDegreeCents (settings.divisions);
+        order.resize (notes.size());
+        index.clear();
+        index.reserve (notes.size());
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            order[i] = i;
+            index.emplace_back (notes[i].id, i);
+        }
+        std::sort (index.begin(), index.end());
+        std::sort (order.begin(), order.end(), [this] (size_t a, size_t b) { return notes[a].startBeat < notes[b].startBeat; });
+        starts.clear();
+        starts.reserve (order.size());
+        for (auto i : order)
+            starts.push_back (notes[i].startBeat);
+        buildLatestEnds();
+        changed.assign (notes.size(), 0);
+        bassIndexMade.store (nullptr, std::memory_order_relaxed);
+        bassIndex.reset();
+        readableNotes.clear();
+        floors.clear();
+        fromStart.clear();
+        crowdWalked.store (0, std::memory_order_relaxed);
+    }
+
     /** What one run of snaps writes as it goes: the note being tuned and the notes around it. */
     struct Scratch
     {
@@ -802,6 +842,8 @@ private:
     std::vector<size_t> order;
     std::vector<double> starts;
     std::vector<char> changed;
+    std::vector<int> committedIds;       ///< commit's, kept for their room
+    std::vector<size_t> committedSlots;
     std::vector<double> degreeCents;
     std::vector<double> latestEnd; ///< the tree of buildLatestEnds, its leaves from `leaves` on
     size_t leaves = 1;
@@ -909,25 +951,81 @@ int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& setting
     return work.commit (sequence, near);
 }
 
+PointList pointListOf (const std::map<int, std::set<int>>& points)
+{
+    PointList list;
+    for (const auto& [id, indices] : points)
+        if (id >= 0)
+        {
+            std::set<int> valid (indices.lower_bound (0), indices.end());
+            if (! valid.empty())
+                list.emplace_back (id, std::move (valid));
+        }
+    return list;
+}
+
+PointList pointListOf (std::vector<std::pair<int, int>> points)
+{
+    std::sort (points.begin(), points.end());
+    points.erase (std::unique (points.begin(), points.end()), points.end());
+    PointList list;
+    for (const auto& [id, index] : points)
+    {
+        if (id < 0 || index < 0)
+            continue;
+        if (list.empty() || list.back().first != id)
+            list.emplace_back (id, std::set<int>());
+        list.back().second->insert (list.back().second->end(), index);
+    }
+    return list;
+}
+
+/** The work a repeated snap keeps from one snap to the next. */
+struct RepeatedPointSnap::Room
+{
+    SnapWork work;
+};
+
+RepeatedPointSnap::RepeatedPointSnap (PointList points) : list (std::move (points)) {}
+
+RepeatedPointSnap::~RepeatedPointSnap() = default;
+
+int RepeatedPointSnap::snap (model::NoteSequence& sequence, const SnapSettings& settings, SnapNeighbourhood* near)
+{
+    if (settings.tuning == nullptr || list.empty() || ! settings.gridFits())
+        return 0;
+    {
+        // Points on most of the sketch's notes (a drag of a whole selection's) read every note:
+        // read where the sequence keeps them, under its lock, instead of through cells made of
+        // every moved note for the snap and made again for the publish after it.
+        std::unique_lock<std::mutex> lock (sequence.mutex());
+        const auto& notes = sequence.notesLocked();
+        if (near == nullptr || list.size() * 8 > notes.size())
+        {
+            if (room == nullptr)
+                room = std::make_unique<Room>();
+            auto& work = room->work;
+            work.reload (notes, settings);
+            for (const auto& [id, indices] : list)
+                work.snap (id, settings, false, indices);
+            lock.unlock();
+            return work.commit (sequence, nullptr);
+        }
+    }
+    // A few points read the few notes sounding with them.
+    SnapWork work (placesAroundPoints (*near, sequence, list), settings);
+    for (const auto& [id, indices] : list)
+        work.snap (id, settings, false, indices);
+    return work.commit (sequence, near);
+}
+
 int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, const std::map<int, std::set<int>>& points,
                 SnapNeighbourhood* near)
 {
     if (settings.tuning == nullptr || points.empty() || ! settings.gridFits())
         return 0;
-    model::NoteSequence::SharedNoteCells cells;
-    auto places = near != nullptr ? placesAroundPoints (*near, sequence, points) : placesOf (sequence, cells);
-    SnapWork work (std::move (places), settings, std::move (cells));
-    for (const auto& [id, indices] : points)
-        if (id >= 0)
-        {
-            std::set<int> valid;
-            for (const int i : indices)
-                if (i >= 0)
-                    valid.insert (i);
-            if (! valid.empty())
-                work.snap (id, settings, false, valid);
-        }
-    return work.commit (sequence, near);
+    RepeatedPointSnap once (pointListOf (points));
+    return once.snap (sequence, settings, near);
 }
 
 int resetNotesToGrid (model::NoteSequence& sequence, const SnapSettings& settings)

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::model
@@ -75,6 +77,37 @@ int snapNotesInRange (model::NoteSequence& sequence, const SnapSettings& setting
 /** Snaps the named pitch points, note id to point indices; overlapping notes are left alone. */
 int snapPoints (model::NoteSequence& sequence, const SnapSettings& settings, const std::map<int, std::set<int>>& points,
                 SnapNeighbourhood* near = nullptr);
+
+/** Points to snap, note by note: ids ascending, each with its point indices (none negative, never
+    none). The indices are held as the snaps take them, so a list made once is snapped again and
+    again without a list made for any note. */
+using PointList = std::vector<std::pair<int, std::optional<std::set<int>>>>;
+/** The list of `points` (note id to point indices), without negative ids or indices. */
+PointList pointListOf (const std::map<int, std::set<int>>& points);
+/** The list of (note id, point index) pairs in any order, repeats and negatives left out. */
+PointList pointListOf (std::vector<std::pair<int, int>> points);
+
+/** The same points snapped again and again (at every step of a drag that moves them), as
+    snapPoints snaps them. What every snap of the list needs is made once: the list itself, and
+    the room of the work, kept from one snap to the next, so that a snap of points on most of the
+    sketch's notes reads them where the sequence keeps them and allocates nothing for each. */
+class RepeatedPointSnap
+{
+public:
+    explicit RepeatedPointSnap (PointList points);
+    ~RepeatedPointSnap();
+    RepeatedPointSnap (const RepeatedPointSnap&) = delete;
+    RepeatedPointSnap& operator= (const RepeatedPointSnap&) = delete;
+
+    /** Snaps the points as the notes are now; the number of notes that changed. */
+    int snap (model::NoteSequence& sequence, const SnapSettings& settings, SnapNeighbourhood* near = nullptr);
+    const PointList& points() const noexcept { return list; }
+
+private:
+    struct Room;
+    PointList list;
+    std::unique_ptr<Room> room;
+};
 
 /** How many pitch curves the snaps have copied for themselves, in every thread since the program
     began: a snap copies the curve of each note it moves, and none of the notes it leaves as they

@@ -9,15 +9,22 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/PointGroupMove.h"
+#include "pianoroll/core/RollGestureSlot.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
+#include "pianoroll/tuning/TuningSnapState.h"
 #include "support/AllocationCounter.h"
+#include "support/BuiltInTuningIndex.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 using glimmerkey::test::RollBench;
 
@@ -125,6 +132,54 @@ TEST (GroupDragSetUp, AStepRewritesEachNoteWithoutRoomOfItsOwn)
     const auto many = allocationsOfStep (400);
     // Lists of each note's moves and marks, made and dropped for every note: 1,400 more here.
     EXPECT_LT (many - few, 20) << "the step made " << few << " allocations over 50 notes and " << many << " over 400";
+}
+
+TEST (GroupDragSetUp, AStepWithTheTuningSnapOnAllocatesNothingForEachNoteItSnaps)
+{
+    // The whole drag as the roll runs it: a press on the middle note's selected point, then
+    // steps alternately two rows and one row up, each snapping every selected point to a tuning
+    // whose roots follow the bass. What a later step allocates with the snap on, over what the
+    // same step allocates with it off, is the snap's own.
+    const auto allocationsOfSnappedStep = [] (int count, bool snap) {
+        SelectedPoints scene (count);
+        const auto& c = scene.context();
+        if (snap)
+        {
+            c.state.grid.edo = 12;
+            glimmerkey::pianoroll::tuningactions::stateOf (c).tuningIndex = glimmerkey::test::builtInTuningIndex ("5-Limit Major");
+            c.state.grid.tuningSnap = true;
+            glimmerkey::pianoroll::tuningactions::refreshSnapTuning (c);
+            EXPECT_TRUE (glimmerkey::pianoroll::tuningactions::settingsOf (c).rootsFollowBass());
+        }
+        const int target = count / 2;
+        const auto note = *scene.bench.note (target);
+        const auto& point = note.pitchPoints[SelectedPoints::index];
+        scene.bench.showAround (note.startBeat, note.noteNumber + point.pitch);
+        const auto down = scene.bench.pointAt (note.startBeat + note.lengthBeats * point.time, note.noteNumber + point.pitch).toFloat();
+        const glimmerkey::pianoroll::PointDragGesture::Press pressed { target, SelectedPoints::index, point.time, point.pitch, false, false };
+        c.gestures.begin (c, std::make_unique<glimmerkey::pianoroll::PointDragGesture> (
+                                 c, pressed, glimmerkey::pianoroll::RollPress { down.x, down.y, juce::ModifierKeys::leftButtonModifier, 1 }));
+        const float row = scene.bench.roll().surface().geometry().rowHeight();
+        std::int64_t made = 0;
+        for (const float rows : { 1.0f, 2.0f, 1.0f, 2.0f })
+        {
+            const glimmerkey::pianoroll::RollPress drag { down.x, down.y - rows * row, juce::ModifierKeys::altModifier, 1 };
+            glimmerkey::testsupport::AllocationCounter counter;
+            glimmerkey::pianoroll::pointer::dragged (c, drag, std::abs (drag.y - down.y));
+            made = counter.count();
+        }
+        // Every selected point went up two rows with the pointer, and then onto the tuning.
+        const double moved = scene.bench.note (target)->pitchPoints[SelectedPoints::index].pitch;
+        EXPECT_NEAR (moved, point.pitch + 2.0, snap ? 0.5 : 1e-9);
+        c.gestures.cancel (c);
+        return made;
+    };
+    const auto snapOf = [&] (int count) { return allocationsOfSnappedStep (count, true) - allocationsOfSnappedStep (count, false); };
+    const auto few = snapOf (50);
+    const auto many = snapOf (400);
+    // A map and sets of each note's points, and a cell of every moved note made for the snap
+    // (and its snapped curve's own room), at every step: thousands more here.
+    EXPECT_LT (many - few, 40) << "the snap made " << few << " allocations at a step over 50 notes and " << many << " over 400";
 }
 
 TEST (GroupDragSetUp, AStepAsksNothingOfTheTuningSnapWhileItIsOff)
