@@ -41,6 +41,7 @@ void CurveCrowdColumns::reset (juce::Rectangle<int> laneArea)
     lineSteps.assign (cells, 0);
     underlaySteps.assign (cells, 0);
     edges.assign ((std::size_t) lane.getWidth(), 0);
+    added = 0;
 }
 
 void CurveCrowdColumns::addRun (std::vector<int>& steps, int column, int from, int to) noexcept
@@ -72,6 +73,7 @@ void CurveCrowdColumns::addLine (std::vector<int>& steps, int x, float ya, float
 
 void CurveCrowdColumns::addCurve (int x, float ya, float yb)
 {
+    ++added;
     const int column = x - lane.getX();
     if (column < 0 || column >= lane.getWidth() || ! std::isfinite (ya) || ! std::isfinite (yb))
         return;
@@ -83,6 +85,7 @@ void CurveCrowdColumns::addCurve (int x, float ya, float yb)
 
 void CurveCrowdColumns::addUnderlay (int x, float ya, float yb)
 {
+    ++added;
     addLine (underlaySteps, x, ya, yb, 0.5f);
 }
 

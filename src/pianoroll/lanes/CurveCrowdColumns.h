@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -43,6 +44,9 @@ public:
     const juce::Image& compose (juce::Colour colour, Alphas alphas, juce::Colour under);
 
     juce::Rectangle<int> area() const noexcept { return lane; }
+    /** The columns' additions (curves' and underlays' stretches across one column) since the
+        reset: a frame's work over the crowd. */
+    std::size_t columnsAdded() const noexcept { return added; }
 
 private:
     /** Adds one at rows [from, to) of column `column` to `steps`, a table of rows' changes. */
@@ -57,6 +61,7 @@ private:
     /** The running counts of one row while composing. */
     std::vector<int> areas, lines, underlays;
     juce::Image picture;
+    std::size_t added = 0;
 
     /** Past this many layers of one kind over a pixel, no 8-bit pixel changes any more. */
     static constexpr int stackLimit = 256;
