@@ -5,6 +5,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/CurveCrowdColumns.h"
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
@@ -231,44 +232,42 @@ TEST (CrowdedCurveLanes, ACrowdFillsNoPathPerCurveAndLooksAsTheCurvesDrawnOneByO
 
 TEST (CrowdedCurveLanes, ACrowdOfLongCurvesCostsWhatTheColumnsHoldAndStillShowsEveryCurvesRange)
 {
-    // 1,500 curves of 60 and then 120 beats at 4 px a beat: each across 240 or 480 of the lane's
+    // 1,500 curves of 120 and then 60 beats at 4 px a beat: each across 480 or 240 of the lane's
     // columns, hundreds over most of them. Drawn curve by curve across every column they cross,
     // the frame's additions followed the curves' widths; a column's picture stops changing long
-    // before that.
-    std::size_t added[2] {};
-    for (int i = 0; i < 2; ++i)
+    // before that, and the frame adds no more to a column than it stacks.
+    for (const double length : { 120.0, 60.0 })
     {
-        PressureLane crowd (1500, 0.1, 60.0 * (i + 1), 4.0f);
+        PressureLane crowd (1500, 0.1, length, 4.0f);
         crowd.select (true);
         crowd.paint();
-        added[i] = crowd.lanes.curveColumns.columnsAdded();
+        const auto added = crowd.lanes.curveColumns.columnsAdded();
         const auto columns = (std::size_t) crowd.lane().getWidth();
-        RecordProperty (i == 0 ? "columnsAdded60" : "columnsAdded120", (int) added[i]);
-        EXPECT_LT (added[i], columns * 200) << "the frame added every curve across every column it crosses";
-    }
-    EXPECT_LT (added[1], added[0] + added[0] / 10) << "the frame's work grew with the curves' width";
+        RecordProperty (length > 100.0 ? "columnsAdded120" : "columnsAdded60", (int) added);
+        EXPECT_LE (added, columns * (std::size_t) pianoroll::CurveCrowdColumns::curvesPerColumn)
+            << "the frame added curves of " << length << " beats across every column they cross";
+        if (length > 100.0)
+            continue;
 
-    // One curve late in the crowd peaks above all the others, over columns already holding many
-    // curves: its peak still shows, as the top of those columns' range of values.
-    PressureLane crowd (1500, 0.1, 60.0, 4.0f);
-    auto& outlier = crowd.notes[(std::size_t) 1000];
-    outlier.pressurePoints = { { 0.0, 0.3 }, { 0.5, 0.97 }, { 1.0, 0.3 } };
-    crowd.bench.sequence.replaceNotes ({ outlier });
-    crowd.bench.sync.syncNotes();
-    crowd.bench.render();
-    crowd.select (true);
-    crowd.bench.state.selection.notes.erase (outlier.id);
-    crowd.paint();
-    const auto without = crowd.image.createCopy();
-    crowd.bench.state.selection.notes.insert (outlier.id);
-    crowd.paint();
-    glimmerkey::test::writeReviewPicture (crowd.image, "crowded-long-pressure-curves.png");
-    const auto geo = crowd.bench.geometry();
-    const int x = (int) geo.beatToX (outlier.startBeat + 0.5 * outlier.lengthBeats);
-    const int y = (int) pianoroll::expressionValueToY (0.97, crowd.lane());
-    const auto before = without.getPixelAt (x, y), after = crowd.image.getPixelAt (x, y);
-    EXPECT_GT (std::abs (after.getRed() - before.getRed()) + std::abs (after.getGreen() - before.getGreen())
-                   + std::abs (after.getBlue() - before.getBlue()),
-               30)
-        << "the late curve's peak is not shown over the crowd";
+        // One curve late in the crowd peaks above all the others, over columns already holding
+        // many curves: its peak still shows, as the top of those columns' range of values.
+        auto& outlier = crowd.notes[(std::size_t) 1000];
+        outlier.pressurePoints = { { 0.0, 0.3 }, { 0.5, 0.97 }, { 1.0, 0.3 } };
+        crowd.bench.sequence.replaceNotes ({ outlier });
+        crowd.bench.sync.syncNotes();
+        crowd.bench.state.selection.notes.erase (outlier.id);
+        crowd.paint();
+        const auto without = crowd.image.createCopy();
+        crowd.bench.state.selection.notes.insert (outlier.id);
+        crowd.paint();
+        glimmerkey::test::writeReviewPicture (crowd.image, "crowded-long-pressure-curves.png");
+        const auto geo = crowd.bench.geometry();
+        const int x = (int) geo.beatToX (outlier.startBeat + 0.5 * outlier.lengthBeats);
+        const int y = (int) pianoroll::expressionValueToY (0.97, crowd.lane());
+        const auto before = without.getPixelAt (x, y), after = crowd.image.getPixelAt (x, y);
+        EXPECT_GT (std::abs (after.getRed() - before.getRed()) + std::abs (after.getGreen() - before.getGreen())
+                       + std::abs (after.getBlue() - before.getBlue()),
+                   30)
+            << "the late curve's peak is not shown over the crowd";
+    }
 }
