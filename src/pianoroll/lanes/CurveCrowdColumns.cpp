@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -93,17 +92,32 @@ void CurveCrowdColumns::addToRange (float xa, float ya, float xb, float yb) noex
     if (! std::isfinite (xa) || ! std::isfinite (xb) || ! std::isfinite (ya) || ! std::isfinite (yb) || xb < xa)
         return;
     const float left = xa - (float) lane.getX(), right = xb - (float) lane.getX();
+    const auto widen = [&] (int column, float y0, float y1) {
+        if (column < 0 || column >= lane.getWidth())
+            return;
+        highestEnd[(std::size_t) column] = juce::jmin (highestEnd[(std::size_t) column], y0, y1);
+        lowestEnd[(std::size_t) column] = juce::jmax (lowestEnd[(std::size_t) column], y0, y1);
+    };
+    // A short stretch goes straight into the few columns it crosses (its values at their edges);
+    // a long one into the trees of lines, in steps that do not follow its width. Its ends inside
+    // a column are seen either way.
+    if (right - left <= (float) shortStretch)
+    {
+        const auto yAt = [&] (float x) { return right > left ? ya + (yb - ya) * (x - left) / (right - left) : yb; };
+        float y = ya;
+        for (int column = (int) std::floor (left); (float) column <= right; ++column)
+        {
+            const float edge = juce::jmin (right, (float) column + 1.0f);
+            const float next = edge >= right ? yb : yAt (edge);
+            widen (column, y, next);
+            y = next;
+        }
+        return;
+    }
     highest.add (left, ya, right, yb);
     lowest.add (left, -ya, right, -yb);
-    // The stretch's ends inside a column: its edges do not see them.
-    for (const auto& end : { std::pair<float, float> { left, ya }, std::pair<float, float> { right, yb } })
-    {
-        const auto column = (int) std::floor (end.first);
-        if (column < 0 || column >= lane.getWidth())
-            continue;
-        highestEnd[(std::size_t) column] = juce::jmin (highestEnd[(std::size_t) column], end.second);
-        lowestEnd[(std::size_t) column] = juce::jmax (lowestEnd[(std::size_t) column], end.second);
-    }
+    widen ((int) std::floor (left), ya, ya);
+    widen ((int) std::floor (right), yb, yb);
 }
 
 void CurveCrowdColumns::addCrossing (int from, int to) noexcept

@@ -102,11 +102,13 @@ private:
     std::vector<int> areaSteps, lineSteps, underlaySteps;
     std::vector<int> edges;
     Room curveRoom, underlayRoom;
-    /** The range of the curves added to it: the highest (smallest y) of their stretches at each
-        column edge, the lowest (as negated y), and the highest and lowest stretch ends inside
-        each column. */
+    /** The range of the curves added to it: the highest (smallest y) of their long stretches at
+        each column edge, the lowest (as negated y), and the highest and lowest of their short
+        stretches and of their long ones' ends inside each column. */
     LineEnvelope highest, lowest;
     std::vector<float> highestEnd, lowestEnd;
+    /** A stretch across no more columns than this goes into them one by one. */
+    static constexpr int shortStretch = 16;
     /** Changes, column to column, of how many curves cross a column (one more than the lane). */
     std::vector<int> crossingSteps;
     /** The running counts of one row while composing. */

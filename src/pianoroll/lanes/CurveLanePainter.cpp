@@ -245,6 +245,43 @@ void addRangeToCrowd (const model::NoteData& note, int kind, double from, double
         }
         return turn;
     };
+    // A bent stretch in steps about 2 px wide, as the lane samples a curve, but a few at most.
+    const auto addStretch = [&] (double t, float yt, double u, float yu, bool straight) {
+        const int steps = straight ? 1 : juce::jlimit (1, 8, (int) std::ceil ((xAt (u) - xAt (t)) / 2.0f));
+        float y = yt;
+        for (int k = 1; k <= steps; ++k)
+        {
+            const double v = k == steps ? u : t + (u - t) * k / steps;
+            const float yv = k == steps ? yu : yAt (v);
+            crowd.addToRange (xAt (t + (u - t) * (k - 1) / steps), y, xAt (v), yv);
+            y = yv;
+        }
+    };
+    const bool anyLfo = std::any_of (note.expressionLfos.begin(), note.expressionLfos.end(), [&] (const model::ExpressionLfo& lfo) {
+        return lfo.type == kind && ! lfo.generatedPoints.empty();
+    });
+    if (! anyLfo)
+    {
+        // Its own points alone: their values are where they stand, and only the ends cut at
+        // the lane's sides need the curve's value.
+        const auto valueY = [&] (const model::AutomationPoint& p) { return expressionValueToY (juce::jlimit (0.0, 1.0, p.value), E); };
+        auto p = firstAfter (points, from);
+        double t = from;
+        float y = p != points.end() && p == points.begin() ? valueY (*p) : yAt (t);
+        for (; t < to; ++p)
+        {
+            const bool inside = p != points.end() && p->time < to;
+            const double u = inside ? p->time : to;
+            const float yu = inside ? valueY (*p) : (p == points.end() && ! points.empty() ? valueY (points.back()) : yAt (u));
+            const bool straight = p == points.begin() || p == points.end() || straightBetween (*(p - 1), *p);
+            addStretch (t, y, u, yu, straight); // two points at one time: a jump, across its column
+            t = u;
+            y = yu;
+            if (! inside)
+                break;
+        }
+        return;
+    }
     double t = from;
     float y = yAt (t);
     for (int pieces = 0; t < to && pieces < 100000; ++pieces)
@@ -252,20 +289,11 @@ void addRangeToCrowd (const model::NoteData& note, int kind, double from, double
         const double u = nextTurn (t);
         if (! (u > t))
             break;
-        const double middle = 0.5 * (t + u);
-        const auto* lfo = lfoAt (middle);
-        const bool straight = straightAround (lfo != nullptr ? lfo->generatedPoints : points, middle);
-        // A bent stretch in steps about 2 px wide, as the lane samples a curve, but a few at most.
-        const int steps = straight ? 1 : juce::jlimit (1, 8, (int) std::ceil ((xAt (u) - xAt (t)) / 2.0f));
-        for (int k = 1; k <= steps; ++k)
-        {
-            const double v = k == steps ? u : t + (u - t) * k / steps;
-            const double w = t + (u - t) * (k - 1) / steps;
-            const float yv = yAt (v);
-            crowd.addToRange (xAt (w), y, xAt (v), yv);
-            y = yv;
-        }
+        const auto* lfo = lfoAt (0.5 * (t + u));
+        const float yu = yAt (u);
+        addStretch (t, y, u, yu, straightAround (lfo != nullptr ? lfo->generatedPoints : points, 0.5 * (t + u)));
         t = u;
+        y = yu;
     }
 }
 

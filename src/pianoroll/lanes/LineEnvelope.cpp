@@ -23,31 +23,29 @@ void LineEnvelope::add (float xa, float ya, float xb, float yb) noexcept
     if (from > to)
         return;
     Line line;
+    line.x = xa;
+    line.y = xb > xa ? ya : std::min (ya, yb);
     line.slope = xb > xa ? (yb - ya) / (xb - xa) : 0.0f;
-    line.offset = (xb > xa ? ya : std::min (ya, yb)) - line.slope * xa;
-    // The nodes that together cover [from, to], from the top down, without recursion.
-    struct Span
+    // The nodes that together cover [from, to], found from the leaves up: a stretch across a few
+    // x's takes a few steps, not the tree's height twice.
+    const std::size_t leaves = nodes.size() / 2;
+    for (std::size_t l = (std::size_t) from + leaves, r = (std::size_t) to + leaves + 1; l < r; l /= 2, r /= 2)
     {
-        std::size_t node;
-        int from, to;
-    };
-    Span stack[64];
-    int depth = 0;
-    stack[depth++] = { 1, 0, (int) (nodes.size() / 2) - 1 };
-    while (depth > 0)
-    {
-        const auto s = stack[--depth];
-        if (s.to < from || s.from > to || s.from > last)
-            continue;
-        if (from <= s.from && s.to <= to)
-        {
-            keep (s.node, s.from, s.to, line);
-            continue;
-        }
-        const int middle = (s.from + s.to) / 2;
-        stack[depth++] = { 2 * s.node, s.from, middle };
-        stack[depth++] = { 2 * s.node + 1, middle + 1, s.to };
+        if ((l & 1) != 0)
+            keep (l++, line);
+        if ((r & 1) != 0)
+            keep (--r, line);
     }
+}
+
+void LineEnvelope::keep (std::size_t node, Line line) noexcept
+{
+    int level = 0;
+    while ((node >> (level + 1)) != 0)
+        ++level;
+    const auto span = (int) ((nodes.size() / 2) >> level);
+    const int from = (int) (node - ((std::size_t) 1 << level)) * span;
+    keep (node, from, from + span - 1, line);
 }
 
 // A node keeps the line lowest at its middle; the other can be lowest only on one side of it and

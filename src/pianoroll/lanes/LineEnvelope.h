@@ -25,12 +25,16 @@ public:
     static constexpr float none = 3.0e38f;
 
 private:
+    /** Through (x, y) at `slope`; measured from its own start, a steep stretch a fraction of a
+        pixel wide keeps its values. */
     struct Line
     {
-        float slope = 0.0f, offset = none;
-        float at (int x) const noexcept { return offset == none ? none : slope * (float) x + offset; }
+        float x = 0.0f, y = none, slope = 0.0f;
+        float at (int at) const noexcept { return y == none ? none : y + slope * ((float) at - x); }
     };
+    /** Keeps `line` in `node`, which spans x's from..to, or in the nodes under it where it is lower. */
     void keep (std::size_t node, int from, int to, Line line) noexcept;
+    void keep (std::size_t node, Line line) noexcept;
 
     int last = -1; ///< the largest x
     std::vector<Line> nodes;
