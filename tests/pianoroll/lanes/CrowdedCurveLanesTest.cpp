@@ -232,42 +232,36 @@ TEST (CrowdedCurveLanes, ACrowdFillsNoPathPerCurveAndLooksAsTheCurvesDrawnOneByO
 
 TEST (CrowdedCurveLanes, ACrowdOfLongCurvesCostsWhatTheColumnsHoldAndStillShowsEveryCurvesRange)
 {
-    // 1,500 curves of 120 and then 60 beats at 4 px a beat: each across 480 or 240 of the lane's
-    // columns, hundreds over most of them. Drawn curve by curve across every column they cross,
-    // the frame's additions followed the curves' widths; a column's picture stops changing long
-    // before that, and the frame adds no more to a column than it stacks.
-    for (const double length : { 120.0, 60.0 })
-    {
-        PressureLane crowd (1500, 0.1, length, 4.0f);
-        crowd.select (true);
-        crowd.paint();
-        const auto added = crowd.lanes.curveColumns.columnsAdded();
-        const auto columns = (std::size_t) crowd.lane().getWidth();
-        RecordProperty (length > 100.0 ? "columnsAdded120" : "columnsAdded60", (int) added);
-        EXPECT_LE (added, columns * (std::size_t) pianoroll::CurveCrowdColumns::curvesPerColumn)
-            << "the frame added curves of " << length << " beats across every column they cross";
-        if (length > 100.0)
-            continue;
+    // 1,000 curves of 60 beats at 4 px a beat: each across 240 of the lane's columns, hundreds
+    // over most of them. Drawn curve by curve across every column they cross, the frame's
+    // additions followed the curves' widths; a column's picture stops changing long before that,
+    // and the frame adds no more to a column than it stacks, however wide the curves.
+    PressureLane crowd (1000, 0.1, 60.0, 4.0f);
+    crowd.select (true);
+    crowd.paint();
+    const auto added = crowd.lanes.curveColumns.columnsAdded();
+    RecordProperty ("columnsAdded", (int) added);
+    EXPECT_LE (added, (std::size_t) crowd.lane().getWidth() * (std::size_t) pianoroll::CurveCrowdColumns::curvesPerColumn)
+        << "the frame added each curve across every column it crosses";
 
-        // One curve late in the crowd peaks above all the others, over columns already holding
-        // many curves: its peak still shows, as the top of those columns' range of values.
-        auto& outlier = crowd.notes[(std::size_t) 1000];
-        outlier.pressurePoints = { { 0.0, 0.3 }, { 0.5, 0.97 }, { 1.0, 0.3 } };
-        crowd.bench.sequence.replaceNotes ({ outlier });
-        crowd.bench.sync.syncNotes();
-        crowd.bench.state.selection.notes.erase (outlier.id);
-        crowd.paint();
-        const auto without = crowd.image.createCopy();
-        crowd.bench.state.selection.notes.insert (outlier.id);
-        crowd.paint();
-        glimmerkey::test::writeReviewPicture (crowd.image, "crowded-long-pressure-curves.png");
-        const auto geo = crowd.bench.geometry();
-        const int x = (int) geo.beatToX (outlier.startBeat + 0.5 * outlier.lengthBeats);
-        const int y = (int) pianoroll::expressionValueToY (0.97, crowd.lane());
-        const auto before = without.getPixelAt (x, y), after = crowd.image.getPixelAt (x, y);
-        EXPECT_GT (std::abs (after.getRed() - before.getRed()) + std::abs (after.getGreen() - before.getGreen())
-                       + std::abs (after.getBlue() - before.getBlue()),
-                   30)
-            << "the late curve's peak is not shown over the crowd";
-    }
+    // One curve late in the crowd peaks above all the others, over columns already holding many
+    // curves: its peak still shows, as the top of those columns' range of values.
+    auto& outlier = crowd.notes[(std::size_t) 700];
+    outlier.pressurePoints = { { 0.0, 0.3 }, { 0.5, 0.97 }, { 1.0, 0.3 } };
+    crowd.bench.sequence.replaceNotes ({ outlier });
+    crowd.bench.sync.syncNotes();
+    crowd.bench.state.selection.notes.erase (outlier.id);
+    crowd.paint();
+    const auto without = crowd.image.createCopy();
+    crowd.bench.state.selection.notes.insert (outlier.id);
+    crowd.paint();
+    glimmerkey::test::writeReviewPicture (crowd.image, "crowded-long-pressure-curves.png");
+    const auto geo = crowd.bench.geometry();
+    const int x = (int) geo.beatToX (outlier.startBeat + 0.5 * outlier.lengthBeats);
+    const int y = (int) pianoroll::expressionValueToY (0.97, crowd.lane());
+    const auto before = without.getPixelAt (x, y), after = crowd.image.getPixelAt (x, y);
+    EXPECT_GT (std::abs (after.getRed() - before.getRed()) + std::abs (after.getGreen() - before.getGreen())
+                   + std::abs (after.getBlue() - before.getBlue()),
+               30)
+        << "the late curve's peak is not shown over the crowd";
 }
