@@ -430,5 +430,5 @@ void BM_PressureLaneCrowdOfLongBentNotes (benchmark::State& st)
     st.counters["curves"] = (double) scene.lanes.curvesInView.size();
     st.counters["columns"] = lane.getWidth();
 }
-BENCHMARK (BM_PressureLaneCrowdOfLongBentNotes)->ArgName ("beats")->Arg (64)->Arg (2000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PressureLaneCrowdOfLongBentNotes)->ArgName ("beats")->Arg (64)->Arg (2000)->Arg (8000)->Unit (benchmark::kMillisecond);
 } // namespace
