@@ -387,3 +387,48 @@ void BM_GridLanePressureCrowdOfBentNotes (benchmark::State& st)
 }
 BENCHMARK (BM_GridLanePressureCrowdOfBentNotes)->ArgNames ({ "shown", "all" })->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 4, 0 })->Unit (benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+/** The pressure lane open at 1920 x 1080 over 200,000 bent notes `length` beats long, each with a
+    pressure curve of its own, every note selected and the first one primary, zoomed out over the
+    whole sketch: a stretched sketch, each curve across `length` / 13 of the lane's columns, tens
+    to thousands of them over every column. */
+struct LongCurvesPressureScene : PanelFrame
+{
+    explicit LongCurvesPressureScene (double length)
+    {
+        openLane (1);
+        model::NoteSequence::NoteList notes;
+        notes.reserve (200000);
+        for (int i = 0; i < 200000; ++i)
+        {
+            auto n = glimmerkey::benchsupport::bentNote (i);
+            n.lengthBeats = length;
+            const double lift = 0.3 * std::sin (i * 0.7);
+            n.pressurePoints = { { 0.0, 0.2 + lift * 0.5 }, { 0.3, 0.6 + lift }, { 0.7, 0.45 - lift * 0.5 }, { 1.0, 0.1 } };
+            notes.push_back (n);
+        }
+        bench.sequence.setNotesWithNewIds (notes);
+        const auto all = bench.sequence.copyNotes();
+        for (const auto& n : all)
+            bench.state.selection.notes.insert (n.id);
+        bench.state.selection.primaryId = all.front().id;
+        zoomToAndRender (wholeSketchZoom());
+    }
+};
+
+/** A frame of the pressure lane over the crowd of long curves (`state.range (0)` beats each): the
+    frames after a click in the ruler or a hover, the notes unchanged. */
+void BM_PressureLaneCrowdOfLongBentNotes (benchmark::State& st)
+{
+    LongCurvesPressureScene scene ((double) st.range (0));
+    scene.paint();
+    for (auto _ : st)
+        scene.paint();
+    const auto lane = scene.bench.geometry().expressionLaneArea();
+    st.counters["curves"] = (double) scene.lanes.curvesInView.size();
+    st.counters["columns"] = lane.getWidth();
+}
+BENCHMARK (BM_PressureLaneCrowdOfLongBentNotes)->ArgName ("beats")->Arg (64)->Arg (2000)->Arg (8000)->Unit (benchmark::kMillisecond);
+} // namespace

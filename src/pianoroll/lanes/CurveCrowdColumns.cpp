@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace glimmerkey::pianoroll
 {
@@ -41,17 +42,136 @@ void CurveCrowdColumns::reset (juce::Rectangle<int> laneArea)
     lineSteps.assign (cells, 0);
     underlaySteps.assign (cells, 0);
     edges.assign ((std::size_t) lane.getWidth(), 0);
+    curveRoom.reset ((std::size_t) lane.getWidth());
+    underlayRoom.reset ((std::size_t) lane.getWidth());
+    highest.reset (lane.getWidth());
+    lowest.reset (lane.getWidth());
+    highestEnd.assign ((std::size_t) lane.getWidth(), LineEnvelope::none);
+    lowestEnd.assign ((std::size_t) lane.getWidth(), -LineEnvelope::none);
+    crossingSteps.assign ((std::size_t) lane.getWidth() + 1, 0);
+    added = 0;
 }
 
-void CurveCrowdColumns::addRun (std::vector<int>& steps, int column, int from, int to) noexcept
+void CurveCrowdColumns::Room::reset (std::size_t columns)
+{
+    held.assign (columns, 0);
+    next.resize (columns + 1);
+    for (std::size_t i = 0; i <= columns; ++i)
+        next[i] = (int) i;
+}
+
+int CurveCrowdColumns::Room::find (int column) noexcept
+{
+    while (next[(std::size_t) column] != column)
+    {
+        auto& step = next[(std::size_t) column];
+        step = next[(std::size_t) step];
+        column = step;
+    }
+    return column;
+}
+
+bool CurveCrowdColumns::Room::take (int column) noexcept
+{
+    auto& count = held[(std::size_t) column];
+    if (count >= curvesPerColumn)
+        return false;
+    if (++count == curvesPerColumn)
+        next[(std::size_t) column] = column + 1;
+    return true;
+}
+
+int CurveCrowdColumns::rooms (Room& room, int x) noexcept
+{
+    const int column = juce::jlimit (0, lane.getWidth(), x - lane.getX());
+    return lane.getX() + room.find (column);
+}
+
+void CurveCrowdColumns::addToRange (float xa, float ya, float xb, float yb) noexcept
+{
+    if (! std::isfinite (xa) || ! std::isfinite (xb) || ! std::isfinite (ya) || ! std::isfinite (yb) || xb < xa)
+        return;
+    const float left = xa - (float) lane.getX(), right = xb - (float) lane.getX();
+    const auto widen = [&] (int column, float y0, float y1) {
+        if (column < 0 || column >= lane.getWidth())
+            return;
+        highestEnd[(std::size_t) column] = juce::jmin (highestEnd[(std::size_t) column], y0, y1);
+        lowestEnd[(std::size_t) column] = juce::jmax (lowestEnd[(std::size_t) column], y0, y1);
+    };
+    // A short stretch goes straight into the few columns it crosses (its values at their edges);
+    // a long one into the trees of lines, in steps that do not follow its width. Its ends inside
+    // a column are seen either way.
+    if (right - left <= (float) shortStretch)
+    {
+        const auto yAt = [&] (float x) { return right > left ? ya + (yb - ya) * (x - left) / (right - left) : yb; };
+        float y = ya;
+        for (int column = (int) std::floor (left); (float) column <= right; ++column)
+        {
+            const float edge = juce::jmin (right, (float) column + 1.0f);
+            const float next = edge >= right ? yb : yAt (edge);
+            widen (column, y, next);
+            y = next;
+        }
+        return;
+    }
+    highest.add (left, ya, right, yb);
+    lowest.add (left, -ya, right, -yb);
+    widen ((int) std::floor (left), ya, ya);
+    widen ((int) std::floor (right), yb, yb);
+}
+
+void CurveCrowdColumns::addCrossing (int from, int to) noexcept
+{
+    from = juce::jlimit (0, lane.getWidth(), from - lane.getX());
+    to = juce::jlimit (0, lane.getWidth(), to - lane.getX());
+    if (to <= from)
+        return;
+    ++crossingSteps[(std::size_t) from];
+    --crossingSteps[(std::size_t) to];
+}
+
+void CurveCrowdColumns::addRanges() noexcept
+{
+    const int height = lane.getHeight();
+    const auto row = [&] (float y) { return (int) std::lround (juce::jlimit (-1.0f, (float) height + 1.0f, y - (float) lane.getY())); };
+    int crossing = 0;
+    for (int column = 0; column < lane.getWidth(); ++column)
+    {
+        crossing += crossingSteps[(std::size_t) column];
+        const int held = curveRoom.held[(std::size_t) column];
+        if (held < curvesPerColumn)
+            continue;
+        const float top = juce::jmin (highest.at (column), highest.at (column + 1), highestEnd[(std::size_t) column]);
+        const float bottom = juce::jmax (-lowest.at (column), -lowest.at (column + 1), lowestEnd[(std::size_t) column]);
+        if (! (top <= bottom))
+            continue;
+        // Where in the range each of them runs is not known: each line, about two rows thick, is
+        // spread over its rows (as thick as a line over it at either end, as addLine makes one),
+        // and each area starts at a row of it, from the top down.
+        const int left = juce::jlimit (1, stackLimit * height, crossing - held);
+        const int from = row (top - 0.75f), to = juce::jmax (from + 1, row (bottom + 0.75f));
+        addRun (lineSteps, column, from, to, juce::jlimit (1, stackLimit, (int) std::lround (2.0f * (float) left / (float) (to - from))));
+        const int first = juce::jlimit (0, height, row (top)), rows = juce::jmax (1, juce::jlimit (0, height, row (bottom)) - first);
+        int started = 0;
+        for (int r = 0; r < rows && first + r < height; ++r)
+        {
+            const int now = juce::jmax (1, (int) ((std::int64_t) left * (r + 1) / rows));
+            areaSteps[(std::size_t) (first + r) * (std::size_t) lane.getWidth() + (std::size_t) column] += now - started;
+            started = now;
+        }
+        areaSteps[(std::size_t) height * (std::size_t) lane.getWidth() + (std::size_t) column] -= started;
+    }
+}
+
+void CurveCrowdColumns::addRun (std::vector<int>& steps, int column, int from, int to, int count) noexcept
 {
     from = juce::jlimit (0, lane.getHeight(), from);
     to = juce::jlimit (0, lane.getHeight(), to);
     if (to <= from)
         return;
     const auto width = (std::size_t) lane.getWidth();
-    ++steps[(std::size_t) from * width + (std::size_t) column];
-    --steps[(std::size_t) to * width + (std::size_t) column];
+    steps[(std::size_t) from * width + (std::size_t) column] += count;
+    steps[(std::size_t) to * width + (std::size_t) column] -= count;
 }
 
 void CurveCrowdColumns::addLine (std::vector<int>& steps, int x, float ya, float yb, float halfThickness) noexcept
@@ -72,8 +192,9 @@ void CurveCrowdColumns::addLine (std::vector<int>& steps, int x, float ya, float
 
 void CurveCrowdColumns::addCurve (int x, float ya, float yb)
 {
+    ++added;
     const int column = x - lane.getX();
-    if (column < 0 || column >= lane.getWidth() || ! std::isfinite (ya) || ! std::isfinite (yb))
+    if (column < 0 || column >= lane.getWidth() || ! std::isfinite (ya) || ! std::isfinite (yb) || ! curveRoom.take (column))
         return;
     // The area's top where the curve crosses the column's middle, as the filled path's edge lands.
     const float middle = (ya + yb) * 0.5f - (float) lane.getY();
@@ -83,6 +204,10 @@ void CurveCrowdColumns::addCurve (int x, float ya, float yb)
 
 void CurveCrowdColumns::addUnderlay (int x, float ya, float yb)
 {
+    ++added;
+    const int column = x - lane.getX();
+    if (column < 0 || column >= lane.getWidth() || ! std::isfinite (ya) || ! std::isfinite (yb) || ! underlayRoom.take (column))
+        return;
     addLine (underlaySteps, x, ya, yb, 0.5f);
 }
 
@@ -101,6 +226,7 @@ const juce::Image& CurveCrowdColumns::compose (juce::Colour colour, Alphas alpha
         picture = {};
         return picture;
     }
+    addRanges();
     if (! picture.isValid() || picture.getWidth() != width || picture.getHeight() != height)
         picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
     areaStack.fill (colour.withAlpha (alphas.area), under);

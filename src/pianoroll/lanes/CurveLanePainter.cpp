@@ -188,40 +188,187 @@ void drawOneCurve (const RollPaintContext& c, const LanesState& lanes, const mod
     g.fillRect ((float) (int) x1, E.getY(), 1.0f, E.getHeight());
 }
 
+/** Whether the curve between points `p` and `q` runs straight (no handle bends it). */
+bool straightBetween (const model::AutomationPoint& p, const model::AutomationPoint& q) noexcept
+{
+    return p.handleOutX == 0.0 && p.handleOutY == 0.0 && q.handleInX == 0.0 && q.handleInY == 0.0;
+}
+
+/** The first point of `points` (sorted by time) later than note time `t`. */
+std::vector<model::AutomationPoint>::const_iterator firstAfter (const std::vector<model::AutomationPoint>& points, double t)
+{
+    return std::upper_bound (points.begin(), points.end(), t, [] (double v, const model::AutomationPoint& p) { return v < p.time; });
+}
+
+/** Whether `points` run straight around note time `t` (before the first point and after the
+    last they are flat). */
+bool straightAround (const std::vector<model::AutomationPoint>& points, double t)
+{
+    const auto after = firstAfter (points, t);
+    return after == points.begin() || after == points.end() || straightBetween (*(after - 1), *after);
+}
+
+/** A selected curve's range of values over note times `from`..`to` added to the crowd's columns,
+    as the straight stretches between its points (and its LFOs' points where they play) and a few
+    along each bent one: a curve costs what its points do, however many columns it crosses. */
+void addRangeToCrowd (const model::NoteData& note, int kind, double from, double to, float x0, float x1, juce::Rectangle<float> E,
+                      CurveCrowdColumns& crowd)
+{
+    const auto& points = note.expressionCurve (kind);
+    const auto xAt = [&] (double t) { return x0 + (x1 - x0) * (float) t; };
+    const auto yAt = [&] (double t) { return expressionValueToY (note.expressionAt (kind, note.startBeat + t * note.lengthBeats), E); };
+    // The LFO that plays at `t`, as the note's own value picks it, or none.
+    const auto lfoAt = [&] (double t) -> const model::ExpressionLfo* {
+        for (const auto& lfo : note.expressionLfos)
+            if (lfo.type == kind && lfo.startTime <= t && t <= lfo.endTime && ! lfo.generatedPoints.empty())
+                return &lfo;
+        return nullptr;
+    };
+    // Where the curve may turn next after `t`: its next point, an LFO's start or end, or a point
+    // of the LFO playing.
+    const auto nextTurn = [&] (double t) {
+        double turn = to;
+        if (const auto after = firstAfter (points, t); after != points.end())
+            turn = juce::jmin (turn, after->time);
+        for (const auto& lfo : note.expressionLfos)
+        {
+            if (lfo.type != kind || lfo.generatedPoints.empty())
+                continue;
+            if (lfo.startTime > t)
+                turn = juce::jmin (turn, lfo.startTime);
+            else if (lfo.endTime > t)
+            {
+                turn = juce::jmin (turn, lfo.endTime);
+                if (const auto after = firstAfter (lfo.generatedPoints, t); after != lfo.generatedPoints.end())
+                    turn = juce::jmin (turn, after->time);
+            }
+        }
+        return turn;
+    };
+    // A bent stretch in steps about 2 px wide, as the lane samples a curve, but a few at most.
+    const auto addStretch = [&] (double t, float yt, double u, float yu, bool straight) {
+        const int steps = straight ? 1 : juce::jlimit (1, 8, (int) std::ceil ((xAt (u) - xAt (t)) / 2.0f));
+        float y = yt;
+        for (int k = 1; k <= steps; ++k)
+        {
+            const double v = k == steps ? u : t + (u - t) * k / steps;
+            const float yv = k == steps ? yu : yAt (v);
+            crowd.addToRange (xAt (t + (u - t) * (k - 1) / steps), y, xAt (v), yv);
+            y = yv;
+        }
+    };
+    const bool anyLfo = std::any_of (note.expressionLfos.begin(), note.expressionLfos.end(), [&] (const model::ExpressionLfo& lfo) {
+        return lfo.type == kind && ! lfo.generatedPoints.empty();
+    });
+    if (! anyLfo)
+    {
+        // Its own points alone: their values are where they stand, and only the ends cut at
+        // the lane's sides need the curve's value.
+        const auto valueY = [&] (const model::AutomationPoint& p) { return expressionValueToY (juce::jlimit (0.0, 1.0, p.value), E); };
+        auto p = firstAfter (points, from);
+        double t = from;
+        float y = p != points.end() && p == points.begin() ? valueY (*p) : yAt (t);
+        for (; t < to; ++p)
+        {
+            const bool inside = p != points.end() && p->time < to;
+            const double u = inside ? p->time : to;
+            const float yu = inside ? valueY (*p) : (p == points.end() && ! points.empty() ? valueY (points.back()) : yAt (u));
+            const bool straight = p == points.begin() || p == points.end() || straightBetween (*(p - 1), *p);
+            addStretch (t, y, u, yu, straight); // two points at one time: a jump, across its column
+            t = u;
+            y = yu;
+            if (! inside)
+                break;
+        }
+        return;
+    }
+    double t = from;
+    float y = yAt (t);
+    for (int pieces = 0; t < to && pieces < 100000; ++pieces)
+    {
+        const double u = nextTurn (t);
+        if (! (u > t))
+            break;
+        const auto* lfo = lfoAt (0.5 * (t + u));
+        const float yu = yAt (u);
+        addStretch (t, y, u, yu, straightAround (lfo != nullptr ? lfo->generatedPoints : points, 0.5 * (t + u)));
+        t = u;
+        y = yu;
+    }
+}
+
 /** A selected (not primary) curve's layers added to the crowd's columns: the columns whose middle
     it covers, its line at each column's edges through the samples the curve drawn on its own
-    takes (so its peaks are cut as they were). */
+    takes (so its peaks are cut as they were). Only the columns with room take it, and a curve
+    some column had no room for goes into the columns' range of values instead. */
 void addToCrowd (const RollPaintContext& c, const model::NoteData& note, int kind, juce::Rectangle<float> E, CurveCrowdColumns& crowd)
 {
     const auto& geo = c.geometry;
     const float x0 = geo.beatToX (note.startBeat), x1 = geo.beatToX (note.endBeat());
     const float a = juce::jmax (x0, E.getX() - 2.0f), b = juce::jmin (x1, E.getRight() + 2.0f);
+    if (! (b > a))
+        return;
     const int n = juce::jmax (2, (int) ((b - a) / 2.0f));
     const auto sampleX = [&] (int i) { return a + (b - a) * (float) i / (float) n; };
     const auto sampleY = [&] (int i) { return expressionValueToY (note.expressionAt (kind, geo.xToBeat (sampleX (i))), E); };
-    int next = 1;
-    float xa = a, ya = sampleY (0), xb = sampleX (1), yb = sampleY (1);
+    // The two samples around an x: the first at or right of it and the one before, found from
+    // its place instead of walked to, since the columns a curve is stacked in may lie far apart.
+    int next = 0;
+    float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
     const auto lineAt = [&] (float x) {
         x = juce::jlimit (a, b, x);
-        while (x > xb && next < n)
+        int k = juce::jlimit (1, n, (int) std::ceil ((x - a) / (b - a) * (float) n));
+        while (k > 1 && sampleX (k - 1) >= x)
+            --k;
+        while (k < n && sampleX (k) < x)
+            ++k;
+        if (k != next)
         {
-            ++next;
-            xa = xb;
-            ya = yb;
-            xb = sampleX (next);
-            yb = sampleY (next);
+            if (next > 0 && k == next + 1)
+            {
+                xa = xb;
+                ya = yb;
+            }
+            else
+            {
+                xa = sampleX (k - 1);
+                ya = sampleY (k - 1);
+            }
+            next = k;
+            xb = sampleX (k);
+            yb = sampleY (k);
         }
         return xb > xa ? ya + (yb - ya) * (x - xa) / (xb - xa) : yb;
     };
+    // Adds `layer (x, left, right)` of `yAt` across the columns from..to that `room` finds room
+    // in; true when some column had none.
+    const auto stackWhereRoom = [&] (int from, int to, auto&& room, auto&& yAt, auto&& layer) {
+        bool refused = false;
+        for (int x = from; x < to;)
+        {
+            const int open = room (x);
+            refused = refused || open > x;
+            if (open >= to)
+                break;
+            x = open;
+            float left = yAt ((float) x);
+            for (; x < to && room (x) == x; ++x)
+            {
+                const float right = yAt ((float) x + 1.0f);
+                layer (x, left, right);
+                left = right;
+            }
+        }
+        return refused;
+    };
     const int first = juce::jmax ((int) std::ceil (a - 0.5f), (int) E.getX());
     const int last = juce::jmin ((int) std::ceil (b - 0.5f), (int) E.getRight());
-    float left = lineAt ((float) first);
-    for (int x = first; x < last; ++x)
-    {
-        const float right = lineAt ((float) x + 1.0f);
-        crowd.addCurve (x, left, right);
-        left = right;
-    }
+    crowd.addCrossing (first, last);
+    const bool refused = stackWhereRoom (
+        first, last, [&] (int x) { return crowd.nextColumnWithRoom (x); }, lineAt,
+        [&] (int x, float left, float right) { crowd.addCurve (x, left, right); });
+    if (refused)
+        addRangeToCrowd (note, kind, (double) ((a - x0) / (x1 - x0)), (double) ((b - x0) / (x1 - x0)), x0, x1, E, crowd);
     forEachShownUnderlay (c, note, kind, x0, x1, [&] (const model::ExpressionLfo&, float l0, float l1) {
         const auto& points = note.expressionCurve (kind);
         const auto underAt = [&] (float x) {
@@ -229,13 +376,9 @@ void addToCrowd (const RollPaintContext& c, const model::NoteData& note, int kin
         };
         const int from = juce::jmax ((int) std::ceil (l0 - 0.5f), (int) E.getX());
         const int to = juce::jmin ((int) std::ceil (l1 - 0.5f), (int) E.getRight());
-        float u = underAt ((float) from);
-        for (int x = from; x < to; ++x)
-        {
-            const float v = underAt ((float) x + 1.0f);
-            crowd.addUnderlay (x, u, v);
-            u = v;
-        }
+        stackWhereRoom (
+            from, to, [&] (int x) { return crowd.nextUnderlayColumnWithRoom (x); }, underAt,
+            [&] (int x, float u, float v) { crowd.addUnderlay (x, u, v); });
     });
     crowd.addEdge ((int) x0);
     crowd.addEdge ((int) x1);

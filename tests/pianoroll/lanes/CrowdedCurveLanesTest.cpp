@@ -5,6 +5,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/CurveCrowdColumns.h"
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
@@ -26,11 +27,12 @@ namespace pianoroll = glimmerkey::pianoroll;
 namespace
 {
 /** The pressure lane of a roll bench at 1000 x 700 over `count` notes `spacing` beats apart, each
-    a beat long with a pressure curve of its own, all selected, the primary note out of view (so
-    the lane shows no empty hint and no primary curve); `paint` paints the panel into `image`. */
+    `length` beats long with a pressure curve of its own, all selected, the primary note out of
+    view (so the lane shows no empty hint and no primary curve); `paint` paints the panel into
+    `image`. */
 struct PressureLane
 {
-    PressureLane (int count, double spacing)
+    PressureLane (int count, double spacing, double length = 1.0, float pixelsPerBeat = 0.0f)
     {
         auto& panel = bench.state.panels.expression;
         panel.open = true;
@@ -42,7 +44,7 @@ struct PressureLane
             model::NoteData n;
             n.noteNumber = 60 + i % 12;
             n.startBeat = spacing * i;
-            n.lengthBeats = 1.0;
+            n.lengthBeats = length;
             const double lift = 0.3 * std::sin (i * 0.7);
             n.pressurePoints = { { 0.0, 0.2 + lift * 0.5 }, { 0.3, 0.6 + lift }, { 0.7, 0.45 - lift * 0.5 }, { 1.0, 0.1 } };
             list.push_back (n);
@@ -60,6 +62,8 @@ struct PressureLane
             else
                 bench.state.selection.primaryId = n.id;
         }
+        if (pixelsPerBeat > 0.0f)
+            bench.zoomToPixelsPerBeat (pixelsPerBeat);
         bench.scrollTo (0.0, 80.0);
         bench.render();
     }
@@ -224,4 +228,40 @@ TEST (CrowdedCurveLanes, ACrowdFillsNoPathPerCurveAndLooksAsTheCurvesDrawnOneByO
     EXPECT_EQ ((int) areas.fills.size(), few.curvesInView() - 1) << "the other selected curves' areas";
     few.paint();
     glimmerkey::test::writeReviewPicture (few.image, "pressure-lane.png");
+}
+
+TEST (CrowdedCurveLanes, ACrowdOfLongCurvesCostsWhatTheColumnsHoldAndStillShowsEveryCurvesRange)
+{
+    // 1,000 curves of 60 beats at 4 px a beat: each across 240 of the lane's columns, hundreds
+    // over most of them. Drawn curve by curve across every column they cross, the frame's
+    // additions followed the curves' widths; a column's picture stops changing long before that,
+    // and the frame adds no more to a column than it stacks, however wide the curves.
+    PressureLane crowd (1000, 0.1, 60.0, 4.0f);
+    crowd.select (true);
+    crowd.paint();
+    const auto added = crowd.lanes.curveColumns.columnsAdded();
+    RecordProperty ("columnsAdded", (int) added);
+    EXPECT_LE (added, (std::size_t) crowd.lane().getWidth() * (std::size_t) pianoroll::CurveCrowdColumns::curvesPerColumn)
+        << "the frame added each curve across every column it crosses";
+
+    // One curve late in the crowd peaks above all the others, over columns already holding many
+    // curves: its peak still shows, as the top of those columns' range of values.
+    auto& outlier = crowd.notes[(std::size_t) 700];
+    outlier.pressurePoints = { { 0.0, 0.3 }, { 0.5, 0.97 }, { 1.0, 0.3 } };
+    crowd.bench.sequence.replaceNotes ({ outlier });
+    crowd.bench.sync.syncNotes();
+    crowd.bench.state.selection.notes.erase (outlier.id);
+    crowd.paint();
+    const auto without = crowd.image.createCopy();
+    crowd.bench.state.selection.notes.insert (outlier.id);
+    crowd.paint();
+    glimmerkey::test::writeReviewPicture (crowd.image, "crowded-long-pressure-curves.png");
+    const auto geo = crowd.bench.geometry();
+    const int x = (int) geo.beatToX (outlier.startBeat + 0.5 * outlier.lengthBeats);
+    const int y = (int) pianoroll::expressionValueToY (0.97, crowd.lane());
+    const auto before = without.getPixelAt (x, y), after = crowd.image.getPixelAt (x, y);
+    EXPECT_GT (std::abs (after.getRed() - before.getRed()) + std::abs (after.getGreen() - before.getGreen())
+                   + std::abs (after.getBlue() - before.getBlue()),
+               30)
+        << "the late curve's peak is not shown over the crowd";
 }
