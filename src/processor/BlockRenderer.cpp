@@ -11,6 +11,7 @@
 #include "processor/TransportState.h"
 #include "processor/TuneKeyFollower.h"
 #include "processor/engine/CCLaneOutput.h"
+#include "processor/midi/MidiBufferAppend.h"
 
 #include <cmath>
 
@@ -371,7 +372,7 @@ void BlockRenderer::applyOutputModeChange() noexcept
         remapHi = hi;
         engine.remap (engineMidi, bendRange);
     }
-    scratchMidi.addEvents (engineMidi, 0, -1, 0);
+    appendEventsFrom (scratchMidi, engineMidi, 0); // the resets above are all at sample 0
     engineMidi.swapWith (scratchMidi);
     remapWasWanted = wanted;
 }
@@ -466,7 +467,7 @@ void BlockRenderer::copyEngineOutput() noexcept
 {
     // The effect slots that take MIDI get the block's output from sample 0 on.
     fxMidi.clear();
-    fxMidi.addEvents (engineMidi, 0, -1, 0);
+    appendEventsFrom (fxMidi, engineMidi, 0);
 }
 
 void BlockRenderer::addMidiThrough() noexcept
