@@ -24,10 +24,12 @@ int storedLength (const std::uint8_t* bytes, int numBytes) noexcept
     if (numBytes <= 0)
         return 0;
     const auto status = bytes[0];
-    if (status == 0xF0 || status == 0xF7 || status == 0xFF)
-        return -1;
     if (status < 0x80)
         return 0;
+    if (status < 0xF0) // channel messages: program change and channel pressure have one data byte
+        return std::min (numBytes, (status & 0xE0) == 0xC0 ? 2 : 3);
+    if (status == 0xF0 || status == 0xF7 || status == 0xFF)
+        return -1;
     return std::min (numBytes, juce::MidiMessage::getMessageLengthFromFirstByte (status));
 }
 
@@ -70,11 +72,14 @@ void BlockMidiList::clear() noexcept
 {
     count = 0;
     inTimeOrder = true;
+    publishDropped();
 }
 
-void BlockMidiList::countDropped (int numEvents) noexcept
+void BlockMidiList::publishDropped() noexcept
 {
-    dropped.fetch_add (numEvents, std::memory_order_relaxed);
+    // Once per block: a full list drops thousands of events, one atomic add each would show.
+    if (droppedUnpublished > 0)
+        dropped.fetch_add (std::exchange (droppedUnpublished, 0), std::memory_order_relaxed);
 }
 
 void BlockMidiList::add (int sample, const std::uint8_t* bytes, int numBytes) noexcept
@@ -85,7 +90,7 @@ void BlockMidiList::add (int sample, const std::uint8_t* bytes, int numBytes) no
     const bool release = size > 0 && isRelease (bytes, size);
     if (size < 0 || count >= (release ? capacity : capacity - releaseShare))
     {
-        countDropped (1);
+        ++droppedUnpublished;
         return;
     }
     auto& event = events[(std::size_t) count];
@@ -186,8 +191,7 @@ void BlockMidiList::appendInOrder (juce::MidiBuffer& midi, Room room, int held, 
         }
         appendStoredEvent (midi, event.bytes, event.size, event.sample);
     }
-    if (droppedHere > 0)
-        countDropped (droppedHere);
+    droppedUnpublished += droppedHere;
 }
 
 void BlockMidiList::insertEachIntoBuffer (juce::MidiBuffer& midi, Room room) noexcept
@@ -211,14 +215,16 @@ void BlockMidiList::insertEachIntoBuffer (juce::MidiBuffer& midi, Room room) noe
         }
         midi.addEvent (event.bytes, event.size, event.sample);
     }
-    if (droppedHere > 0)
-        countDropped (droppedHere);
+    droppedUnpublished += droppedHere;
 }
 
 void BlockMidiList::writeInto (juce::MidiBuffer& midi, Room room) noexcept
 {
     if (count == 0)
+    {
+        publishDropped();
         return;
+    }
 
     int held = 0;
     const int existingBytes = midi.data.size();

@@ -55,7 +55,8 @@ public:
         and clears the list. */
     void writeInto (juce::MidiBuffer& midi, Room room) noexcept;
 
-    /** Events dropped since the list was made, on a full list or a full buffer. Any thread. */
+    /** Events dropped since the list was made, on a full list or a full buffer, as of the last
+        writeInto() or clear(). Any thread. */
     std::int64_t droppedEvents() const noexcept { return dropped.load (std::memory_order_relaxed); }
 
     /** Whether a message is a release, which a full list or buffer still takes. */
@@ -75,12 +76,13 @@ private:
     void sortByTime (int total) noexcept;
     void appendInOrder (juce::MidiBuffer& midi, Room room, int held, int existingBytes) noexcept;
     void insertEachIntoBuffer (juce::MidiBuffer& midi, Room room) noexcept;
-    void countDropped (int events) noexcept;
+    void publishDropped() noexcept;
 
     std::vector<Event> events;
     std::vector<std::uint32_t> order, sorted;
     int count = 0;
     bool inTimeOrder = true;
+    std::int64_t droppedUnpublished = 0;
     std::atomic<std::int64_t> dropped { 0 };
 };
 } // namespace glimmerkey::processor

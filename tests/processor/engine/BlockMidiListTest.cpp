@@ -92,32 +92,34 @@ TEST (BlockMidiList, AFullListOrBufferDropsNoteOnsAndExpressionButKeepsEveryRele
     // A note-on and a controller at a time fill the list; releases follow into its share kept
     // for them, and the last is an all-sound-off.
     BlockMidiList list;
-    int releasesWritten = 0;
+    int releasesWritten = 0, written = 0;
     for (int i = 0; releasesWritten < BlockMidiList::releaseShare - 1; ++i)
     {
         const std::uint8_t on[] { 0x92, (std::uint8_t) (i & 0x7F), 100 }, cc[] { 0xB2, 74, 64 };
         const std::uint8_t off[] { 0x82, (std::uint8_t) (i & 0x7F), 0 };
         list.add (i % 512, on, 3);
         list.add (i % 512, cc, 3);
+        written += 2;
         if (list.size() >= BlockMidiList::capacity - BlockMidiList::releaseShare)
         {
             list.add (511, off, 3);
             ++releasesWritten;
+            ++written;
         }
     }
     const std::uint8_t allSoundOff[] { 0xB2, 120, 0 };
     list.add (511, allSoundOff, 3);
-    EXPECT_GT (list.droppedEvents(), 0);
-    const auto droppedByTheList = list.droppedEvents();
+    ++written;
 
-    // The buffer's room takes fewer still: what gives way is note-ons and controllers.
+    // The buffer's room takes fewer still than the list: what gives way is note-ons and
+    // controllers, and every event that gave way is counted.
     juce::MidiBuffer midi;
     midi.ensureSize ((size_t) processor::PlaybackEngine::midiRoomBytes);
     list.writeInto (midi, blockRoom);
-    EXPECT_GT (list.droppedEvents(), droppedByTheList);
     EXPECT_EQ (countStatus (midi, 0x82), releasesWritten);
     EXPECT_EQ (test::dumpOnly (midi, "B2 78").size(), 1u);
     EXPECT_GT (countStatus (midi, 0x92), 0);
+    EXPECT_EQ (list.droppedEvents(), written - midi.getNumEvents());
     // And the room kept free for what the block writes after the engine stays free.
     EXPECT_LE (midi.data.size(), processor::PlaybackEngine::midiRoomBytes - processor::PlaybackEngine::midiKeptFreeBytes);
 }
