@@ -11,6 +11,7 @@
 #include "processor/TransportState.h"
 #include "processor/TuneKeyFollower.h"
 #include "processor/engine/CCLaneOutput.h"
+#include "processor/engine/PlaybackEngine.h"
 #include "processor/midi/MidiBufferAppend.h"
 
 #include <cmath>
@@ -76,8 +77,10 @@ void BlockRenderer::prepareEngine (double sampleRate, int blockSize)
 void BlockRenderer::reserveBuffers()
 {
     cuePlayback.prepare(); // the trigger reset: slots and held keys
+    // The engine fills a block's buffer up to the room it knows the block path reserves.
+    static_assert (PlaybackEngine::midiRoomBytes <= HostMidiOutput::reservedBytes);
     for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
-        buffer->ensureSize (65536);
+        buffer->ensureSize (HostMidiOutput::reservedBytes);
     instrumentResetMidi.ensureSize (2048);
     hostOutput.reserve();
 }

@@ -101,8 +101,6 @@ public:
     void setSoloCount (int count) noexcept { soloCount.store (count, std::memory_order_relaxed); }
     /** How many of the 14 voices (or held notes on the pitch-wheel path) sound. Any thread. */
     int activeVoiceCount() const noexcept { return activeVoices.load(); }
-    /** Events the engine's blocks could not hold and dropped since it was made. Any thread. */
-    std::int64_t droppedMidiEvents() const noexcept { return blockMidi.droppedEvents(); }
 
     /** The modulation blocks the trigger routes write; reset them at the start of each block. */
     ModulationBlock& globalModulation() noexcept { return globalMod; }

@@ -2,7 +2,10 @@
 // in one block.
 #include "EngineTestSupport.h"
 
+#include "support/TempFolder.h"
+
 #include "processor/HostMidiOutput.h"
+#include "processor/engine/EngineTraceLog.h"
 #include "processor/engine/MpeChannelAllocator.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +103,21 @@ TEST (StackedNotesBlock, ABlockOfThousandsOfThemStaysInTheRoomReservedAndKeepsEv
         EXPECT_LE (largestBlock, (size_t) processor::HostMidiOutput::reservedBytes) << c.name;
         EXPECT_EQ (releases, c.releases) << c.name;
     }
+}
+
+TEST (StackedNotesBlock, ABlockThatDropsEventsSaysSoInTheEngineTrace)
+{
+    test::TempFolder folder;
+    const auto file = folder / "trace.log";
+    processor::EngineTraceLog log;
+    ASSERT_TRUE (log.open (file));
+    TestNotes notes (stackedCopies (1200));
+    processor::PlaybackEngine engine (&log);
+    juce::MidiBuffer midi;
+    midi.ensureSize ((size_t) processor::HostMidiOutput::reservedBytes);
+    engine.render (midi, notes.set, 1.1, 1.35, 512, true);
+    log.close();
+    EXPECT_TRUE (file.loadFileAsString().contains ("ENG midi-full dropped=")) << file.loadFileAsString().substring (0, 400);
 }
 
 TEST (StackedNotesBlock, ManyStartingAndEndingInOneBlockKeepTheirEventsAndTheirOrder)
