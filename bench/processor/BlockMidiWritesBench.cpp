@@ -4,10 +4,10 @@
 #include "processor/engine/EngineTraceLog.h"
 #include "processor/engine/MpeChannelAllocator.h"
 #include "processor/engine/PlaybackEngine.h"
-#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,6 +61,7 @@ struct BlockRig
             allocator.remap (blockMidi, set, engine.mpeBendRange(), engine);
         host.deliver (blockMidi, hostMidi, blockSize);
         events += blockMidi.getNumEvents();
+        largestBlock = std::max (largestBlock, blockMidi.data.size());
     }
 
     void stop()
@@ -79,12 +80,13 @@ struct BlockRig
     juce::MidiBuffer blockMidi, hostMidi, stopMidi;
     int outputMode;
     long events = 0;
+    int largestBlock = 0; ///< past the room reserved, JUCE's buffer grows with realloc, which counters of operator new miss
 };
 
-void report (benchmark::State& state, const BlockRig& rig, long allocations)
+void report (benchmark::State& state, const BlockRig& rig)
 {
     state.counters["events"] = benchmark::Counter ((double) rig.events / (double) state.iterations());
-    state.counters["allocs"] = benchmark::Counter ((double) allocations / (double) state.iterations());
+    state.counters["largest_block_bytes"] = rig.largestBlock;
 }
 
 /** Playback runs into the place where the copies start: the block before it, then the block of
@@ -94,35 +96,29 @@ void BM_BlockOfStackedStarts (benchmark::State& state)
     BlockRig rig ((int) state.range (0), (int) state.range (1));
     rig.block (startBeat - 3 * blockBeats); // warm
     rig.stop();
-    long allocations = 0;
     for (auto _ : state)
     {
-        const testsupport::AllocationCounter counter;
         rig.block (startBeat - 1.5 * blockBeats);
         rig.block (startBeat - 0.5 * blockBeats);
-        allocations += counter.count();
         state.PauseTiming();
         rig.stop();
         state.ResumeTiming();
     }
-    report (state, rig, allocations);
+    report (state, rig);
 }
 
 /** Playback starts inside the copies: every one sounds at the play head and is chased. */
 void BM_BlockChasingStackedNotes (benchmark::State& state)
 {
     BlockRig rig ((int) state.range (0), (int) state.range (1));
-    long allocations = 0;
     for (auto _ : state)
     {
-        const testsupport::AllocationCounter counter;
         rig.block (startBeat + 0.1);
-        allocations += counter.count();
         state.PauseTiming();
         rig.stop();
         state.ResumeTiming();
     }
-    report (state, rig, allocations);
+    report (state, rig);
 }
 } // namespace
 
