@@ -16,12 +16,12 @@ using namespace glimmerkey::processor;
 
 namespace
 {
-constexpr double startBeat = 1.0;
-constexpr int blockSize = 512;
-constexpr double blockBeats = blockSize / 48000.0 * 2.0; // 120 BPM
+constexpr double copiesBeat = 1.0;
+constexpr int samplesPerBlock = 512;
+constexpr double beatsPerBlock = samplesPerBlock / 48000.0 * 2.0; // 120 BPM
 
 /** `count` bent notes pasted over one another: every copy starts on one of four places inside a
-    block at `startBeat`, so all of them start (and, stolen by the next, end) in that block. */
+    block at `copiesBeat`, so all of them start (and, stolen by the next, end) in that block. */
 std::vector<model::NoteData> pastedOver (int count)
 {
     std::vector<model::NoteData> notes;
@@ -31,7 +31,7 @@ std::vector<model::NoteData> pastedOver (int count)
         model::NoteData n;
         n.id = i + 1;
         n.noteNumber = 40 + i % 48;
-        n.startBeat = startBeat + (i % 4) * blockBeats / 5.0;
+        n.startBeat = copiesBeat + (i % 4) * beatsPerBlock / 5.0;
         n.lengthBeats = 0.5;
         for (int k = 0; k < 12; ++k)
             n.pitchPoints.push_back ({ k / 11.0, std::sin (i * 0.3 + k) * 1.5, -0.02, 0.0, 0.02, 0.0, false, false });
@@ -56,10 +56,10 @@ struct BlockRig
     void block (double from)
     {
         blockMidi.clear();
-        engine.render (blockMidi, set, from, from + blockBeats, blockSize, true);
+        engine.render (blockMidi, set, from, from + beatsPerBlock, samplesPerBlock, true);
         if (outputMode == 0)
             allocator.remap (blockMidi, set, engine.mpeBendRange(), engine);
-        host.deliver (blockMidi, hostMidi, blockSize);
+        host.deliver (blockMidi, hostMidi, samplesPerBlock);
         events += blockMidi.getNumEvents();
         largestBlock = std::max (largestBlock, blockMidi.data.size());
     }
@@ -94,12 +94,12 @@ void report (benchmark::State& state, const BlockRig& rig)
 void BM_BlockOfStackedStarts (benchmark::State& state)
 {
     BlockRig rig ((int) state.range (0), (int) state.range (1));
-    rig.block (startBeat - 3 * blockBeats); // warm
+    rig.block (copiesBeat - 3 * beatsPerBlock); // warm
     rig.stop();
     for (auto _ : state)
     {
-        rig.block (startBeat - 1.5 * blockBeats);
-        rig.block (startBeat - 0.5 * blockBeats);
+        rig.block (copiesBeat - 1.5 * beatsPerBlock);
+        rig.block (copiesBeat - 0.5 * beatsPerBlock);
         state.PauseTiming();
         rig.stop();
         state.ResumeTiming();
@@ -113,7 +113,7 @@ void BM_BlockChasingStackedNotes (benchmark::State& state)
     BlockRig rig ((int) state.range (0), (int) state.range (1));
     for (auto _ : state)
     {
-        rig.block (startBeat + 0.1);
+        rig.block (copiesBeat + 0.1);
         state.PauseTiming();
         rig.stop();
         state.ResumeTiming();
