@@ -11,6 +11,8 @@
 #include "processor/TransportState.h"
 #include "processor/TuneKeyFollower.h"
 #include "processor/engine/CCLaneOutput.h"
+#include "processor/engine/PlaybackEngine.h"
+#include "processor/midi/MidiBufferAppend.h"
 
 #include <cmath>
 
@@ -75,8 +77,10 @@ void BlockRenderer::prepareEngine (double sampleRate, int blockSize)
 void BlockRenderer::reserveBuffers()
 {
     cuePlayback.prepare(); // the trigger reset: slots and held keys
+    // The engine fills a block's buffer up to the room it knows the block path reserves.
+    static_assert (PlaybackEngine::midiRoomBytes <= HostMidiOutput::reservedBytes);
     for (auto* buffer : { &hostMidi, &engineMidi, &fxMidi, &scratchMidi })
-        buffer->ensureSize (65536);
+        buffer->ensureSize (HostMidiOutput::reservedBytes);
     instrumentResetMidi.ensureSize (2048);
     hostOutput.reserve();
 }
@@ -371,7 +375,7 @@ void BlockRenderer::applyOutputModeChange() noexcept
         remapHi = hi;
         engine.remap (engineMidi, bendRange);
     }
-    scratchMidi.addEvents (engineMidi, 0, -1, 0);
+    appendEventsFrom (scratchMidi, engineMidi, 0); // the resets above are all at sample 0
     engineMidi.swapWith (scratchMidi);
     remapWasWanted = wanted;
 }
@@ -466,7 +470,7 @@ void BlockRenderer::copyEngineOutput() noexcept
 {
     // The effect slots that take MIDI get the block's output from sample 0 on.
     fxMidi.clear();
-    fxMidi.addEvents (engineMidi, 0, -1, 0);
+    appendEventsFrom (fxMidi, engineMidi, 0);
 }
 
 void BlockRenderer::addMidiThrough() noexcept

@@ -1,5 +1,7 @@
 #include "processor/HostMidiOutput.h"
 
+#include "processor/midi/MidiBufferAppend.h"
+
 #include <algorithm>
 
 namespace glimmerkey::processor
@@ -28,9 +30,10 @@ int HostMidiOutput::largeSparesLeft() const noexcept
 void HostMidiOutput::copyClamped (const juce::MidiBuffer& from, juce::MidiBuffer& to, int numSamples) noexcept
 {
     to.clear();
+    // The block is in time order and clamping keeps it so: every event goes behind the last.
     const int last = juce::jmax (0, numSamples - 1);
     for (const auto metadata : from)
-        to.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, last, metadata.samplePosition));
+        appendStoredEvent (to, metadata.data, metadata.numBytes, juce::jlimit (0, last, metadata.samplePosition));
 }
 
 void HostMidiOutput::deliver (const juce::MidiBuffer& blockMidi, juce::MidiBuffer& hostMidi, int numSamples) noexcept

@@ -32,7 +32,6 @@ bool isCentredBend (const std::uint8_t* d, int size) noexcept
 
 MpeChannelAllocator::MpeChannelAllocator()
 {
-    output.ensureSize (32768);
     setRange (1, 8);
 }
 
@@ -85,6 +84,8 @@ void MpeChannelAllocator::rewrite (juce::MidiBuffer& midi, const PlaybackNoteSet
     if (midi.isEmpty())
         return;
     output.clear();
+    // The rewrite goes into a list of its own: a range message is written ahead of events
+    // already written, which a MidiBuffer would find the place of by walking it from its start.
 
     // Pass 1: the output channel of every source channel that starts a note in this block.
     auto working = channelMap;
@@ -136,7 +137,7 @@ void MpeChannelAllocator::rewrite (juce::MidiBuffer& midi, const PlaybackNoteSet
 
         if (size < 1 || d[0] >= 0xF0)
         {
-            output.addEvent (d, size, s);
+            output.add (s, d, size);
             continue;
         }
         const int channel = (d[0] & 0x0F) + 1;
@@ -145,7 +146,7 @@ void MpeChannelAllocator::rewrite (juce::MidiBuffer& midi, const PlaybackNoteSet
             if (channel == 1 && (isController (d, size, 6) || isController (d, size, 38)
                                  || isController (d, size, 100) || isController (d, size, 101)))
                 continue;
-            output.addEvent (d, size, s);
+            output.add (s, d, size);
             continue;
         }
 
@@ -190,9 +191,9 @@ void MpeChannelAllocator::rewrite (juce::MidiBuffer& midi, const PlaybackNoteSet
             noteCounts[(std::size_t) out] = std::max (0, noteCounts[(std::size_t) out] - 1);
 
         if (size <= 8)
-            output.addEvent (bytes, copied, s);
+            output.add (s, bytes, copied);
         else
-            output.addEvent (d, size, s); // longer messages are not channel messages
+            output.add (s, d, size); // longer messages are not channel messages
     }
 
     if (sawDataEntry)
@@ -209,6 +210,7 @@ void MpeChannelAllocator::rewrite (juce::MidiBuffer& midi, const PlaybackNoteSet
     for (int k = 2; k <= 15; ++k)
         if (firstNoteOn[(std::size_t) k] >= 0)
             channelMap[(std::size_t) k] = working[(std::size_t) k];
-    midi.swapWith (output);
+    midi.clear();
+    output.writeInto (midi, { PlaybackEngine::midiRoomBytes, PlaybackEngine::midiKeptFreeBytes });
 }
 } // namespace glimmerkey::processor

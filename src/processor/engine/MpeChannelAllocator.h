@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/engine/BlockMidiList.h"
 #include "processor/engine/PlaybackNotes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -16,9 +17,10 @@ class PlaybackEngine;
     until its next note. The manager channel's range messages are dropped and every output channel
     gets the bend range before its first note.
 
-    Audio thread only. Build it (room for 32768 bytes of MIDI is reserved then), call setRange()
-    when multi-channel output is switched on or the range changes, remap() after the engine's
-    render, remapStopMessages() on the release messages of a stop. */
+    Audio thread only. Build it (its list of the rewritten block is reserved then), call
+    setRange() when multi-channel output is switched on or the range changes, remap() after the
+    engine's render, remapStopMessages() on the release messages of a stop. The block is the
+    engine's: short messages, in a buffer with PlaybackEngine::midiRoomBytes reserved. */
 class MpeChannelAllocator
 {
 public:
@@ -48,6 +50,6 @@ private:
     std::array<int, 17> channelMap {};
     std::array<bool, 17> rangeSent {};
     std::array<int, 17> noteCounts {};
-    juce::MidiBuffer output;
+    BlockMidiList output;
 };
 } // namespace glimmerkey::processor

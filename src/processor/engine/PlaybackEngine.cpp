@@ -84,7 +84,7 @@ void PlaybackEngine::resetModulation() noexcept
 //==============================================================================
 // Releases and resets
 
-void PlaybackEngine::releaseVoices (juce::MidiBuffer& midi) noexcept
+void PlaybackEngine::releaseVoices (BlockMidiList& midi) noexcept
 {
     for (int v = 0; v < numVoices; ++v)
         if (voices[(std::size_t) v].active)
@@ -92,7 +92,7 @@ void PlaybackEngine::releaseVoices (juce::MidiBuffer& midi) noexcept
     resetVoices();
 }
 
-void PlaybackEngine::silenceVoices (juce::MidiBuffer& midi) noexcept
+void PlaybackEngine::silenceVoices (BlockMidiList& midi) noexcept
 {
     for (int v = 0; v < numVoices; ++v)
         if (voices[(std::size_t) v].active)
@@ -110,7 +110,7 @@ void PlaybackEngine::resetVoices() noexcept
     activeVoices.store (0);
 }
 
-void PlaybackEngine::releaseHeldNotes (juce::MidiBuffer& midi) noexcept
+void PlaybackEngine::releaseHeldNotes (BlockMidiList& midi) noexcept
 {
     for (auto& held : heldNotes)
         if (held.active)
@@ -128,15 +128,52 @@ void PlaybackEngine::releaseHeldNotes (juce::MidiBuffer& midi) noexcept
 void PlaybackEngine::stop (juce::MidiBuffer& midi) noexcept
 {
     if (outputMode == 1)
-        releaseHeldNotes (midi);
+        releaseHeldNotes (blockMidi);
     else
-        releaseVoices (midi);
+        releaseVoices (blockMidi);
     memberRangesSent = false;
     lastBlockEndBeat = -1.0;
     wasPlaying = false;
+    finishWrites (midi);
+}
+
+void PlaybackEngine::releaseVoices (juce::MidiBuffer& midi) noexcept
+{
+    releaseVoices (blockMidi);
+    finishWrites (midi);
+}
+
+void PlaybackEngine::silenceVoices (juce::MidiBuffer& midi) noexcept
+{
+    silenceVoices (blockMidi);
+    finishWrites (midi);
+}
+
+void PlaybackEngine::releaseHeldNotes (juce::MidiBuffer& midi) noexcept
+{
+    releaseHeldNotes (blockMidi);
+    finishWrites (midi);
 }
 
 void PlaybackEngine::releaseLaneVoices (juce::MidiBuffer& midi, int sample, int lane) noexcept
+{
+    releaseLaneVoices (blockMidi, sample, lane);
+    finishWrites (midi);
+}
+
+void PlaybackEngine::finishWrites (juce::MidiBuffer& midi) noexcept
+{
+    const auto droppedBefore = blockMidi.droppedEvents();
+    blockMidi.writeInto (midi, { midiRoomBytes, midiKeptFreeBytes });
+    if (const auto dropped = blockMidi.droppedEvents() - droppedBefore; dropped > 0 && trace->isEnabled())
+    {
+        TraceLine line;
+        line << "ENG midi-full dropped=" << dropped;
+        trace->write (line);
+    }
+}
+
+void PlaybackEngine::releaseLaneVoices (BlockMidiList& midi, int sample, int lane) noexcept
 {
     int released = 0;
     for (int v = 0; v < numVoices; ++v)
@@ -184,7 +221,7 @@ void PlaybackEngine::freeVoice (int v) noexcept
     voice.endSample = -1;
 }
 
-void PlaybackEngine::endVoicesInBlock (juce::MidiBuffer& midi) noexcept
+void PlaybackEngine::endVoicesInBlock (BlockMidiList& midi) noexcept
 {
     bool ended = false;
     for (int v = 0; v < numVoices; ++v)
@@ -267,6 +304,13 @@ int PlaybackEngine::sampleOffset (double start, double startBeat, double endBeat
 void PlaybackEngine::render (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat,
                              double endBeat, int numSamples, bool playing) noexcept
 {
+    renderInto (blockMidi, notes, startBeat, endBeat, numSamples, playing);
+    finishWrites (midi);
+}
+
+void PlaybackEngine::renderInto (BlockMidiList& midi, const PlaybackNoteSet& notes, double startBeat,
+                                 double endBeat, int numSamples, bool playing) noexcept
+{
     if (outputModeChanged)
     {
         outputModeChanged = false;
@@ -309,7 +353,7 @@ void PlaybackEngine::render (juce::MidiBuffer& midi, const model::PublishedNotes
     render (midi, notes, startBeat, endBeat, numSamples, playing);
 }
 
-void PlaybackEngine::renderMpe (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat,
+void PlaybackEngine::renderMpe (BlockMidiList& midi, const PlaybackNoteSet& notes, double startBeat,
                                 double endBeat, int numSamples) noexcept
 {
     bool jump = resyncRequested.exchange (false) || ! wasPlaying;
@@ -343,7 +387,7 @@ void PlaybackEngine::renderMpe (juce::MidiBuffer& midi, const PlaybackNoteSet& n
         voice.startSample = -1;
 }
 
-void PlaybackEngine::sendRangeMessages (juce::MidiBuffer& midi) noexcept
+void PlaybackEngine::sendRangeMessages (BlockMidiList& midi) noexcept
 {
     // MPE configuration: a lower zone of 14 member channels.
     MidiOut::controller (midi, 0, 0, 101, 0);
@@ -356,7 +400,7 @@ void PlaybackEngine::sendRangeMessages (juce::MidiBuffer& midi) noexcept
     memberRangesSent = true;
 }
 
-void PlaybackEngine::sendBendRangeMessages (juce::MidiBuffer& midi) noexcept
+void PlaybackEngine::sendBendRangeMessages (BlockMidiList& midi) noexcept
 {
     MidiOut::bendRange (midi, 0, 0, wheelEnabled ? (int) managerBendRange : 0);
     MidiOut::nullRpn (midi, 0, 0);
@@ -367,7 +411,7 @@ void PlaybackEngine::sendBendRangeMessages (juce::MidiBuffer& midi) noexcept
     }
 }
 
-int PlaybackEngine::allocateVoice (juce::MidiBuffer& midi, int sample) noexcept
+int PlaybackEngine::allocateVoice (BlockMidiList& midi, int sample) noexcept
 {
     // A voice whose note ends inside this block by `sample` is free from there: its note-off goes
     // out at its own sample, before anything the new note sends.
@@ -407,7 +451,7 @@ int PlaybackEngine::allocateVoice (juce::MidiBuffer& midi, int sample) noexcept
     return oldest;
 }
 
-void PlaybackEngine::startChasedVoice (juce::MidiBuffer& midi, int v, const PlaybackNote& n, double beat) noexcept
+void PlaybackEngine::startChasedVoice (BlockMidiList& midi, int v, const PlaybackNote& n, double beat) noexcept
 {
     auto& voice = voices[(std::size_t) v];
     const int channel = v + 1;
@@ -427,7 +471,7 @@ void PlaybackEngine::startChasedVoice (juce::MidiBuffer& midi, int v, const Play
     MidiOut::controller (midi, 0, channel, ccPan, voice.lastPan);
 }
 
-void PlaybackEngine::chaseMpeVoices (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double beat) noexcept
+void PlaybackEngine::chaseMpeVoices (BlockMidiList& midi, const PlaybackNoteSet& notes, double beat) noexcept
 {
     const int count = notes.size();
     const int matchable = std::min (count, chaseMatchLimit);
@@ -496,7 +540,7 @@ void PlaybackEngine::chaseMpeVoices (juce::MidiBuffer& midi, const PlaybackNoteS
     activeVoices.store (countActiveVoices());
 }
 
-void PlaybackEngine::mpeNoteOffPass (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat, double endBeat,
+void PlaybackEngine::mpeNoteOffPass (BlockMidiList& midi, const PlaybackNoteSet& notes, double startBeat, double endBeat,
                                      int numSamples) noexcept
 {
     const bool hold = holdsForDrag();
@@ -543,7 +587,7 @@ void PlaybackEngine::mpeNoteOffPass (juce::MidiBuffer& midi, const PlaybackNoteS
     }
 }
 
-void PlaybackEngine::mpeNoteOnPass (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat,
+void PlaybackEngine::mpeNoteOnPass (BlockMidiList& midi, const PlaybackNoteSet& notes, double startBeat,
                                     double endBeat, int numSamples) noexcept
 {
     const int starts = notes.notesStartingIn (startBeat, endBeat, startScratch.data(), maxStartsPerBlock);
@@ -609,7 +653,7 @@ void PlaybackEngine::mpeNoteOnPass (juce::MidiBuffer& midi, const PlaybackNoteSe
     }
 }
 
-void PlaybackEngine::mpeCurvePass (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat,
+void PlaybackEngine::mpeCurvePass (BlockMidiList& midi, const PlaybackNoteSet& notes, double startBeat,
                                    double endBeat, int numSamples) noexcept
 {
     // Each voice's note is looked up once per block; the snapshot does not change within it.

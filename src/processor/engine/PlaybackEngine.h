@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/sequence/PublishedNotes.h"
+#include "processor/engine/BlockMidiList.h"
 #include "processor/engine/ModulationBlock.h"
 #include "processor/engine/PlaybackId.h"
 #include "processor/engine/PlaybackNotes.h"
@@ -27,8 +28,10 @@ class EngineTraceLog;
     so edits made while the transport runs take effect at the next block.
 
     Use from the block path, per block: the setters with the current settings, then
-    render(midi, notes, startBeat, endBeat, numSamples, playing). The MIDI buffer must have room
-    reserved (render never allocates when it has). prepare() from prepareToPlay. Other threads
+    render(midi, notes, startBeat, endBeat, numSamples, playing). The MIDI buffer must have
+    midiRoomBytes reserved: the engine writes a call's events into a list of its own and hands
+    them to the buffer in time order at its end, never past that room (BlockMidiList says what
+    gives way when a block writes more). prepare() from prepareToPlay. Other threads
     may call requestResync(), setHoldDuringDrag(), setSoloCount(), setKeepVoicesOnResync() and
     read activeVoiceCount(); everything else belongs to the audio thread. */
 class PlaybackEngine
@@ -37,6 +40,11 @@ public:
     static constexpr int numVoices = 14;
     static constexpr int numHeldNotes = 16;
     static constexpr int numLanes = 8;
+    /** The room the block path reserves in every buffer it hands the engine (BlockRenderer,
+        HostMidiOutput, the offline render); the engine's events other than releases leave
+        midiKeptFreeBytes of it to what the block adds after the engine. */
+    static constexpr int midiRoomBytes = 65536;
+    static constexpr int midiKeptFreeBytes = 4096;
     /** noteIdOnChannel's answer for a channel that plays nothing. */
     static constexpr std::int64_t noNote = std::numeric_limits<std::int32_t>::min();
 
@@ -117,28 +125,37 @@ public:
     bool holdsKeyOnChannelOne (int noteNumber) const noexcept;
 
 private:
+    // The public calls' work, written into the block's list.
+    void renderInto (BlockMidiList&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples, bool playing) noexcept;
+    void releaseVoices (BlockMidiList&) noexcept;
+    void silenceVoices (BlockMidiList&) noexcept;
+    void releaseHeldNotes (BlockMidiList&) noexcept;
+    void releaseLaneVoices (BlockMidiList&, int sample, int lane) noexcept;
+    /** Hands the block's list to `midi` in time order. */
+    void finishWrites (juce::MidiBuffer& midi) noexcept;
+
     // MPE path
-    void renderMpe (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
-    void sendRangeMessages (juce::MidiBuffer&) noexcept;
-    void sendBendRangeMessages (juce::MidiBuffer&) noexcept;
-    void chaseMpeVoices (juce::MidiBuffer&, const PlaybackNoteSet&, double beat) noexcept;
-    void mpeNoteOffPass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    void renderMpe (BlockMidiList&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    void sendRangeMessages (BlockMidiList&) noexcept;
+    void sendBendRangeMessages (BlockMidiList&) noexcept;
+    void chaseMpeVoices (BlockMidiList&, const PlaybackNoteSet&, double beat) noexcept;
+    void mpeNoteOffPass (BlockMidiList&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
     /** Sends the note-offs of the voices whose notes end inside this block, at their samples,
         and frees the voices. */
-    void endVoicesInBlock (juce::MidiBuffer&) noexcept;
-    void mpeNoteOnPass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
-    void mpeCurvePass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
-    int allocateVoice (juce::MidiBuffer&, int sample) noexcept;
-    void startChasedVoice (juce::MidiBuffer&, int v, const PlaybackNote&, double beat) noexcept;
+    void endVoicesInBlock (BlockMidiList&) noexcept;
+    void mpeNoteOnPass (BlockMidiList&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    void mpeCurvePass (BlockMidiList&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    int allocateVoice (BlockMidiList&, int sample) noexcept;
+    void startChasedVoice (BlockMidiList&, int v, const PlaybackNote&, double beat) noexcept;
     void freeVoice (int v) noexcept;
     int countActiveVoices() const noexcept;
 
     // Pitch-wheel path
-    void renderMonoBend (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
-    void resyncHeldNotes (juce::MidiBuffer&, const PlaybackNoteSet&, double beat) noexcept;
+    void renderMonoBend (BlockMidiList&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    void resyncHeldNotes (BlockMidiList&, const PlaybackNoteSet&, double beat) noexcept;
     int pickLeadHeldNote (const PlaybackNoteSet&) const noexcept;
-    void sendHeldExpression (juce::MidiBuffer&, const PlaybackNote&, double beat, int sample) noexcept;
-    int allocateHeldSlot (juce::MidiBuffer&, int sample) noexcept;
+    void sendHeldExpression (BlockMidiList&, const PlaybackNote&, double beat, int sample) noexcept;
+    int allocateHeldSlot (BlockMidiList&, int sample) noexcept;
     int countHeldNotes() const noexcept;
 
     // Shared
@@ -183,5 +200,6 @@ private:
     static constexpr int maxStartsPerBlock = 1024;
     static constexpr int chaseMatchLimit = 256;
     std::array<int, maxStartsPerBlock> startScratch {};
+    BlockMidiList blockMidi;
 };
 } // namespace glimmerkey::processor

@@ -22,7 +22,7 @@ int PlaybackEngine::countHeldNotes() const noexcept
     return count;
 }
 
-int PlaybackEngine::allocateHeldSlot (juce::MidiBuffer& midi, int sample) noexcept
+int PlaybackEngine::allocateHeldSlot (BlockMidiList& midi, int sample) noexcept
 {
     for (int i = 0; i < numHeldNotes; ++i)
         if (! heldNotes[(std::size_t) i].active)
@@ -68,7 +68,7 @@ int PlaybackEngine::pickLeadHeldNote (const PlaybackNoteSet& notes) const noexce
     return lead;
 }
 
-void PlaybackEngine::sendHeldExpression (juce::MidiBuffer& midi, const PlaybackNote& n, double beat, int sample) noexcept
+void PlaybackEngine::sendHeldExpression (BlockMidiList& midi, const PlaybackNote& n, double beat, int sample) noexcept
 {
     const bool hasLfos = ! n.note->expressionLfos.empty();
     if (n.note->pressureEdited || hasLfos)
@@ -88,7 +88,7 @@ void PlaybackEngine::sendHeldExpression (juce::MidiBuffer& midi, const PlaybackN
     }
 }
 
-void PlaybackEngine::resyncHeldNotes (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double beat) noexcept
+void PlaybackEngine::resyncHeldNotes (BlockMidiList& midi, const PlaybackNoteSet& notes, double beat) noexcept
 {
     const int count = notes.size();
     const int matchable = std::min (count, chaseMatchLimit);
@@ -176,7 +176,7 @@ bool PlaybackEngine::holdsKeyOnChannelOne (int noteNumber) const noexcept
     return false;
 }
 
-void PlaybackEngine::renderMonoBend (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat,
+void PlaybackEngine::renderMonoBend (BlockMidiList& midi, const PlaybackNoteSet& notes, double startBeat,
                                      double endBeat, int numSamples) noexcept
 {
     bool jump = ! wasPlaying;

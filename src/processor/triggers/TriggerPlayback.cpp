@@ -1,5 +1,6 @@
 #include "processor/triggers/TriggerPlayback.h"
 #include "processor/ShortMidiEntry.h"
+#include "processor/midi/MidiBufferAppend.h"
 
 #include "processor/engine/EngineTraceLog.h"
 #include "processor/engine/ExpressionControllers.h"
@@ -144,11 +145,12 @@ void TriggerPlayback::handleCueHits (juce::MidiBuffer& hostMidi, juce::MidiBuffe
     const int heldBefore = heldKeys;
     bool cueHit = false;
     keptMidi.clear();
+    // What the cues do not take is kept in the order it came: each kept event goes behind the last.
     for (const auto metadata : hostMidi)
     {
         if (! isShortMidiEntry (metadata))
         {
-            keptMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+            appendStoredEvent (keptMidi, metadata.data, metadata.numBytes, metadata.samplePosition);
             continue;
         }
         const auto m = metadata.getMessage();
@@ -175,7 +177,7 @@ void TriggerPlayback::handleCueHits (juce::MidiBuffer& hostMidi, juce::MidiBuffe
             }
         }
         if (! consumed)
-            keptMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+            appendStoredEvent (keptMidi, metadata.data, metadata.numBytes, metadata.samplePosition);
     }
     hostMidi.swapWith (keptMidi);
     keptMidi.clear();
