@@ -1,7 +1,8 @@
 // What the heard merge of an open generator dialog's notes costs the window's timer after an edit
 // of the sketch under it: a transpose of every note (Ctrl+Up over the selection of all) and an
 // edit of a few notes, at 200,000 bent notes; and a whole step of the same edits with the dialog
-// previewing and closed, for what the preview adds to it.
+// previewing and closed, for what the preview adds to it. And what a new preview costs over that
+// sketch: the dialog's first (its opening) and a later one (a key typed in its equation field).
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
@@ -99,6 +100,54 @@ void sketchEditStep (benchmark::State& state)
     state.counters["heapPeakMB"] = (double) peak / (1024.0 * 1024.0);
     sketch.processor.clearPendingNotes();
 }
+
+/** The dialog's notes, a little different at each `typed` (an equation edited key by key). */
+NoteSequence::NoteList dialogNotes (int typed)
+{
+    constexpr int count = 1000;
+    NoteSequence::NoteList notes;
+    notes.reserve ((std::size_t) count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto note = glimmerkey::benchsupport::bentNote (i + typed);
+        note.startBeat = 4.0 + i * 0.25;
+        notes.push_back (std::move (note));
+    }
+    return notes;
+}
+
+/** A preview of 1,000 pending notes over the 200,000 bent notes: the first one, as the dialog
+    opens (0: the merge was closed before, as after an earlier dialog), or a later one with the
+    dialog open (1: a key typed in its equation field). */
+void newPreviewOverTheSketch (benchmark::State& state)
+{
+    const bool later = state.range (0) != 0;
+    SketchUnderPreview sketch (1, false);
+    sketch.processor.getMainSequence().shareNoteCells(); // as the roll looks at the sketch
+    const NoteSequence::NoteList previews[2] { dialogNotes (0), dialogNotes (1) };
+    if (later)
+        sketch.processor.setPendingNotes (previews[1]);
+    int64_t peak = 0, allocations = 0;
+    int turn = 0;
+    for (auto _ : state)
+    {
+        if (! later)
+        {
+            state.PauseTiming();
+            sketch.processor.clearPendingNotes(); // the dialog closed
+            state.ResumeTiming();
+        }
+        glimmerkey::testsupport::HeapHighWater heap;
+        glimmerkey::testsupport::AllocationCounter counted;
+        sketch.processor.setPendingNotes (previews[turn]);
+        allocations = std::max (allocations, counted.count());
+        peak = std::max (peak, heap.peakBytes());
+        turn ^= 1;
+    }
+    state.counters["allocations"] = (double) allocations;
+    state.counters["heapPeakMB"] = (double) peak / (1024.0 * 1024.0);
+    sketch.processor.clearPendingNotes();
+}
 } // namespace
 
 // A fixed count: each iteration's untimed edit of the sketch costs far more than the timed follow,
@@ -110,5 +159,12 @@ BENCHMARK (sketchEditStep)
     ->Args ({ 200000, 0 })
     ->Args ({ 8, 1 })
     ->Args ({ 8, 0 })
+    ->Unit (benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK (newPreviewOverTheSketch)
+    ->ArgNames ({ "later" })
+    ->Arg (0)
+    ->Arg (1)
+    ->Iterations (10)
     ->Unit (benchmark::kMillisecond)
     ->UseRealTime();

@@ -25,11 +25,13 @@ void NoteSequence::publishNotes()
 
 bool NoteSequence::publishNowLocked()
 {
+    // What plays once published, for a refused publish to go back to (the roll's next look at the
+    // notes shares the same list): made first, so that running short of memory for it leaves
+    // nothing published that the store could not go back to.
+    auto cells = store.cells();
     if (publisher.publish (store, states.pendingNotes()))
     {
-        // What plays now, for a refused publish to go back to (the roll's next look at the notes
-        // shares the same list).
-        publishedCells = store.cells();
+        publishedCells = std::move (cells);
         publishedPendingNotes = states.pendingNotes();
         history.settle(); // a step recorded before the edit now holds an edit that plays
         roundsAtRest = 0;

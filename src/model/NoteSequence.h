@@ -136,6 +136,17 @@ public:
         catches up with them only once something reads or edits its notes. Throws std::bad_alloc,
         with no note taken over, without the memory for them. */
     void shareCellsAt (const std::vector<std::size_t>& places, std::vector<NoteStore::Cell>& cells);
+    /** The notes become the cells, shared with the sequence that made them and not copied (the
+        sequence's own list catches up with them only once something reads or edits its notes),
+        then `tail`'s notes after them, in one publish. Ids are kept; the counters are not moved
+        past them (the sequence follows another and makes no notes of its own). Throws
+        std::bad_alloc, the notes left as they played, without the memory for them. */
+    void shareCellsThen (const SharedNoteCells& cells, NoteList&& tail);
+    /** The notes from place `first` on become `tail`'s, in one publish; those before it stay as
+        they are, neither read nor compared, so the cost goes with `tail`. Ids are kept; the
+        counters are not moved past them. Throws std::bad_alloc, the notes left as they played,
+        without the memory for them. */
+    void replaceNotesFrom (std::size_t first, NoteList&& tail);
     /** The notes become copies of the list, each with a fresh id. */
     void setNotesWithNewIds (const NoteList& list);
     /** The notes become the list, taken over: each gets a fresh id in order and default expression
@@ -614,6 +625,8 @@ private:
         takes back a step recorded before the edit that nothing played of. Returns whether the
         notes play. */
     bool publishNowLocked();
+    /** publishNotes(), putting the notes back to what plays when the publish finds no memory. */
+    void publishOrPutBackLocked();
     NoteData* findNoteLocked (int id) { return store.edit (id); }
     /** replaceNotes() and exchangeNotes(): `write (NoteData& target, Copy& copy)` writes each copy. */
     template <typename Copies, typename Write>

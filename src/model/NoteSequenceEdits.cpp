@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -173,6 +174,34 @@ void NoteSequence::shareCellsAt (const std::vector<std::size_t>& places, std::ve
     }
     if (any)
         publishNotes();
+}
+
+void NoteSequence::shareCellsThen (const SharedNoteCells& cells, NoteList&& tail)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    store.shareCellsThen (cells, std::move (tail));
+    publishOrPutBackLocked();
+}
+
+void NoteSequence::replaceNotesFrom (std::size_t first, NoteList&& tail)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    store.replaceFrom (first, std::move (tail));
+    publishOrPutBackLocked();
+}
+
+void NoteSequence::publishOrPutBackLocked()
+{
+    try
+    {
+        publishNotes();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The cells of what plays are all still held: taking them back asks for no new note.
+        store.restore (publishedCells);
+        throw;
+    }
 }
 
 template <typename Notes>

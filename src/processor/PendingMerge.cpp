@@ -51,7 +51,9 @@ uint64_t PendingMerge::contentHash (const model::NoteData& note) noexcept
 
 void PendingMerge::setPendingNotes (const model::NoteSequence::NoteList& notes)
 {
-    pending = notes;
+    // Copied whole before it is taken: a copy that runs short leaves the notes merged before.
+    auto copy = notes;
+    pending.swap (copy);
     follow (playlistPlays.load(), true);
 }
 
@@ -158,17 +160,23 @@ bool PendingMerge::followChangedNotes (const SharedCells& cells)
 
 void PendingMerge::rebuild (const SharedCells& cells, bool fromPlaylist)
 {
-    static const model::NoteCellList none;
-    const auto& sourceCells = cells != nullptr ? *cells : none;
-
-    int64_t largest = 0;
-    std::size_t solo = 0;
-    for (const auto& cell : sourceCells)
+    // The merge holds these very cells at the source's places already (a new preview over a
+    // source that has not changed since, a key typed in the dialog): only the pending notes after
+    // them are replaced, and the source's notes are neither read nor copied nor compared.
+    const bool sourceHeld = built != nullptr && built == cells;
+    if (! sourceHeld)
     {
-        largest = std::max<int64_t> (largest, cell->id);
-        solo += cell->solo ? 1 : 0;
+        int64_t largest = 0;
+        std::size_t solo = 0;
+        if (cells != nullptr)
+            for (const auto& cell : *cells)
+            {
+                largest = std::max<int64_t> (largest, cell->id);
+                solo += cell->solo ? 1 : 0;
+            }
+        pendingIdBase = std::max<int64_t> (largest + 1, idBase);
+        soloNotes = solo;
     }
-    const int64_t base = std::max<int64_t> (largest + 1, idBase);
 
     // Every id from the base up lies above the source's, so the pending notes only need to keep
     // clear of each other.
@@ -179,7 +187,7 @@ void PendingMerge::rebuild (const SharedCells& cells, bool fromPlaylist)
     uint64_t pendingIds = 0;
     for (const auto& note : pending)
     {
-        int64_t id = base + (int64_t) (contentHash (note) & 0x07FFFFFFu);
+        int64_t id = pendingIdBase + (int64_t) (contentHash (note) & 0x07FFFFFFu);
         while (used.count (id) != 0)
             ++id;
         if (id > std::numeric_limits<int>::max())
@@ -192,13 +200,11 @@ void PendingMerge::rebuild (const SharedCells& cells, bool fromPlaylist)
         combine (pendingIds, (uint64_t) id);
     }
     const auto running = hashOf (pendingIds, fromPlaylist);
-    if (active.load() && built != nullptr && running == hash)
+    if (active.load() && sourceHeld && running == hash)
         return; // the same pending notes over the same source: nothing to republish
 
-    model::NoteSequence::NoteList merged;
-    merged.reserve (sourceCells.size() + pending.size());
-    for (const auto& cell : sourceCells)
-        merged.push_back (*cell);
+    model::NoteSequence::NoteList tail;
+    tail.reserve (pending.size());
     for (std::size_t k = 0; k < pending.size(); ++k)
     {
         if (ids[k] < 0)
@@ -207,15 +213,20 @@ void PendingMerge::rebuild (const SharedCells& cells, bool fromPlaylist)
         copy.id = ids[k];
         copy.groupId = 0;
         copy.ghosted = false;
-        copy.solo = solo > 0;
-        merged.push_back (std::move (copy));
+        copy.solo = soloNotes > 0;
+        tail.push_back (std::move (copy));
     }
-    mergeSequence.replaceAllNotes (std::move (merged));
+    // The source's notes come first and play from the source's own cells, shared rather than
+    // copied: a preview over a big sketch costs a pointer per source note at most, and what the
+    // pending notes cost.
+    if (sourceHeld)
+        mergeSequence.replaceNotesFrom (cells->size(), std::move (tail));
+    else
+        mergeSequence.shareCellsThen (cells, std::move (tail));
 
     hash = running;
     pendingIdsHash = pendingIds;
     built = cells;
-    soloNotes = solo;
     active.store (true);
 }
 

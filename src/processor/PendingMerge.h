@@ -16,9 +16,12 @@ namespace glimmerkey::processor
     The merge holds the source's notes first, place for place, then the pending ones. An edit of
     the source that keeps its notes where they were (a drag, a transpose) reaches the merge as the
     notes whose cells changed, which the merge then plays from the source's own cells, shared
-    rather than copied (a drag of every note costs a pointer per note); only an edit that adds,
-    removes or renumbers notes, a solo that comes or goes, or new pending notes copy the sketch.
-    Without the memory for that, the merge goes on playing what it played; the edit is tried
+    rather than copied (a drag of every note costs a pointer per note). An edit that adds,
+    removes or renumbers notes, or a solo that comes or goes, has the merge take the source's
+    cells anew, shared as well (a pointer per note, no note copied or compared); new pending notes
+    over a source the merge already holds replace only the pending notes after it, at the cost of
+    those notes alone (a key typed in a generator dialog over a sketch of hundreds of thousands).
+    Without the memory for a merge, it goes on playing what it played; the edit is tried
     again once the source changes once more, or after retryAfterRefreshes refreshes (about a
     second of the timer's ticks), not on every tick, which would keep the machine as full. */
 class PendingMerge
@@ -74,6 +77,8 @@ private:
     /** The source's cells the merge holds, at their places; null when the merge must be rebuilt. */
     SharedCells built;
     std::size_t soloNotes = 0;
+    /** Where the pending notes' ids start: above every id of `built`. */
+    int64_t pendingIdBase = idBase;
     uint64_t memoryRefusals = 0;
     /** Refreshes left before a merge refused for lack of memory is tried again (0: none waits). */
     int refreshesBeforeRetry = 0;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <string>
@@ -250,4 +252,97 @@ TEST (PendingMergeFollow, NotesSharingAnIdAreFollowedAtTheirOwnPlaces)
     m.expectMergeFollowsTheSketch ("the second of the two edited");
     EXPECT_EQ (m.merge.copyNotes()[20].velocity, 5);
     EXPECT_NE (m.merge.copyNotes()[10].velocity, 5);
+}
+
+TEST (PendingMergeFollow, ANewPreviewCostsItsPendingNotesNotTheSketch)
+{
+    // Every preview of a generator dialog (its opening, each key typed in its equation field)
+    // merges new pending notes over the sketch: the sketch's notes go on playing from its own
+    // cells, neither copied nor compared, so that a preview over hundreds of thousands of notes
+    // costs what its pending notes cost.
+    struct Case
+    {
+        const char* name;
+        bool dialogClosedBefore;
+    };
+    const std::vector<Case> cases {
+        { "a key typed in the dialog", false },
+        { "the dialog opened again", true },
+    };
+    for (const auto& c : cases)
+    {
+        MergeOverSketch m;
+        const auto copyBytes = m.bytesOfASketchCopy();
+        if (c.dialogClosedBefore)
+            m.pendingMerge.clearPendingNotes();
+        m.pending.clear();
+        for (int i = 0; i < 6; ++i)
+            m.pending.push_back (benchsupport::bentNote (2000 + i));
+        int64_t allocations = 0, peak = 0;
+        {
+            testsupport::HeapHighWater heap;
+            testsupport::AllocationCounter counted;
+            m.pendingMerge.setPendingNotes (m.pending);
+            allocations = counted.count();
+            peak = heap.peakBytes();
+        }
+        EXPECT_LT (allocations, MergeOverSketch::sketchNotes / 10) << c.name << ": allocations of a preview";
+        EXPECT_LT ((std::size_t) peak, copyBytes / 3) << c.name << ": a sketch copy is " << copyBytes << " bytes";
+
+        // The sketch's part of what plays is the sketch's own notes, not copies of them.
+        model::NoteSnapshotReader merged, sketch;
+        m.merge.readSnapshotForAudio (merged);
+        m.main.readSnapshotForAudio (sketch);
+        ASSERT_EQ (merged.notes().size(), sketch.notes().size() + m.pending.size()) << c.name;
+        std::size_t shared = 0;
+        for (std::size_t i = 0; i < sketch.notes().size(); ++i)
+            shared += &merged.notes()[i] == &sketch.notes()[i] ? 1 : 0;
+        EXPECT_EQ (shared, sketch.notes().size()) << c.name;
+        merged.release();
+        sketch.release();
+        m.expectMergeFollowsTheSketch (c.name);
+    }
+}
+
+TEST (PendingMergeFollow, APreviewRefusedForMemoryLeavesTheMergeAsItPlayed)
+{
+    // Each allocation of a new preview refused in turn: the merge holds and plays what it played,
+    // and the preview after it, with the memory there, is heard whole.
+    MergeOverSketch m;
+    const auto earlier = m.pending;
+    NoteSequence::NoteList next;
+    for (int i = 0; i < 6; ++i)
+        next.push_back (benchsupport::bentNote (2000 + i));
+    int refused = 0;
+    for (int64_t skipped = 0;; ++skipped)
+    {
+        const auto held = m.merge.shareNoteCells();
+        const auto version = m.merge.version();
+        bool threw = false, failed = false;
+        {
+            testsupport::FailingAllocationAt failing (skipped);
+            try
+            {
+                m.pendingMerge.setPendingNotes (next);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            failed = failing.failed();
+        }
+        if (! failed)
+            break; // the preview ran through without a refusal
+        if (threw)
+        {
+            ++refused;
+            EXPECT_EQ (m.merge.version(), version) << "allocation " << skipped;
+            EXPECT_TRUE (*m.merge.shareNoteCells() == *held) << "allocation " << skipped << ": the merge holds what it played";
+        }
+        m.pendingMerge.setPendingNotes (earlier); // the earlier preview, for the next allocation's turn
+    }
+    EXPECT_GT (refused, 0);
+    EXPECT_LE (m.pendingMerge.refusedForMemory(), (uint64_t) refused);
+    m.pending = next;
+    m.expectMergeFollowsTheSketch ("after the refusals");
 }

@@ -262,6 +262,15 @@ void NoteStore::keepForReuse (Cells&& cells)
         // here as well, neither could, and it would outlive them both.
         if (sharesOthersCells && cell.use_count() != 1)
             continue;
+        if (reusable.size() == reusable.capacity())
+            try
+            {
+                reusable.reserve (std::min (room, std::max<std::size_t> (2 * reusable.capacity(), 256)));
+            }
+            catch (const std::bad_alloc&)
+            {
+                break; // called once a publish has gone out: without room to keep them, they go
+            }
         reusable.push_back (std::move (cell));
     }
     cells.clear();
@@ -622,6 +631,63 @@ void NoteStore::restore (const SharedCells& cells)
         idsChanged();
     complete = true;
     sinceCells (frozen);
+}
+
+void NoteStore::replaceFrom (std::size_t first, NoteList&& tail)
+{
+    first = std::min (first, list.size());
+    const std::size_t count = first + tail.size();
+    // Everything that takes memory comes first: without it the store stays as it was. The cells
+    // let go of go where dropCell puts them, with the room dropCell keeps beyond them.
+    reserve (count);
+    if (notesBehind != 0)
+        makeRoom (lagging, count);
+    if (dropped.capacity() - dropped.size() <= working.size())
+        dropped.reserve (std::max (2 * dropped.capacity(), dropped.size() + 2 * working.size()));
+
+    for (std::size_t i = first; i < working.size(); ++i)
+        if (working[i] != nullptr)
+            dropped.push_back (std::move (working[i]));
+    for (std::size_t i = first; i < lagging.size(); ++i)
+        notesBehind -= lagging[i] != 0 ? 1 : 0;
+    list.erase (list.begin() + (std::ptrdiff_t) first, list.end());
+    list.insert (list.end(), std::make_move_iterator (tail.begin()), std::make_move_iterator (tail.end()));
+    tail.clear();
+    working.resize (count);
+    chopped.resize (count, 0);
+    if (notesBehind != 0)
+        lagging.resize (count, 0);
+    else
+        lagging.clear();
+
+    // The notes before `first` keep their cells and the chunks that hold them: the next list of
+    // cells makes only the chunks from `first` on anew.
+    for (std::size_t c = first >> NoteCellList::chunkBits; c < changedChunks.size(); ++c)
+        changedChunks[c] = 1;
+    frozen.reset();
+    complete = complete && count == first;
+    idsChanged();
+}
+
+void NoteStore::shareCellsThen (const SharedCells& cells, NoteList&& tail)
+{
+    const std::size_t shared = cells != nullptr ? cells->size() : 0;
+    const std::size_t count = shared + tail.size();
+    // The room for the whole list first, so that neither step below runs short half-way, and
+    // room for a longer tail beside it: a tail that grows at its next replaceFrom (a dialog's
+    // preview that makes more notes at the next key) then moves none of the shared notes' list.
+    constexpr std::size_t tailGrowth = 1024;
+    const std::size_t room = count + std::max (tail.size(), tailGrowth);
+    if (count > list.capacity() || count > working.capacity() || count > chopped.capacity())
+        reserve (room);
+    if (count > lagging.capacity())
+        lagging.reserve (room);
+    if (dropped.capacity() - dropped.size() <= working.size() + count)
+        dropped.reserve (dropped.size() + 2 * (working.size() + count));
+    restore (cells);
+    // Cells another store made and still holds are not this store's to refill (keepForReuse).
+    sharesOthersCells = true;
+    replaceFrom (shared, std::move (tail));
 }
 
 bool NoteStore::applyChange (NoteListChange& change)

@@ -263,6 +263,14 @@ public:
     /** The notes become copies of the cells, which the store then shares (undo and redo). A note
         whose cell is already the one at its place is left as it is. */
     void restore (const SharedCells& cells);
+    /** The notes from place `first` on become `tail`'s, moved in; those before it stay as they
+        are, neither read nor copied nor compared (a note held by its cell alone stays so). Throws
+        std::bad_alloc, changing nothing, without the room. */
+    void replaceFrom (std::size_t first, NoteList&& tail);
+    /** The notes become the cells, made by another store and shared with it (as restore takes
+        them: the list's copies follow only once the notes are read or written), then `tail`'s
+        notes after them. Throws std::bad_alloc, changing nothing, without the room. */
+    void shareCellsThen (const SharedCells& cells, NoteList&& tail);
     /** The notes become what `change` makes of them (it must have been made from exactly the
         store's notes, as currentCells() holds them), changed in place: only the notes it changes
         are written. `change` is left holding what takes them back. False, changing nothing, when
