@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
@@ -227,11 +228,11 @@ int countNotesOnEarlierTuning (const RollContext& context)
     auto* sequence = keyedits::sequenceOf (context);
     if (sequence == nullptr)
         return 0;
-    const auto notes = sequence->copyNotes();
+    context.model.syncNotes();
     const auto& grid = context.state.grid;
     if (grid.tuningSnap)
         ensureResolved (context);
-    return tuningsnap::countNotesOnEarlierTuning (notes, settingsOf (context), grid.tuningSnap);
+    return tuningsnap::countNotesOnEarlierTuning (context.model.notes().pointers(), settingsOf (context), grid.tuningSnap);
 }
 
 void showTuningFollowNotice (const RollContext& context)

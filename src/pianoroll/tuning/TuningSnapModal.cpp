@@ -609,16 +609,12 @@ juce::Rectangle<int> paintPass (const RollPaintContext& c, TuningSnapState& fold
     {
         // Counted once per opening; the actions retake it when they change something.
         folder.followCountTaken = true;
-        std::vector<model::NoteData> notes;
-        notes.reserve (c.notes.size());
-        for (const auto& note : c.notes)
-            notes.push_back (note);
         tuningsnap::SnapSettings settings;
         settings.tuning = c.state.grid.snapTuning.get();
         settings.divisions = c.state.grid.edo;
         settings.referenceHz = c.state.grid.tuningReferenceHz;
         settings.rootOverride = chosenTuningRoot (c.state, c.preferences);
-        folder.notesOnEarlierTuning = tuningsnap::countNotesOnEarlierTuning (notes, settings, c.state.grid.tuningSnap);
+        folder.notesOnEarlierTuning = tuningsnap::countNotesOnEarlierTuning (c.notes.pointers(), settings, c.state.grid.tuningSnap);
     }
     const auto in = inputsFrom (c.state, c.geometry.width(), c.geometry.height(), c.geometry.uiScale(), &c.preferences, folder);
     const auto layout = layOut (in);

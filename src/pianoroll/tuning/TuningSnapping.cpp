@@ -206,12 +206,12 @@ struct NotePlace
     }
 };
 
-std::vector<NotePlace> placesOf (const std::vector<model::NoteData>& notes)
+std::vector<NotePlace> placesOf (const std::vector<const model::NoteData*>& notes)
 {
     std::vector<NotePlace> places;
     places.reserve (notes.size());
-    for (const auto& n : notes)
-        places.push_back (NotePlace::of (n));
+    for (const auto* n : notes)
+        places.push_back (NotePlace::of (*n));
     return places;
 }
 
@@ -900,17 +900,18 @@ double gridResetOffset (const model::NoteData& note, const SnapSettings& setting
     return theory::noteOffsetToGridDegree (note, gridOf (settings), shift, settings.tuning);
 }
 
-int countNotesOnEarlierTuning (const std::vector<model::NoteData>& notes, const SnapSettings& settings, bool snapOn)
+int countNotesOnEarlierTuning (const std::vector<const model::NoteData*>& notes, const SnapSettings& settings, bool snapOn)
 {
     int count = 0;
     if (snapOn && settings.gridFits())
     {
         if (settings.tuning == nullptr)
             return 0;
-        // A dry run on copies: the live notes are not touched and nothing is published.
+        // A dry run in the work's own places: the live notes are not touched and nothing is published.
         SnapWork work (placesOf (notes), settings);
-        for (const auto& note : notes)
+        for (const auto* n : notes)
         {
+            const auto& note = *n;
             if (! isUnbent (note))
                 continue;
             const double was = firstPointValue (note);
@@ -920,9 +921,9 @@ int countNotesOnEarlierTuning (const std::vector<model::NoteData>& notes, const 
         }
         return count;
     }
-    for (const auto& note : notes)
-        if (! note.pitchPoints.empty() && isUnbent (note)
-            && std::abs (firstPointValue (note) - gridResetOffset (note, settings)) > 1e-4)
+    for (const auto* note : notes)
+        if (! note->pitchPoints.empty() && isUnbent (*note)
+            && std::abs (firstPointValue (*note) - gridResetOffset (*note, settings)) > 1e-4)
             ++count;
     return count;
 }

@@ -54,8 +54,9 @@ bool snapNote (model::NoteData& note, const SnapSettings& settings, const std::v
 double gridResetOffset (const model::NoteData& note, const SnapSettings& settings);
 
 /** How many notes the current setting would move: with snap on and a fitting grid, unbent notes
-    that a dry run of the snap moves; otherwise bent-flat notes off their plain grid step. */
-int countNotesOnEarlierTuning (const std::vector<model::NoteData>& notes, const SnapSettings& settings, bool snapOn);
+    that a dry run of the snap moves; otherwise bent-flat notes off their plain grid step. The
+    notes are read in place (the roll's own, a whole sketch's worth, are not copied to be counted). */
+int countNotesOnEarlierTuning (const std::vector<const model::NoteData*>& notes, const SnapSettings& settings, bool snapOn);
 
 /** Snaps notes of a sequence by id, all in one write. Each note's root is found among the notes
     as they were before the call; then, when the roots follow the bass, the unbent notes

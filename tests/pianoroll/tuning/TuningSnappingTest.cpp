@@ -262,7 +262,7 @@ TEST (TuningSnapping, ResetRoundsFlatBendsToTheGrid)
         note.pitchPoints = { a, b };
         const int id = s.addNote (note);
         SnapSettings settings;
-        EXPECT_EQ (pianoroll::tuningsnap::countNotesOnEarlierTuning (s.copyNotes(), settings, false), bend == expected ? 0 : 1);
+        EXPECT_EQ (pianoroll::tuningsnap::countNotesOnEarlierTuning (pointersTo (s.copyNotes()), settings, false), bend == expected ? 0 : 1);
         pianoroll::tuningsnap::resetNotesToGrid (s, settings);
         const auto after = *s.findNote (id);
         for (const auto& p : after.pitchPoints)
@@ -278,13 +278,13 @@ TEST (TuningSnapping, CountOnEarlierTuningIsADryRun)
     s.addNote (makeNote (60, 0.0, 1.0)); // the root itself needs no bend
     const auto version = s.version();
     SnapSettings settings { &tuning, 12, 440.0, 0 };
-    EXPECT_EQ (pianoroll::tuningsnap::countNotesOnEarlierTuning (s.copyNotes(), settings, true), 1);
+    EXPECT_EQ (pianoroll::tuningsnap::countNotesOnEarlierTuning (pointersTo (s.copyNotes()), settings, true), 1);
     EXPECT_EQ (s.version(), version); // nothing published
     pianoroll::tuningsnap::snapNotes (s, settings, allIds (s));
-    EXPECT_EQ (pianoroll::tuningsnap::countNotesOnEarlierTuning (s.copyNotes(), settings, true), 0);
+    EXPECT_EQ (pianoroll::tuningsnap::countNotesOnEarlierTuning (pointersTo (s.copyNotes()), settings, true), 0);
     // A new reference A leaves the snapped note behind: it is counted again.
     SnapSettings moved { &tuning, 12, 432.0, 0 };
-    EXPECT_EQ (pianoroll::tuningsnap::countNotesOnEarlierTuning (s.copyNotes(), moved, true), 2);
+    EXPECT_EQ (pianoroll::tuningsnap::countNotesOnEarlierTuning (pointersTo (s.copyNotes()), moved, true), 2);
 }
 
 // Twenty thousand notes in chords retune in one publish and all land on the tuning.
