@@ -12,6 +12,7 @@
 #include "pianoroll/paint/NotesPass.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "support/BentSketch.h"
+#include "support/HeldAtStartNotes.h"
 #include "support/DrawCountingRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -150,4 +151,67 @@ void BM_NotesPassDenseSelectedPointsAmong200000BentNotes (benchmark::State& stat
     state.counters["inView"] = (double) bench.memory.inView.size();
 }
 BENCHMARK (BM_NotesPassDenseSelectedPointsAmong200000BentNotes)->Arg (12)->Arg (2000)->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
+
+namespace
+{
+/** The sketch pasted over itself (400,000 bent notes), every note selected with a point of each
+    (Ctrl+A, a click on a point), zoomed out so the view holds `state.range (0)` beats from the
+    sketch's start. Its shape (`state.range (1)`): 0 as built; 1 the first quarter of each copy
+    moved past the sketch's start and held there, a staircase of 50,000 lengths on one start; 2
+    every note stretched to 200 beats (a resize of the whole selection). Each run is one paint of
+    the notes pass with the point marks and one without them. */
+void BM_NotesPassOfAZoomedOutCrowdOf400000SelectedBentNotes (benchmark::State& state)
+{
+    RollPaintBench bench (1920, 1080);
+    bench.state.view.zoomY = 1.0f;
+    const int shape = (int) state.range (1);
+    model::NoteSequence::NoteList notes;
+    notes.reserve ((std::size_t) (2 * sketchNotes));
+    for (int copy = 0; copy < 2; ++copy)
+        for (int i = 0; i < sketchNotes; ++i)
+        {
+            auto n = glimmerkey::benchsupport::bentNote (i);
+            if (shape == 1 && i < sketchNotes / 4)
+                n = glimmerkey::testsupport::heldAtStart (i);
+            if (shape == 2)
+                n.lengthBeats = 200.0;
+            notes.push_back (n);
+        }
+    bench.sequence.setNotesWithNewIds (notes);
+    for (const auto& n : bench.sequence.copyNotes())
+    {
+        bench.state.selection.notes.insert (n.id);
+        bench.state.selection.points.insert (n.id, 5);
+    }
+    bench.state.selection.primaryId = bench.sequence.copyNotes().front().id;
+    bench.render();
+    bench.zoomToPixelsPerBeat ((float) bench.layout().grid.getWidth() / (float) state.range (0));
+    bench.scrollTo (0.0, 100.0);
+    bench.render();
+
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    double withMs = 0.0, withoutMs = 0.0;
+    for (auto _ : state)
+    {
+        withMs += paintNotesMs (bench, image, true);
+        withoutMs += paintNotesMs (bench, image, false);
+    }
+    const auto runs = (double) state.iterations();
+    state.counters["notesPassMs"] = withMs / runs;
+    state.counters["marksMs"] = (withMs - withoutMs) / runs;
+    state.counters["inView"] = (double) bench.memory.inView.size();
+}
+BENCHMARK (BM_NotesPassOfAZoomedOutCrowdOf400000SelectedBentNotes)
+    ->ArgNames ({ "beats", "shape" })
+    ->Args ({ 25000, 0 })
+    ->Args ({ 3000, 0 })
+    ->Args ({ 400, 0 })
+    ->Args ({ 25000, 1 })
+    ->Args ({ 3000, 1 })
+    ->Args ({ 25000, 2 })
+    ->Args ({ 3000, 2 })
+    ->Args ({ 400, 2 })
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (2);
 } // namespace

@@ -96,8 +96,7 @@ bool NoteTimeIndex::updateChanged (const RollNotes& notes)
         // Thousands of notes moved far (a paste's worth dragged along the sketch) would each slide
         // past thousands of others: they are taken out, ordered among themselves and merged back in
         // one pass over the rest instead.
-        std::vector<Entry> moved;
-        moved.reserve (changed.size());
+        moved.clear();
         for (const auto i : changed)
         {
             const auto span = spanOf (notes[i]);
@@ -106,7 +105,7 @@ bool NoteTimeIndex::updateChanged (const RollNotes& notes)
         }
         const auto earlier = [] (const Entry& a, const Entry& b) { return a.start < b.start; };
         std::sort (moved.begin(), moved.end(), earlier);
-        std::vector<Entry> merged;
+        merged.clear();
         merged.reserve (byStart.size());
         auto next = moved.begin();
         for (const auto& e : byStart)
@@ -186,21 +185,29 @@ void NoteTimeIndex::refreshLatestEnd (std::size_t from)
     if (from == 0 || wanted != leaves || spanEnd.size() != 2 * wanted)
     {
         leaves = wanted;
+        // The places past the notes end nowhere and reach everything, so they change neither.
         spanEnd.assign (2 * leaves, -1.0e300);
+        spanLeastEnd.assign (2 * leaves, 1.0e300);
         for (std::size_t i = 0; i < count; ++i)
-            spanEnd[leaves + i] = byStart[i].end;
+            spanEnd[leaves + i] = spanLeastEnd[leaves + i] = byStart[i].end;
         for (std::size_t k = leaves - 1; k >= 1; --k)
+        {
             spanEnd[k] = std::max (spanEnd[2 * k], spanEnd[2 * k + 1]);
+            spanLeastEnd[k] = std::min (spanLeastEnd[2 * k], spanLeastEnd[2 * k + 1]);
+        }
         return;
     }
     if (from >= count)
         return;
     for (std::size_t i = from; i < count; ++i)
-        spanEnd[leaves + i] = byStart[i].end;
+        spanEnd[leaves + i] = spanLeastEnd[leaves + i] = byStart[i].end;
     // The spans above the leaves that changed, level by level up to the root.
     for (std::size_t lo = (leaves + from) / 2, hi = (leaves + count - 1) / 2; lo >= 1; lo /= 2, hi /= 2)
         for (std::size_t k = lo; k <= hi; ++k)
+        {
             spanEnd[k] = std::max (spanEnd[2 * k], spanEnd[2 * k + 1]);
+            spanLeastEnd[k] = std::min (spanLeastEnd[2 * k], spanLeastEnd[2 * k + 1]);
+        }
 }
 
 void NoteTimeIndex::collect (std::size_t node, std::size_t nodeFrom, std::size_t nodeTo, std::size_t from, std::size_t to,
@@ -208,6 +215,13 @@ void NoteTimeIndex::collect (std::size_t node, std::size_t nodeFrom, std::size_t
 {
     if (nodeTo <= from || to <= nodeFrom || ! (spanEnd[node] >= fromBeat))
         return;
+    if (nodeFrom >= from && nodeTo <= to && spanLeastEnd[node] >= fromBeat)
+    {
+        // Every note of the span reaches the range: taken in order, without going down to each.
+        for (std::size_t p = nodeFrom; p < nodeTo; ++p)
+            found.push_back (byStart[p].index);
+        return;
+    }
     if (nodeTo - nodeFrom == 1)
     {
         found.push_back (byStart[nodeFrom].index);
@@ -238,6 +252,13 @@ void NoteTimeIndex::query (const RollNotes& notes, double fromBeat, double toBea
     if (first < last)
         collect (1, 0, leaves, (std::size_t) first, (std::size_t) last, fromBeat);
     out.reserve (found.size());
+    if (found.size() == notes.size())
+    {
+        // The whole sketch in view: its order is the model's, with nothing to sort or mark.
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            out.push_back (&notes[i]);
+        return;
+    }
     if (found.size() < notes.size() / 64 + 64)
     {
         std::sort (found.begin(), found.end());

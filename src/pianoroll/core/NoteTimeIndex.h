@@ -47,7 +47,8 @@ private:
     std::size_t slide (std::size_t at);
     void refreshLatestEnd (std::size_t from);
     /** Collects the notes ending at or after `fromBeat` among byStart[from, to) under tree node
-        `node` (which spans [nodeFrom, nodeTo)), passing by spans that all end before it. */
+        `node` (which spans [nodeFrom, nodeTo)), passing by spans that all end before it and
+        taking whole the spans inside the range that all end at or after it. */
     void collect (std::size_t node, std::size_t nodeFrom, std::size_t nodeTo, std::size_t from, std::size_t to, double fromBeat);
 
     std::vector<Entry> byStart;
@@ -56,12 +57,19 @@ private:
         whole of it (rounded up to `leaves`), node k's halves are 2k and 2k + 1, leaf i is
         leaves + i. */
     std::vector<double> spanEnd;
+    /** The least end of each span, over the same tree: a span inside the range whose notes all
+        reach it is taken whole, in one copy of its places, instead of note by note down the tree
+        (a view of a whole big sketch went down to each of its hundreds of thousands of leaves). */
+    std::vector<double> spanLeastEnd;
     std::size_t leaves = 0;
     std::size_t querySteps = 0;
     std::vector<int> positionOf;   ///< per list index, its entry's place in byStart
     std::vector<int> found;
     std::vector<std::uint64_t> foundBits; ///< `found` as one bit per place, for a query of most notes
     std::vector<std::size_t> changed;
+    /** Thousands of moved notes' entries and the merge of them with the rest, kept between
+        refreshes so a drag step over a crowd does not ask the heap for two lists of every note. */
+    std::vector<Entry> moved, merged;
     /** The cell list the index was built from, held so that a cell compared against it cannot
         have been freed and refilled with another note at the same address. */
     SharedCells builtFrom;

@@ -18,6 +18,10 @@ constexpr float edgeMarginPx = 64.0f;
     reaches is reached by them, so coarser columns bury fewer notes but let a buried one reach
     further past them. */
 constexpr float columnPx = 4.0f;
+/** The pixel rows above and below the grid whose counts are found in a flat table. */
+constexpr int directRowMargin = 1024;
+/** Ids up to this many past twice the notes looked at have a place in the flat table. */
+constexpr std::size_t idMargin = std::size_t { 1 } << 20;
 
 /** Equal for copies of a note (and for some others: a set's notes are compared whole). */
 std::uint64_t copyHash (const model::NoteData& n, bool selected) noexcept
@@ -36,9 +40,53 @@ std::uint64_t copyHash (const model::NoteData& n, bool selected) noexcept
 void BuriedNotes::clear() noexcept
 {
     cover.forgetRows();
-    buried.clear();
-    underTop.clear();
-    shown.clear();
+    for (const auto& f : found)
+        placeOfId[(std::size_t) f.id] = 0;
+    found.clear();
+    foundAside.clear();
+    buriedCount = 0;
+}
+
+BuriedNotes::Found& BuriedNotes::foundFor (const model::NoteData* note)
+{
+    const int id = note->id;
+    if (id >= 0 && (std::size_t) id < idLimit)
+    {
+        if ((std::size_t) id >= placeOfId.size())
+            placeOfId.resize ((std::size_t) id + 1, 0);
+        auto& place = placeOfId[(std::size_t) id];
+        if (place != 0 && found[place - 1].note == note)
+            return found[place - 1];
+        if (place == 0)
+        {
+            found.push_back ({ note, id, 0, {} });
+            place = (std::uint32_t) found.size();
+            return found.back();
+        }
+    }
+    // Kept aside in the order met; find and findUnderCopies sort them once they are done.
+    foundAside.push_back ({ note, id, 0, {} });
+    return foundAside.back();
+}
+
+const BuriedNotes::Found* BuriedNotes::lookUp (const model::NoteData* note) const noexcept
+{
+    const int id = note->id;
+    if (id >= 0 && (std::size_t) id < placeOfId.size())
+        if (const auto place = placeOfId[(std::size_t) id]; place != 0 && found[place - 1].note == note)
+            return &found[place - 1];
+    if (foundAside.empty())
+        return nullptr;
+    const auto at = std::lower_bound (foundAside.begin(), foundAside.end(), Found { note, id, 0, {} });
+    return at != foundAside.end() && at->note == note ? &*at : nullptr;
+}
+
+void BuriedNotes::bury (const model::NoteData* note)
+{
+    auto& f = foundFor (note);
+    if ((f.kinds & buriedKind) == 0)
+        ++buriedCount;
+    f.kinds |= buriedKind;
 }
 
 void BuriedNotes::look (const model::NoteData* note, int keptId)
@@ -64,11 +112,15 @@ void BuriedNotes::look (const model::NoteData* note, int keptId)
     const bool under = std::all_of (counts + from, counts + to, [] (std::uint8_t n) { return n >= keptOnTop; });
     if (under)
     {
-        buried.push_back (note);
+        bury (note);
         return;
     }
+    Found* kept = nullptr;
     if (std::all_of (counts + from, counts + to, [] (std::uint8_t n) { return n >= 1; }))
-        underTop.push_back (note);
+    {
+        kept = &foundFor (note);
+        kept->kinds |= underTopKind;
+    }
     // Where it shows: from the first column with room left to the last one, out to its own ends
     // where those columns are its first or last.
     int firstShown = from, lastShown = to - 1;
@@ -82,7 +134,10 @@ void BuriedNotes::look (const model::NoteData* note, int keptId)
         const float shownLeft = firstShown > from ? left + (float) firstShown * columnPx : juce::jmin (x0, left + (float) from * columnPx);
         const float shownRight = lastShown < to - 1 ? left + (float) (lastShown + 1) * columnPx
                                                     : juce::jmax (x0 + w, left + (float) to * columnPx);
-        shown.push_back ({ note, { std::floor (shownLeft), std::ceil (shownRight) } });
+        if (kept == nullptr)
+            kept = &foundFor (note);
+        kept->kinds |= shownKind;
+        kept->columns = { std::floor (shownLeft), std::ceil (shownRight) };
     }
     for (int i = from; i < to; ++i)
         if (counts[i] < keptOnTop)
@@ -93,17 +148,21 @@ void BuriedNotes::find (const RollGeometry& geo, juce::Rectangle<float> grid, fl
                         const std::vector<const model::NoteData*>& lower, const std::vector<const model::NoteData*>& upper)
 {
     clear();
+    idLimit = 2 * (lower.size() + upper.size()) + idMargin;
     geometry = &geo;
     narrow = narrowWidth;
     cover.reset (grid.getX() - edgeMarginPx, grid.getWidth() + 2.0f * edgeMarginPx, columnPx);
+    // The pixel rows around the grid (nearly every note's that can show) are counted in a flat
+    // table; a row further out, of a note bent far into the view, goes through the map.
+    const auto firstRow = (std::int64_t) std::floor (grid.getY()) - directRowMargin;
+    cover.keepDirect ((std::uint64_t) firstRow,
+                      (std::size_t) juce::jlimit (0, 1 << 16, (int) std::ceil (grid.getHeight()) + 2 * directRowMargin));
     // From the top down: the last notes drawn over a column are the ones it shows.
     for (auto it = upper.rbegin(); it != upper.rend(); ++it)
         look (*it, keptId);
     for (auto it = lower.rbegin(); it != lower.rend(); ++it)
         look (*it, keptId);
-    std::sort (buried.begin(), buried.end(), std::less<const model::NoteData*>());
-    std::sort (underTop.begin(), underTop.end(), std::less<const model::NoteData*>());
-    std::sort (shown.begin(), shown.end());
+    std::sort (foundAside.begin(), foundAside.end());
     geometry = nullptr;
 }
 
@@ -120,7 +179,7 @@ void BuriedNotes::buryCopiesAmong (std::size_t from, std::size_t to)
         if (set == copySets.end())
             copySets.push_back ({ &candidate, 1 });
         else if (set->count >= keptOnTop)
-            buried.push_back (candidate.note);
+            bury (candidate.note);
         else
             ++set->count;
     }
@@ -130,6 +189,7 @@ void BuriedNotes::findUnderCopies (int keptId, const std::vector<const model::No
                                    const std::vector<const model::NoteData*>& upper)
 {
     clear();
+    idLimit = 2 * (lower.size() + upper.size()) + idMargin;
     candidates.clear();
     // From the top down, as find: the copies drawn last are the ones that show.
     const auto add = [&] (const std::vector<const model::NoteData*>& list, bool selected) {
@@ -151,12 +211,13 @@ void BuriedNotes::findUnderCopies (int keptId, const std::vector<const model::No
             buryCopiesAmong (from, to);
         from = to;
     }
-    std::sort (buried.begin(), buried.end(), std::less<const model::NoteData*>());
+    std::sort (foundAside.begin(), foundAside.end());
 }
 
 bool BuriedNotes::contains (const model::NoteData* note) const noexcept
 {
-    return ! buried.empty() && std::binary_search (buried.begin(), buried.end(), note, std::less<const model::NoteData*>());
+    const auto* f = buriedCount != 0 ? lookUp (note) : nullptr;
+    return f != nullptr && (f->kinds & buriedKind) != 0;
 }
 } // namespace glimmerkey::pianoroll
 
@@ -164,14 +225,13 @@ namespace glimmerkey::pianoroll
 {
 bool BuriedNotes::liesUnderTop (const model::NoteData* note) const noexcept
 {
-    return ! underTop.empty() && std::binary_search (underTop.begin(), underTop.end(), note, std::less<const model::NoteData*>());
+    const auto* f = lookUp (note);
+    return f != nullptr && (f->kinds & underTopKind) != 0;
 }
 
 juce::Range<float> BuriedNotes::shownPartOf (const model::NoteData* note) const noexcept
 {
-    if (shown.empty())
-        return {};
-    const auto at = std::lower_bound (shown.begin(), shown.end(), ShownPart { note, {} });
-    return at != shown.end() && at->note == note ? at->columns : juce::Range<float>();
+    const auto* f = lookUp (note);
+    return f != nullptr && (f->kinds & shownKind) != 0 ? f->columns : juce::Range<float>();
 }
 } // namespace glimmerkey::pianoroll

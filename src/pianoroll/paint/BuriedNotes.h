@@ -54,11 +54,26 @@ public:
     /** Whether a crowded view's note that is not buried lies under at least one note of its row
         at every column it reaches (it shows only around the top notes' curves). */
     bool liesUnderTop (const model::NoteData* note) const noexcept;
-    bool empty() const noexcept { return buried.empty(); }
-    std::size_t size() const noexcept { return buried.size(); }
+    bool empty() const noexcept { return buriedCount == 0; }
+    std::size_t size() const noexcept { return buriedCount; }
 
 private:
+    /** What one paint found of a note: buried, lying under the top, showing only part of itself. */
+    struct Found
+    {
+        const model::NoteData* note;
+        int id; ///< the note's, read when it was found (the note may be gone when this is cleared)
+        std::uint8_t kinds;
+        juce::Range<float> columns;
+        bool operator< (const Found& other) const noexcept { return std::less<const model::NoteData*>() (note, other.note); }
+    };
+    static constexpr std::uint8_t buriedKind = 1, underTopKind = 2, shownKind = 4;
+
     void look (const model::NoteData* note, int keptId);
+    /** What is kept of `note`, made when it is first met. */
+    Found& foundFor (const model::NoteData* note);
+    const Found* lookUp (const model::NoteData* note) const noexcept;
+    void bury (const model::NoteData* note);
     /** Buries the notes of candidates[from, to) (one hash, the topmost first) under
         keptOnTop copies of themselves. */
     void buryCopiesAmong (std::size_t from, std::size_t to);
@@ -68,14 +83,18 @@ private:
     /** How many notes drawn so far lie over each column of a row, across the grid and its
         margins, counted up to keptOnTop. */
     ColumnCounts cover;
-    std::vector<const model::NoteData*> buried, underTop;
-    struct ShownPart
-    {
-        const model::NoteData* note;
-        juce::Range<float> columns;
-        bool operator< (const ShownPart& other) const noexcept { return std::less<const model::NoteData*>() (note, other.note); }
-    };
-    std::vector<ShownPart> shown;
+    /** Every pass of a paint asks of each note in view whether it is buried (hundreds of
+        thousands in a view of a whole big sketch, a few passes each): the answer is one read of a
+        flat table by the note's id, which holds its place in `found` (0: nothing found of it).
+        A clear resets only the places of the notes found, so it costs what was found, not the
+        table. A note whose id the table does not hold (one far beyond the paint's notes, or
+        a second note of one id) is kept in `foundAside`, sorted, and searched. */
+    std::vector<std::uint32_t> placeOfId;
+    std::vector<Found> found, foundAside;
+    std::size_t buriedCount = 0;
+    /** The ids the table holds in this paint: past as many again as the notes looked at, and a
+        margin, a note is kept aside (a few far-flung ids cost no table of their size). */
+    std::size_t idLimit = 0;
     /** A note looked at for copies: its copy hash, and its place from the top of the drawing. */
     struct CopyCandidate
     {

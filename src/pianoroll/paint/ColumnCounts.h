@@ -19,7 +19,12 @@ public:
     /** Columns of `columnPx` across `width` pixels from `left`; every row forgotten. */
     void reset (float left, float width, float columnPx);
     /** Every row forgotten, the columns kept. */
-    void forgetRows() noexcept { rowIndex.clear(); }
+    void forgetRows() noexcept;
+    /** Rows keyed `firstKey` .. `firstKey + keys - 1` are found from here on by a read of a flat
+        table instead of the map: a caller whose keys are pixel rows near the view (the buried
+        notes, asked of every note in a view of hundreds of thousands) neither hashes a key nor
+        asks the heap for a map's node a row. Other keys still go through the map. */
+    void keepDirect (std::uint64_t firstKey, std::size_t keys);
 
     float left() const noexcept { return from; }
     float columnWidth() const noexcept { return px; }
@@ -38,6 +43,10 @@ private:
     float from = 0.0f, px = 1.0f;
     int columns = 0;
     std::unordered_map<std::uint64_t, std::size_t> rowIndex;
+    /** For each key kept direct, its row's place + 1 (0: not counted in this paint). */
+    std::vector<std::uint32_t> directPlaces;
+    std::uint64_t directFirst = 0;
+    std::size_t rowsInUse = 0;
     std::vector<std::uint8_t> counts;
 };
 } // namespace glimmerkey::pianoroll

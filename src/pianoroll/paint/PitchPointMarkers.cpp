@@ -15,6 +15,7 @@
 #include "prefs/Preferences.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace glimmerkey::pianoroll
 {
@@ -139,7 +140,10 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     if (! lfoRange && (mt.hidesMarkersOf (w, state.look.pitchPointSize) || (mt.buried != nullptr && mt.buried->contains (&note))))
         return;
     const auto& sel = state.selection;
-    const bool noteSelected = sel.isSelected (note.id);
+    // Asked of every note in view that shows marks: the paint's bit for each id answers in one
+    // read where the selection's tree of a whole sketch's ids went through twenty levels.
+    m.selectedIds.refresh (sel);
+    const bool noteSelected = m.selectedIds.isSelected (note.id);
     const int n = (int) note.pitchPoints.size();
     const int step = n <= thinningThreshold ? 1 : (n + thinningThreshold - 1) / thinningThreshold;
 
@@ -160,17 +164,29 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     }
     // The note's selected points, walked beside its points in order (a selection of a whole
     // sketch's points is a tree of hundreds of thousands: a search for each point of each note
-    // in view was a good part of a crowded frame).
-    const auto ofNote = sel.points.ofNote (note.id);
-    auto nextSelected = ofNote.first;
+    // in view was a good part of a crowded frame). The walk starts at the first point that can
+    // show: of a crowd's notes most show none (outside the clip, or only an end from under a
+    // pile), and need no search at all.
+    using SelectedPlace = decltype (sel.points.ofNote (0).first);
+    SelectedPlace nextSelected {}, selectedEnd {};
+    bool walking = false;
     const bool segmentNote = sel.activeSegmentNote == note.id && sel.activeSegmentIndex >= 0;
+    const auto isSelectedPoint = [&] (int i) {
+        if (! walking)
+        {
+            std::tie (nextSelected, selectedEnd) = sel.points.ofNote (note.id);
+            walking = true;
+        }
+        while (nextSelected != selectedEnd && nextSelected->second < i)
+            ++nextSelected;
+        return (nextSelected != selectedEnd && nextSelected->second == i)
+               || (segmentNote && (i == sel.activeSegmentIndex || i == sel.activeSegmentIndex + 1));
+    };
     for (int i = 0; i < n; ++i)
     {
-        while (nextSelected != ofNote.second && nextSelected->second < i)
-            ++nextSelected;
-        const bool selectedPoint = (nextSelected != ofNote.second && nextSelected->second == i)
-                                   || (segmentNote && (i == sel.activeSegmentIndex || i == sel.activeSegmentIndex + 1));
-        if (step > 1 && (i % step) != 0 && ! selectedPoint)
+        // A thinned point shows only when selected; the others are asked once they can show.
+        const bool thinnedOut = step > 1 && (i % step) != 0;
+        if (thinnedOut && ! isSelectedPoint (i))
             continue;
         const auto& p = note.pitchPoints[(size_t) i];
         if (lfoRange && p.time > range.startTime + 0.0001 && p.time < range.endTime - 0.0001)
@@ -182,6 +198,7 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
         const float y = yc + geo.semitonesToPixelsAt (base, value);
         if (! mt.reachesClip (x, y, state.look.pitchPointSize))
             continue;
+        const bool selectedPoint = thinnedOut || isSelectedPoint (i);
         const bool current = note.id == sel.primaryId && state.curveEdit.currentPoint == i;
         const bool pointSelected = current || selectedPoint;
         const bool hovered = state.hover.pitchPoint.matches (note.id, i);
@@ -203,12 +220,6 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
         if (p.original)
             a *= 0.5f;
 
-        juce::Colour col = note.hasPointColour ? juce::Colour (note.pointColour) : pointColourAt (note, p.time);
-        if (pointSelected)
-            col = amber;
-        else if (hovered)
-            col = col.interpolatedWith (juce::Colours::white, 0.38f);
-        const auto c2 = twoThirds (col);
         if (! (D > 0.5f))
             continue;
         // A point on a place that already holds a few marks like its own (a pile of notes that
@@ -224,6 +235,15 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
             && ! (pointSelected && ! mt.crowded ? mt.pile->takeSelectedMark (x, y, p.original)
                                                 : mt.pile->takeMark (x, y, PileBudget::markLook (noteSelected || pointSelected, p.original))))
             continue;
+
+        // Worked out only for a mark that is drawn: over a crowd most are refused just above, and
+        // a note's colour at a time reads its gradient.
+        juce::Colour col = note.hasPointColour ? juce::Colour (note.pointColour) : pointColourAt (note, p.time);
+        if (pointSelected)
+            col = amber;
+        else if (hovered)
+            col = col.interpolatedWith (juce::Colours::white, 0.38f);
+        const auto c2 = twoThirds (col);
 
         if (noteSelected || pointSelected)
         {

@@ -323,3 +323,53 @@ TEST (NoteTimeIndex, ANarrowRangeCostsWhatItFindsWhateverLongNotesLieUnderIt)
         }
     }
 }
+
+TEST (NoteTimeIndex, AWideRangeCostsTheEdgesOfWhatItFindsNotEachNoteOfIt)
+{
+    // A view zoomed out over most of a big sketch finds most of its notes: the tree's spans that
+    // lie inside the range and all reach it are taken whole, so what the query goes through
+    // beyond its answer follows the depth of the tree, not the notes it finds.
+    struct Case
+    {
+        const char* name;
+        double from, to;
+    };
+    const Case cases[] = {
+        { "the whole sketch", -10.0, 30000.0 },
+        { "its middle half", 5000.3, 15000.7 },
+        { "from a point inside it to past its end", 12345.6, 40000.0 },
+    };
+    constexpr int shortNotes = 20000;
+    RollPaintBench bench;
+    model::NoteSequence::NoteList notes;
+    model::NoteData held;
+    held.noteNumber = 60;
+    held.startBeat = 0.0;
+    held.lengthBeats = shortNotes + 10.0;
+    notes.push_back (held);
+    for (int i = 0; i < shortNotes; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 62 + i % 5;
+        n.startBeat = i;
+        n.lengthBeats = 0.5 + (i % 3);
+        notes.push_back (n);
+    }
+    bench.sequence.setNotesWithNewIds (notes);
+    bench.layout();
+    const auto& copy = bench.sync.notes();
+    pianoroll::NoteTimeIndex index;
+    index.refresh (copy, bench.sync.copiedVersion());
+    std::vector<const model::NoteData*> found;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        index.query (copy, c.from, c.to, found);
+        std::vector<const model::NoteData*> walked;
+        for (const auto& n : copy)
+            if (n.startBeat <= c.to && n.endBeat() >= c.from)
+                walked.push_back (&n);
+        EXPECT_EQ (found, walked);
+        EXPECT_LE (index.lastQuerySteps(), 200u) << found.size() << " found";
+    }
+}
