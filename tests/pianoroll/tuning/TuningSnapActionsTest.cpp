@@ -2,12 +2,14 @@
 // scales and keyboard maps, and what each does to the notes and the undo history.
 #include "TuningSnapFixture.h"
 
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/TuningRoot.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "pianoroll/tuning/TuningSnapModal.h"
 #include "prefs/Preferences.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateValues.h"
+#include "support/AllocationCounter.h"
 #include "theory/CustomTunings.h"
 
 using namespace glimmerkey;
@@ -110,6 +112,27 @@ TEST_F (TuningSnapActions, ReferenceChangeKeepsSoundingPitchesAndCountsThem)
     EXPECT_DOUBLE_EQ (bench.state().grid.tuningReferenceHz, 480.0);
     pianoroll::tuningactions::setReferencePitch (ctx(), std::numeric_limits<double>::quiet_NaN());
     EXPECT_DOUBLE_EQ (bench.state().grid.tuningReferenceHz, 480.0);
+}
+
+// Opening the card counts the notes left on an earlier tuning; over a big sketch of bent notes
+// that count read a copy of every note, curves and all, and the window waited for it.
+TEST_F (TuningSnapActions, OpeningTheCardCountsTheNotesWithoutCopyingThem)
+{
+    chooseTuning ("5-Limit Major");
+    int added = 0;
+    const auto allocationsToOpenOver = [this, &added] (int notes) {
+        for (; added < notes; ++added)
+            addBent (60 + added % 12, 0.5 * added, 0.2, -0.3);
+        pianoroll::tuningactions::closeModal (ctx());
+        ctx().model.syncNotes();
+        const testsupport::AllocationCounter counted;
+        pianoroll::tuningactions::openModal (ctx());
+        return counted.count();
+    };
+    const auto over100 = allocationsToOpenOver (100);
+    const auto over400 = allocationsToOpenOver (400);
+    EXPECT_LT (over400 - over100, 30) << "opening over 100 notes: " << over100 << ", over 400: " << over400;
+    EXPECT_EQ (folder().notesOnEarlierTuning, 0) << "bent notes are kept as drawn";
 }
 
 TEST_F (TuningSnapActions, TypedReferenceIsReadOnceAndZeroIsIgnored)

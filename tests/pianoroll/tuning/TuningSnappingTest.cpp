@@ -28,6 +28,14 @@ model::NoteData makeNote (int key, double start, double length, double micro = 0
     return n;
 }
 
+std::vector<const model::NoteData*> pointersTo (const std::vector<model::NoteData>& notes)
+{
+    std::vector<const model::NoteData*> pointers;
+    for (const auto& n : notes)
+        pointers.push_back (&n);
+    return pointers;
+}
+
 double sounding (const model::NoteData& n)
 {
     return n.noteNumber + n.microPitch + pianoroll::tuningsnap::firstPointValue (n);
