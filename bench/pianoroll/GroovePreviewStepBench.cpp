@@ -1,7 +1,8 @@
 // A groove dialog open over every note of a big bent sketch: the first change of its swing (the
 // first step that moves the notes) and a later one. Each step grooves every note's start, length
 // and velocity and writes every note in one publish; a later step writes over the notes the last
-// one replaced instead of copying the sketch, curves and all, into a new list.
+// one replaced instead of copying the sketch, curves and all, into a new list. Beside them, the
+// copy of every note the dialog's opening takes as its snapshot.
 #include "dialogs/tidy/GrooveDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <memory>
 
 using namespace glimmerkey;
@@ -95,4 +97,31 @@ void BM_GroovePreviewLaterStep (benchmark::State& state)
     dialog->onCancel();
 }
 BENCHMARK (BM_GroovePreviewLaterStep)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (4);
+
+/** The bytes the process holds from the heap (its small-block arenas and mapped blocks). */
+double heapInUse()
+{
+    const auto info = mallinfo2();
+    return (double) info.uordblks + (double) info.hblkhd;
+}
+
+/** What the dialog's opening copies as its snapshot: every note of the sketch, curves and all
+    (its size in megabytes beside the time). */
+void BM_GrooveOpenSnapshot (benchmark::State& state)
+{
+    GroovingBentSketch sketch ((int) state.range (0));
+    double megabytes = 0.0;
+    for (auto _ : state)
+    {
+        const double before = heapInUse();
+        auto snapshot = sketch.sequence.copyNotes();
+        benchmark::DoNotOptimize (snapshot.data());
+        state.PauseTiming();
+        megabytes = (heapInUse() - before) / (1024.0 * 1024.0);
+        snapshot = {};
+        state.ResumeTiming();
+    }
+    state.counters["snapshotMB"] = megabytes;
+}
+BENCHMARK (BM_GrooveOpenSnapshot)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
 } // namespace
