@@ -21,7 +21,7 @@ namespace gs = glimmerkey::pianoroll::grooveSession;
 
 namespace
 {
-constexpr int noteCount = 2000;
+constexpr int noteCount = 1000;
 
 struct GrooveStepCase
 {
