@@ -1,6 +1,7 @@
 #include "pianoroll/tidy/GrooveSession.h"
 
 #include "dialogs/tidy/GrooveDialog.h"
+#include "model/NoteData.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/core/RollContext.h"
@@ -31,12 +32,11 @@ struct GroovedFields
 };
 
 /** Runs the groove (or takes it out) over the fields, a block of them at a time through notes of
-    no curves: the engine works on notes, and a note per field would be a second list of a whole
-    sketch. */
-void grooveFields (std::vector<GroovedFields>& fields, const GrooveSettings& settings, bool remove)
+    no curves (`scratch`, kept by the caller from step to step): the engine works on notes, and a
+    note per field would be a second list of a whole sketch. */
+void grooveFields (std::vector<GroovedFields>& fields, const GrooveSettings& settings, bool remove, NoteList& scratch)
 {
     constexpr std::size_t block = 1024;
-    NoteList scratch;
     for (std::size_t first = 0; first < fields.size(); first += block)
     {
         const auto count = std::min (block, fields.size() - first);
@@ -64,6 +64,13 @@ struct GrooveSessionWork
     std::vector<GroovedFields> straight;
     std::set<int> targetIds;    ///< the selection scope's notes
     bool selectionOnly = false;
+    /** Each note's fields under the last step's groove, and the engine's block of plain notes:
+        written over at every step, so a step over a whole sketch allocates neither again. */
+    std::vector<GroovedFields> grooved;
+    NoteList scratch;
+    /** Whether a preview step has written notes yet: until one has, the sketch holds the notes
+        as opened, and a step that leaves every one where it was has nothing to write. */
+    bool wroteNotes = false;
 };
 
 float finiteIn (float v, float lo, float hi, float fallback)
@@ -101,28 +108,92 @@ std::vector<GroovedFields> straightFields (const NoteList& notes, const GrooveSe
     for (const auto& n : notes)
         straight.push_back ({ n.startBeat, n.lengthBeats, n.velocity });
     if (saved.isActive())
-        grooveFields (straight, saved, true);
+    {
+        NoteList scratch;
+        grooveFields (straight, saved, true, scratch);
+    }
     return straight;
 }
 
-NoteList groovedForSession (const GrooveSessionWork& work, const NoteList& snapshot, const GrooveSettings& settings)
+/** work.grooved becomes each snapshot note's fields under the settings. */
+void grooveTheStraightFields (GrooveSessionWork& work, const GrooveSettings& settings)
 {
-    auto grooved = work.straight;
+    work.grooved.assign (work.straight.begin(), work.straight.end());
     if (settings.isActive())
-        grooveFields (grooved, settings, false);
+        grooveFields (work.grooved, settings, false, work.scratch);
+}
+
+bool inScope (const GrooveSessionWork& work, const model::NoteData& note)
+{
+    return ! work.selectionOnly || work.targetIds.count (note.id) != 0;
+}
+
+void writeGroovedFields (model::NoteData& note, const GroovedFields& fields)
+{
+    note.startBeat = fields.startBeat;
+    note.lengthBeats = fields.lengthBeats;
+    note.velocity = fields.velocity;
+}
+
+/** Whether every note in scope stands where the groove puts it (the straight grid a dialog
+    opens on, say). */
+bool groovedAsTheSnapshot (const GrooveSessionWork& work, const NoteList& snapshot)
+{
+    for (std::size_t i = 0; i < snapshot.size() && i < work.grooved.size(); ++i)
+    {
+        const auto& n = snapshot[i];
+        const auto& g = work.grooved[i];
+        if (inScope (work, n) && ! (n.startBeat == g.startBeat && n.lengthBeats == g.lengthBeats && n.velocity == g.velocity))
+            return false;
+    }
+    return true;
+}
+
+/** The session's notes for the settings: the snapshot's notes in scope, with their start, length
+    and velocity grooved. For Apply, which keeps the list. */
+NoteList groovedForSession (GrooveSessionWork& work, const NoteList& snapshot, const GrooveSettings& settings)
+{
+    grooveTheStraightFields (work, settings);
     NoteList notes;
     notes.reserve (work.selectionOnly ? work.targetIds.size() : snapshot.size());
-    for (std::size_t i = 0; i < snapshot.size() && i < grooved.size(); ++i)
+    for (std::size_t i = 0; i < snapshot.size() && i < work.grooved.size(); ++i)
     {
-        if (work.selectionOnly && work.targetIds.count (snapshot[i].id) == 0)
+        if (! inScope (work, snapshot[i]))
             continue;
         notes.push_back (snapshot[i]);
-        auto& n = notes.back();
-        n.startBeat = grooved[i].startBeat;
-        n.lengthBeats = grooved[i].lengthBeats;
-        n.velocity = grooved[i].velocity;
+        writeGroovedFields (notes.back(), work.grooved[i]);
     }
     return notes;
+}
+
+/** The same for a preview step, written over `out`, which holds the notes the last step replaced
+    in the sketch: each copy of a note, curves and all, refills the storage of one of them, so a
+    step after the first allocates nothing per note. A first step that moves no note writes
+    none, instead of a copy of every note that the sketch holds already. */
+void grooveIntoForSession (GrooveSessionWork& work, const NoteList& snapshot, const GrooveSettings& settings, NoteList& out)
+{
+    grooveTheStraightFields (work, settings);
+    if (! work.wroteNotes && groovedAsTheSnapshot (work, snapshot))
+    {
+        out.clear();
+        return;
+    }
+    const auto count = std::min (snapshot.size(), work.grooved.size());
+    out.reserve (work.selectionOnly ? work.targetIds.size() : count);
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto& note = snapshot[i];
+        if (! inScope (work, note))
+            continue;
+        if (written < out.size())
+            out[written] = note;
+        else
+            out.push_back (note);
+        writeGroovedFields (out[written++], work.grooved[i]);
+    }
+    out.resize (written);
+    work.wroteNotes = work.wroteNotes || written > 0;
 }
 } // namespace
 
@@ -186,6 +257,9 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
     groove.restoreBeforeEachPreview = [work] { return work->selectionOnly; };
     groove.compute = [work] (const NoteList& snapshot, const GrooveSettings& settings) {
         return groovedForSession (*work, snapshot, settings);
+    };
+    groove.computeInto = [work] (const NoteList& snapshot, const GrooveSettings& settings, NoteList& out) {
+        grooveIntoForSession (*work, snapshot, settings, out);
     };
     // No notes: nothing to keep in a step, but the groove still goes on the grid, so what is
     // drawn next is born in it.
