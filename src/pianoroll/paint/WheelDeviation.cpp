@@ -9,44 +9,88 @@
 
 namespace glimmerkey::pianoroll
 {
-void WheelDeviation::sortIndex()
+bool WheelDeviation::claimsBefore (std::uint32_t a, std::uint32_t b) const noexcept
 {
+    const auto* na = byStart[a];
+    const auto* nb = byStart[b];
+    const bool bentA = ! na->pitchPoints.empty(), bentB = ! nb->pitchPoints.empty();
+    if (bentA != bentB)
+        return bentA;
+    if (na->startBeat != nb->startBeat)
+        return na->startBeat > nb->startBeat;
+    if (na->id != nb->id)
+        return na->id > nb->id;
+    return a < b;
+}
+
+void WheelDeviation::findOwners()
+{
+    // In order of start, and among equal starts in the list's order (the last tie-break).
     std::stable_sort (byStart.begin(), byStart.end(),
                       [] (const model::NoteData* a, const model::NoteData* b) { return a->startBeat < b->startBeat; });
+    changes.clear();
+    ownerOn.clear();
+    ownerAfter.clear();
+    sounding.clear();
+    if (byStart.empty())
+        return;
+
+    // The heap's top is the strongest claim (std heaps keep the greatest on top under `less`).
+    const auto weaker = [this] (std::uint32_t a, std::uint32_t b) { return claimsBefore (b, a); };
+    const auto endOf = [this] (std::uint32_t k) { return byStart[k]->startBeat + byStart[k]->lengthBeats; };
+    const auto dropEnded = [&] (double beat, bool endingHereSounds) {
+        while (! sounding.empty())
+        {
+            const double end = endOf (sounding.front());
+            if (end > beat || (endingHereSounds && end == beat))
+                break;
+            std::pop_heap (sounding.begin(), sounding.end(), weaker);
+            sounding.pop_back();
+        }
+    };
+    const auto top = [this] { return sounding.empty() ? nullptr : byStart[sounding.front()]; };
+
+    // Every start and end is a beat where the owner may change; the ends are found in order
+    // from a list of them sorted alongside.
+    changes.reserve (byStart.size() * 2);
+    for (const auto* n : byStart)
+    {
+        changes.push_back (n->startBeat);
+        changes.push_back (n->startBeat + n->lengthBeats);
+    }
+    std::sort (changes.begin(), changes.end());
+    changes.erase (std::unique (changes.begin(), changes.end()), changes.end());
+    ownerOn.resize (changes.size());
+    ownerAfter.resize (changes.size());
+
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < changes.size(); ++k)
+    {
+        const double beat = changes[k];
+        for (; next < byStart.size() && byStart[next]->startBeat <= beat; ++next)
+        {
+            sounding.push_back ((std::uint32_t) next);
+            std::push_heap (sounding.begin(), sounding.end(), weaker);
+        }
+        // A note sounds from its start to its end, both included.
+        dropEnded (beat, true);
+        ownerOn[k] = top();
+        dropEnded (beat, false);
+        ownerAfter[k] = top();
+    }
+}
+
+const model::NoteData* WheelDeviation::ownerAt (double x) const noexcept
+{
+    if (changes.empty() || ! (x >= changes.front()) || x > changes.back())
+        return nullptr;
+    const auto k = (std::size_t) (std::upper_bound (changes.begin(), changes.end(), x) - changes.begin()) - 1;
+    return changes[k] == x ? ownerOn[k] : ownerAfter[k];
 }
 
 double WheelDeviation::wheelBendAt (double x) const noexcept
 {
-    // Candidates start within the longest length before x.
-    const auto first = std::lower_bound (byStart.begin(), byStart.end(), x - maxLength,
-                                         [] (const model::NoteData* n, double v) { return n->startBeat < v; });
-    const model::NoteData* owner = nullptr;
-    for (auto it = first; it != byStart.end() && (*it)->startBeat <= x; ++it)
-    {
-        const auto* n = *it;
-        if (x > n->startBeat + n->lengthBeats)
-            continue;
-        if (owner == nullptr)
-        {
-            owner = n;
-            continue;
-        }
-        const bool nb = ! n->pitchPoints.empty(), ob = ! owner->pitchPoints.empty();
-        if (nb != ob)
-        {
-            if (nb)
-                owner = n;
-            continue;
-        }
-        if (n->startBeat != owner->startBeat)
-        {
-            if (n->startBeat > owner->startBeat)
-                owner = n;
-            continue;
-        }
-        if (n->id > owner->id)
-            owner = n;
-    }
+    const auto* owner = ownerAt (x);
     return owner != nullptr ? owner->pitchAt (x) : 0.0;
 }
 
