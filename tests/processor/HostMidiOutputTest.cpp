@@ -79,11 +79,11 @@ TEST (HostMidiOutput, LargeBlocksReachAHostSizedBufferWithoutAllocating)
     const Case cases[] = {
         { "first block of 14 notes", false, [&] (ProcessorHarness& h) { chord (h, 14, 0.0); } },
         { "first block of 32 notes", true, [&] (ProcessorHarness& h) { chord (h, 32, 0.0); } },
-        { "multi-channel remap switched on as 56 notes start", true,
+        { "multi-channel remap switched on as 64 notes start", true,
           [&] (ProcessorHarness& h) {
               h.head.playing = true;
               h.runBlocks (2);
-              chord (h, 56, h.head.ppq); // they start in the measured block
+              chord (h, 64, h.head.ppq); // they start in the measured block
               h.processor.processorSettings().multiChannelOut = true;
           } },
         { "panic with 24 keys held on every channel", true,

@@ -102,6 +102,13 @@ void BlockMidiList::add (int sample, const std::uint8_t* bytes, int numBytes) no
     ++count;
 }
 
+void BlockMidiList::withdraw (int index) noexcept
+{
+    // A size of 0 marks it: no stored message has one, and the writers skip it.
+    if (index >= 0 && index < count)
+        events[(std::size_t) index].size = 0;
+}
+
 bool BlockMidiList::takeBufferEvents (const juce::MidiBuffer& midi, int& heldEvents) noexcept
 {
     int held = 0;
@@ -180,6 +187,8 @@ void BlockMidiList::appendInOrder (juce::MidiBuffer& midi, Room room, int held, 
         const int bytes = headerBytes + event.size;
         if ((int) index < count) // one of the list's own
         {
+            if (event.size == 0)
+                continue; // withdrawn
             const bool release = isRelease (event.bytes, event.size);
             auto& used = release ? releasesUsed : othersUsed;
             if (used + bytes > (release ? releaseBudget : otherBudget))
@@ -206,6 +215,8 @@ void BlockMidiList::insertEachIntoBuffer (juce::MidiBuffer& midi, Room room) noe
     for (int i = 0; i < count; ++i)
     {
         const auto& event = events[order[(std::size_t) i]];
+        if (event.size == 0)
+            continue; // withdrawn
         const int bytes = headerBytes + event.size;
         const int limit = isRelease (event.bytes, event.size) ? room.roomBytes : room.roomBytes - room.keptFreeBytes;
         if (midi.data.size() + bytes > limit)

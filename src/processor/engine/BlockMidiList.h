@@ -50,6 +50,11 @@ public:
     void add (int sample, const std::uint8_t* bytes, int numBytes) noexcept;
     int size() const noexcept { return count; }
     bool isEmpty() const noexcept { return count == 0; }
+    /** Takes back the event written at `index` (0 is the first since the last writeInto() or
+        clear(); size() before a write is its index): it is not handed to the buffer. For an
+        event that must not go out after all, such as the note-on of a voice taken from its note
+        before it sounded. */
+    void withdraw (int index) noexcept;
 
     /** Appends the list to `midi` in time order, after the events it holds at the same samples,
         and clears the list. */

@@ -219,6 +219,7 @@ void PlaybackEngine::freeVoice (int v) noexcept
     voice.active = false;
     voice.noteId = PlaybackId::none;
     voice.endSample = -1;
+    voice.noteOnEvent = -1;
 }
 
 void PlaybackEngine::endVoicesInBlock (BlockMidiList& midi) noexcept
@@ -245,6 +246,13 @@ int PlaybackEngine::countActiveVoices() const noexcept
 
 //==============================================================================
 // Shared rules
+
+int PlaybackEngine::writeNoteOn (BlockMidiList& midi, int sample, int channel, int noteNumber, int velocity) noexcept
+{
+    const int index = midi.size();
+    MidiOut::noteOn (midi, sample, channel, noteNumber, velocity);
+    return midi.size() > index ? index : -1;
+}
 
 bool PlaybackEngine::isPlayable (const PlaybackNote& n) const noexcept
 {
@@ -384,7 +392,10 @@ void PlaybackEngine::renderMpe (BlockMidiList& midi, const PlaybackNoteSet& note
     endVoicesInBlock (midi);
 
     for (auto& voice : voices)
+    {
         voice.startSample = -1;
+        voice.noteOnEvent = -1;
+    }
 }
 
 void PlaybackEngine::sendRangeMessages (BlockMidiList& midi) noexcept
@@ -445,7 +456,15 @@ int PlaybackEngine::allocateVoice (BlockMidiList& midi, int sample) noexcept
 
     auto& stolen = voices[(std::size_t) oldest];
     MidiOut::bend (midi, sample, oldest + 1, 8192);
-    MidiOut::noteOff (midi, sample, oldest + 1, stolen.noteNumber, 0);
+    // A note whose note-on goes out at or after the stealing sample (notes stacked on one start,
+    // every note of a chase at sample 1) is taken before it has sounded: its note-on is taken
+    // back instead of answered. A note-off here would reach the synth ahead of that note-on and
+    // leave the note hanging; one moved after it would still sound a note of no length on the
+    // new note's channel, after the new note's expression.
+    if (stolen.startSample >= 0 && stolen.startSample >= sample)
+        midi.withdraw (stolen.noteOnEvent);
+    else
+        MidiOut::noteOff (midi, sample, oldest + 1, stolen.noteNumber, 0);
     freeVoice (oldest);
     nextVoice = (oldest + 1) % numVoices;
     return oldest;
@@ -534,7 +553,7 @@ void PlaybackEngine::chaseMpeVoices (BlockMidiList& midi, const PlaybackNoteSet&
 
         const int v = allocateVoice (midi, 0);
         startChasedVoice (midi, v, n, beat);
-        MidiOut::noteOn (midi, noteOnSample, v + 1, n.note->noteNumber, velocityFor (n));
+        voices[(std::size_t) v].noteOnEvent = writeNoteOn (midi, noteOnSample, v + 1, n.note->noteNumber, velocityFor (n));
         voices[(std::size_t) v].startSample = noteOnSample;
     }
     activeVoices.store (countActiveVoices());
@@ -648,7 +667,7 @@ void PlaybackEngine::mpeNoteOnPass (BlockMidiList& midi, const PlaybackNoteSet& 
         MidiOut::controller (midi, expressionSample, channel, ccSlide, voice.lastSlide);
         MidiOut::controller (midi, expressionSample, channel, ccPan, voice.lastPan);
 
-        MidiOut::noteOn (midi, std::max (noteOnSample, 0), channel, n.note->noteNumber, velocityFor (n));
+        voice.noteOnEvent = writeNoteOn (midi, std::max (noteOnSample, 0), channel, n.note->noteNumber, velocityFor (n));
         activeVoices.store (countActiveVoices());
     }
 }

@@ -62,6 +62,9 @@ public:
             unless the voice is taken earlier. */
         int endSample = -1;
         int endVelocity = 0;
+        /** Where the voice's note-on sits in the block's list while startSample holds (-1 when
+            it was not written), so a voice taken before its note sounded can take it back. */
+        int noteOnEvent = -1;
     };
 
     struct HeldNote
@@ -71,6 +74,8 @@ public:
         int noteNumber = 0;
         double startBeat = 0.0, endBeat = 0.0;
         int startSample = -1;
+        /** As Voice::noteOnEvent. */
+        int noteOnEvent = -1;
     };
 
     explicit PlaybackEngine (EngineTraceLog* traceLog = nullptr);
@@ -159,6 +164,8 @@ private:
     int countHeldNotes() const noexcept;
 
     // Shared
+    /** Writes a note-on and returns its index in the list (-1 when the full list dropped it). */
+    static int writeNoteOn (BlockMidiList&, int sample, int channel, int noteNumber, int velocity) noexcept;
     bool isPlayable (const PlaybackNote&) const noexcept;
     /** Whether this block holds the notes a drag moves: while the roll drags, and for one block
         more, so the drag's last move (which can land together with its release) is held too. */

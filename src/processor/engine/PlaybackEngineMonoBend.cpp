@@ -32,9 +32,17 @@ int PlaybackEngine::allocateHeldSlot (BlockMidiList& midi, int sample) noexcept
     for (int i = 1; i < numHeldNotes; ++i)
         if (heldNotes[(std::size_t) i].startBeat < heldNotes[(std::size_t) oldest].startBeat)
             oldest = i;
-    MidiOut::noteOff (midi, sample, 0, heldNotes[(std::size_t) oldest].noteNumber, 0);
-    heldNotes[(std::size_t) oldest].active = false;
-    heldNotes[(std::size_t) oldest].noteId = PlaybackId::none;
+    auto& stolen = heldNotes[(std::size_t) oldest];
+    // Taken before it sounded (its note-on at or after `sample`, or not written yet in a
+    // resync): the note-on is taken back, never answered by a note-off that would reach the
+    // synth first and leave the key hanging, or cut another note of the same key on this channel.
+    if (stolen.startSample >= 0 && stolen.startSample >= sample)
+        midi.withdraw (stolen.noteOnEvent);
+    else
+        MidiOut::noteOff (midi, sample, 0, stolen.noteNumber, 0);
+    stolen.active = false;
+    stolen.noteId = PlaybackId::none;
+    stolen.noteOnEvent = -1;
     return oldest;
 }
 
@@ -149,6 +157,7 @@ void PlaybackEngine::resyncHeldNotes (BlockMidiList& midi, const PlaybackNoteSet
         held.startBeat = n.start;
         held.endBeat = n.end();
         held.startSample = 1;
+        held.noteOnEvent = -1; // written below, once every sounding note has its slot
         newlyTaken[(std::size_t) h] = true;
         newVelocity[(std::size_t) h] = std::clamp (n.note->velocity, 1, 127);
     }
@@ -164,7 +173,7 @@ void PlaybackEngine::resyncHeldNotes (BlockMidiList& midi, const PlaybackNoteSet
 
     for (int h = 0; h < numHeldNotes; ++h)
         if (newlyTaken[(std::size_t) h] && heldNotes[(std::size_t) h].active)
-            MidiOut::noteOn (midi, 1, 0, heldNotes[(std::size_t) h].noteNumber, newVelocity[(std::size_t) h]);
+            heldNotes[(std::size_t) h].noteOnEvent = writeNoteOn (midi, 1, 0, heldNotes[(std::size_t) h].noteNumber, newVelocity[(std::size_t) h]);
     activeVoices.store (countHeldNotes());
 }
 
@@ -284,7 +293,7 @@ void PlaybackEngine::renderMonoBend (BlockMidiList& midi, const PlaybackNoteSet&
         monoLastBend = target;
         MidiOut::bend (midi, e, 0, target);
         sendHeldExpression (midi, n, n.start, e);
-        MidiOut::noteOn (midi, std::max (noteOnSample, 0), 0, n.note->noteNumber, std::clamp (n.note->velocity, 1, 127));
+        slot.noteOnEvent = writeNoteOn (midi, std::max (noteOnSample, 0), 0, n.note->noteNumber, std::clamp (n.note->velocity, 1, 127));
         activeVoices.store (countHeldNotes());
     }
 
@@ -332,6 +341,9 @@ void PlaybackEngine::renderMonoBend (BlockMidiList& midi, const PlaybackNoteSet&
     }
 
     for (auto& slot : heldNotes)
+    {
         slot.startSample = -1;
+        slot.noteOnEvent = -1;
+    }
 }
 } // namespace glimmerkey::processor

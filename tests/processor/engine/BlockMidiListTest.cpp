@@ -123,3 +123,25 @@ TEST (BlockMidiList, AFullListOrBufferDropsNoteOnsAndExpressionButKeepsEveryRele
     // And the room kept free for what the block writes after the engine stays free.
     EXPECT_LE (midi.data.size(), processor::PlaybackEngine::midiRoomBytes - processor::PlaybackEngine::midiKeptFreeBytes);
 }
+
+TEST (BlockMidiList, AWithdrawnEventNeverReachesTheBufferAndTheRestKeepTheirOrder)
+{
+    // The engine takes back the note-on of a voice it takes before the note sounded. On each way
+    // into the buffer (appended, sorted in among its events, or put in place by the buffer when it
+    // holds a message the list cannot) the buffer gets what it would without that event.
+    const Events written { { 5, { 0xE1, 0x00, 0x40 } }, { 6, { 0x91, 60, 100 } }, { 6, { 0x91, 62, 90 } }, { 2, { 0xB1, 74, 5 } } };
+    const Events kept { written[0], written[2], written[3] };
+    const Events inBuffer[] = { {}, { { 9, { 0x90, 40, 1 } } }, { { 9, { 0xF0, 0x01, 0xF7 } } } };
+    for (const auto& held : inBuffer)
+    {
+        auto midi = bufferOf (held);
+        BlockMidiList list;
+        for (const auto& e : written)
+            list.add (e.sample, e.bytes.data(), (int) e.bytes.size());
+        list.withdraw (1);
+        list.withdraw (-1);  // a note-on the full list dropped
+        list.withdraw (99);  // past the list: nothing to take back
+        list.writeInto (midi, blockRoom);
+        EXPECT_EQ (test::dump (midi), throughAddEvent (held, kept)) << held.size();
+    }
+}

@@ -71,15 +71,16 @@ TEST (StackedNotesBlock, ABlockOfThousandsOfThemStaysInTheRoomReservedAndKeepsEv
         double firstBlock; ///< a block of 0.25 beats from here plays into the copies' block
         int releases;      ///< the note-offs of the voices the copies take from each other
     };
-    // The releases are those the engine has always sent for these blocks, when it let the buffer
-    // grow to hold them all.
+    // The releases are those the engine sends for these blocks when it lets the buffer grow to
+    // hold them all. A copy taken before it has sounded (its note-on at or after the sample it is
+    // taken at) is not started, so it has no release: these count the copies that had sounded.
     const Case cases[] = {
         // Started inside the copies: 900 sound at the play head and take the 14 voices in turn,
         // then those starting in the block take them again.
-        { "MPE, started among the copies", 0, false, 1.1, 1479 },
-        { "multi-channel, started among the copies", 0, true, 1.1, 1479 },
+        { "MPE, started among the copies", 0, false, 1.1, 300 },
+        { "multi-channel, started among the copies", 0, true, 1.1, 300 },
         // Played into: a block starts at most 1024 notes, each taking one of the 16 held notes.
-        { "pitch wheel, played into the copies", 1, false, 0.75, 1024 - 16 },
+        { "pitch wheel, played into the copies", 1, false, 0.75, 712 },
     };
     constexpr int copies = 1200;
     TestNotes notes (stackedCopies (copies));
@@ -124,8 +125,10 @@ TEST (StackedNotesBlock, ManyStartingAndEndingInOneBlockKeepTheirEventsAndTheirO
 {
     // Ten notes end where twenty stacked copies start; twenty more start before those end, and
     // they all take voices from one another. The blocks' MIDI, line by line, is what the engine
-    // has always sent for them: its fingerprint and length were taken before the block's events
-    // were written through a list.
+    // sent for them before the block's events were written through a list, less the note-ons of
+    // the copies taken before they sounded and the note-offs that answered them (which reached
+    // the synth ahead of those note-ons and left them hanging); with fewer notes starting, the
+    // multi-channel rewrite gives some later notes other channels.
     std::vector<model::NoteData> list;
     for (int i = 0; i < 10; ++i)
         list.push_back (bentNote (i + 1, 50 + i, 0.0, 0.3));
@@ -144,9 +147,9 @@ TEST (StackedNotesBlock, ManyStartingAndEndingInOneBlockKeepTheirEventsAndTheirO
         std::uint64_t fingerprint;
     };
     const Case cases[] = {
-        { "MPE", 0, false, 854, 4963108945933530484ull },
-        { "multi-channel", 0, true, 844, 9447054431627205551ull },
-        { "pitch wheel", 1, false, 486, 5525470576284412535ull },
+        { "MPE", 0, false, 854 - 2 * 12, 5892316155394793754ull },
+        { "multi-channel", 0, true, 844 - 2 * 12, 5597417242066869551ull },
+        { "pitch wheel", 1, false, 486 - 2 * 8, 17925607499492495471ull },
     };
     for (const auto& c : cases)
     {
