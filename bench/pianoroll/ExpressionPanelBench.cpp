@@ -389,6 +389,8 @@ void BM_GridLanePressureCrowdOfBentNotes (benchmark::State& st)
         juce::Graphics g (image);
         benchmark::DoNotOptimize (pianoroll::drawGridLanes (bench.context (g), frame));
     }
+    // A crowd's rectangles counted into its pixels a frame (none below a crowd).
+    st.counters["rectangles"] = (double) frame.crowd.rectanglesAdded();
 }
 BENCHMARK (BM_GridLanePressureCrowdOfBentNotes)
     ->ArgNames ({ "shown", "all", "beats" })

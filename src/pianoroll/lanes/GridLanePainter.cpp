@@ -86,13 +86,13 @@ juce::Rectangle<int> spanAt (int x, float p, float q) noexcept
     return { x, (int) std::lround (top), 1, juce::jmax (1, (int) std::lround (bottom - top)) };
 }
 
-void addVisibleDots (const RollPaintContext& c, const model::NoteData& note, int kind, Columns columns,
+void addVisibleDots (const RollPaintContext& c, const model::NoteData& note, int kind, float base, Columns columns,
                      std::vector<juce::Point<float>>& dots)
 {
     const auto& points = note.expressionCurve (kind);
     for (int i = 0; i < (int) points.size(); ++i)
     {
-        const auto at = gridlanes::pointPosition (c.geometry, note, kind, i);
+        const auto at = gridlanes::pointPosition (c.geometry, note, kind, i, base);
         if (at.x >= (float) columns.from - 4.0f && at.x <= (float) columns.to + 4.0f)
             dots.push_back (at);
     }
@@ -101,13 +101,12 @@ void addVisibleDots (const RollPaintContext& c, const model::NoteData& note, int
 /** A faded lane's curve as the rows it crosses in each pixel column, about 1 px thick: hundreds of
     notes' curves overlap in the grid, and one stroked path through all of them costs the renderer
     tens of milliseconds where these spans cost a few. */
-void addFadedColumns (const RollPaintContext& c, const model::NoteData& note, int kind, juce::Rectangle<float> band,
+void addFadedColumns (const RollPaintContext& c, const model::NoteData& note, int kind, juce::Rectangle<float> band, float base,
                       juce::RectangleList<int>& spans, std::vector<juce::Point<float>>& dots)
 {
     const auto& geo = c.geometry;
     if (note.expressionCurve (kind).empty())
         return;
-    const float base = gridlanes::baselineY (geo, note);
     const float height = 5.0f * geo.rowHeight();
     const auto columns = fadedColumns (c, band);
     if (columns.count() <= 0)
@@ -120,7 +119,7 @@ void addFadedColumns (const RollPaintContext& c, const model::NoteData& note, in
         spans.addWithoutMerging (spanAt (x, previous, next));
         previous = next;
     }
-    addVisibleDots (c, note, kind, columns, dots);
+    addVisibleDots (c, note, kind, base, columns, dots);
 }
 
 /** The spans of a straight stretch from (xa, ya) to (xb, yb), whole columns xa < xb, as one
@@ -130,25 +129,28 @@ void addStraightRuns (GridLaneStacks& crowd, int xa, float ya, int xb, float yb)
 {
     const float slope = (yb - ya) / (float) (xb - xa);
     const auto yAt = [&] (int x) { return x >= xb ? yb : ya + slope * (float) (x - xa); };
-    const auto topAt = [&] (int x) { return spanAt (x, yAt (x), yAt (x + 1)).getY(); };
+    const auto spanOf = [&] (int x) { return spanAt (x, yAt (x), yAt (x + 1)); };
+    auto run = spanOf (xa);
     for (int x = xa; x < xb;)
     {
-        const auto first = spanAt (x, yAt (x), yAt (x + 1));
-        // Where the stretch has moved a row on: the first column whose span's top differs.
+        // Where the stretch has moved a row on: the first column whose span's top differs,
+        // found from the slope and checked against the spans either side of it.
         int next = xb;
+        juce::Rectangle<int> after;
         if (slope != 0.0f)
         {
-            const float row = slope > 0.0f ? (float) first.getY() + 1.0f : (float) first.getY();
+            const float row = slope > 0.0f ? (float) run.getY() + 1.0f : (float) run.getY();
             const float reach = (float) xa + (row - ya) / slope;
             next = std::isfinite (reach) ? (int) juce::jlimit ((float) x + 1.0f, (float) xb, slope > 0.0f ? std::ceil (reach) : std::floor (reach))
                                          : x + 1;
-            while (next > x + 1 && topAt (next - 1) != first.getY())
+            while (next > x + 1 && spanOf (next - 1).getY() != run.getY())
                 --next;
-            while (next < xb && topAt (next) == first.getY())
+            while (next < xb && (after = spanOf (next)).getY() == run.getY())
                 ++next;
         }
-        crowd.addCurve (first.withWidth (next - x));
+        crowd.addCurve (run.withWidth (next - x));
         x = next;
+        run = after.isEmpty() && x < xb ? spanOf (x) : after;
     }
 }
 
@@ -156,13 +158,12 @@ void addStraightRuns (GridLaneStacks& crowd, int xa, float ya, int xb, float yb)
     at a time only near the curve's points and as runs of columns along its straight stretches
     (a bent one as a few straight pieces), so a curve costs what its points and its band's
     height do, however wide the note. */
-void addFadedRuns (const RollPaintContext& c, const model::NoteData& note, int kind, juce::Rectangle<float> band,
+void addFadedRuns (const RollPaintContext& c, const model::NoteData& note, int kind, juce::Rectangle<float> band, float base,
                    GridLaneStacks& crowd, std::vector<juce::Point<float>>& dots)
 {
     const auto& geo = c.geometry;
     if (note.expressionCurve (kind).empty())
         return;
-    const float base = gridlanes::baselineY (geo, note);
     const float height = 5.0f * geo.rowHeight();
     const auto columns = fadedColumns (c, band);
     if (columns.count() <= 0)
@@ -206,12 +207,12 @@ void addFadedRuns (const RollPaintContext& c, const model::NoteData& note, int k
         previous = last;
         x = end;
     }
-    addVisibleDots (c, note, kind, columns, dots);
+    addVisibleDots (c, note, kind, base, columns, dots);
 }
 
-juce::Rectangle<int> baselineOf (const RollGeometry& geo, const model::NoteData& note, juce::Rectangle<float> band) noexcept
+juce::Rectangle<int> baselineOf (juce::Rectangle<float> band, float base) noexcept
 {
-    return { (int) band.getX(), (int) gridlanes::baselineY (geo, note), juce::jmax (1, (int) band.getWidth()), 1 };
+    return { (int) band.getX(), (int) base, juce::jmax (1, (int) band.getWidth()), 1 };
 }
 } // namespace
 
@@ -254,7 +255,7 @@ juce::Rectangle<int> drawGridLanes (const RollPaintContext& c, GridLaneFrame& fr
             primary = &note; // on top of the others
             continue;
         }
-        frame.faded.push_back (&note);
+        frame.faded.push_back ({ &note, band, gridlanes::baselineY (geo, note) });
         spans += fadedColumns (c, band).count();
     }
     const auto gridPixels = (std::int64_t) grid.getWidth() * (std::int64_t) grid.getHeight();
@@ -262,11 +263,10 @@ juce::Rectangle<int> drawGridLanes (const RollPaintContext& c, GridLaneFrame& fr
     {
         frame.baselines.clear();
         frame.spans.clear();
-        for (const auto* note : frame.faded)
+        for (const auto& f : frame.faded)
         {
-            const auto band = gridlanes::band (geo, *note);
-            frame.baselines.addWithoutMerging (baselineOf (geo, *note, band));
-            addFadedColumns (c, *note, kind, band, frame.spans, frame.dots);
+            frame.baselines.addWithoutMerging (baselineOf (f.band, f.baseline));
+            addFadedColumns (c, *f.note, kind, f.band, f.baseline, frame.spans, frame.dots);
         }
         g.setColour (colour.withAlpha (0.12f));
         g.fillRectList (frame.baselines);
@@ -278,11 +278,10 @@ juce::Rectangle<int> drawGridLanes (const RollPaintContext& c, GridLaneFrame& fr
         // A crowd: the same spans and baselines counted per pixel, each pixel shaded as that
         // many of them stacked.
         frame.crowd.reset (grid.getSmallestIntegerContainer());
-        for (const auto* note : frame.faded)
+        for (const auto& f : frame.faded)
         {
-            const auto band = gridlanes::band (geo, *note);
-            frame.crowd.addBaseline (baselineOf (geo, *note, band));
-            addFadedRuns (c, *note, kind, band, frame.crowd, frame.dots);
+            frame.crowd.addBaseline (baselineOf (f.band, f.baseline));
+            addFadedRuns (c, *f.note, kind, f.band, f.baseline, frame.crowd, frame.dots);
         }
         frame.crowd.draw (g, colour.withAlpha (0.12f), colour.withAlpha (0.36f));
     }

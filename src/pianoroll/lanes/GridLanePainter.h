@@ -22,7 +22,14 @@ struct RollPaintContext;
     points to stamp and the stamps. Kept by the lanes folder. */
 struct GridLaneFrame
 {
-    std::vector<const model::NoteData*> faded;
+    /** A note whose faded lane is drawn, with its band and baseline. */
+    struct Faded
+    {
+        const model::NoteData* note;
+        juce::Rectangle<float> band;
+        float baseline;
+    };
+    std::vector<Faded> faded;
     juce::RectangleList<int> spans, baselines;
     std::vector<juce::Point<float>> dots, primaryDots;
     juce::Path primaryCurve;
