@@ -172,6 +172,7 @@ TEST (GridLaneCrowd, ACrowdOfLongNotesFillsNoSpanEachAndCostsWhatTheGridHoldsHow
         auto image = crowd.base.createCopy();
         glimmerkey::test::FillWatcher watcher (image, faded);
         crowd.paint (&watcher);
+        glimmerkey::test::writeReviewPicture (image, i == 0 ? "grid-pressure-lanes-long-crowd.png" : "grid-pressure-lanes-longer-crowd.png");
         RecordProperty (i == 0 ? "spanFills80" : "spanFills320", watcher.rectFills);
         EXPECT_LE (watcher.rectFills, crowd.grid().getWidth()) << "the frame filled a span for each column each curve crosses";
         added[i] = crowd.frame.crowd.rectanglesAdded();
