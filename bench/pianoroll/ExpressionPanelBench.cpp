@@ -176,10 +176,11 @@ void BM_GridLanePressure2000Notes (benchmark::State& st)
     bench.state.selection.primaryId = bench.sequence.copyNotes().front().id;
     bench.render();
     juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+    pianoroll::GridLaneFrame frame;
     for (auto _ : st)
     {
         juce::Graphics g (image);
-        benchmark::DoNotOptimize (pianoroll::drawGridLanes (bench.context (g)));
+        benchmark::DoNotOptimize (pianoroll::drawGridLanes (bench.context (g), frame));
     }
 }
 BENCHMARK (BM_GridLanePressure2000Notes)->Unit (benchmark::kMillisecond);
@@ -354,7 +355,8 @@ namespace
 {
 /** Pressure edited in the grid at 1920 x 1080 over 200,000 bent notes, each with a pressure curve
     of its own, `shown` of the sketch in view (1: all of it, 4: a quarter), every note selected or
-    none (`state.range (1)`), the first one primary. */
+    none (`state.range (1)`), the first one primary, each note `state.range (2)` beats long (0 for
+    the take's own half beat: a stretched sketch puts thousands of long curves over every column). */
 void BM_GridLanePressureCrowdOfBentNotes (benchmark::State& st)
 {
     RollPaintBench bench (1920, 1080);
@@ -363,6 +365,8 @@ void BM_GridLanePressureCrowdOfBentNotes (benchmark::State& st)
     for (int i = 0; i < 200000; ++i)
     {
         auto n = glimmerkey::benchsupport::bentNote (i);
+        if (st.range (2) > 0)
+            n.lengthBeats = (double) st.range (2);
         const double lift = 0.3 * std::sin (i * 0.7);
         n.pressurePoints = { { 0.0, 0.2 + lift * 0.5 }, { 0.3, 0.6 + lift }, { 0.7, 0.45 - lift * 0.5 }, { 1.0, 0.1 } };
         notes.push_back (n);
@@ -379,13 +383,23 @@ void BM_GridLanePressureCrowdOfBentNotes (benchmark::State& st)
     bench.scrollTo (0.0, 100.0);
     bench.render();
     juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+    pianoroll::GridLaneFrame frame;
     for (auto _ : st)
     {
         juce::Graphics g (image);
-        benchmark::DoNotOptimize (pianoroll::drawGridLanes (bench.context (g)));
+        benchmark::DoNotOptimize (pianoroll::drawGridLanes (bench.context (g), frame));
     }
+    // A crowd's rectangles counted into its pixels a frame (none below a crowd).
+    st.counters["rectangles"] = (double) frame.crowd.rectanglesAdded();
 }
-BENCHMARK (BM_GridLanePressureCrowdOfBentNotes)->ArgNames ({ "shown", "all" })->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 4, 0 })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_GridLanePressureCrowdOfBentNotes)
+    ->ArgNames ({ "shown", "all", "beats" })
+    ->Args ({ 1, 0, 0 })
+    ->Args ({ 1, 1, 0 })
+    ->Args ({ 4, 0, 0 })
+    ->Args ({ 1, 0, 64 })
+    ->Args ({ 1, 0, 2000 })
+    ->Unit (benchmark::kMillisecond);
 } // namespace
 
 namespace

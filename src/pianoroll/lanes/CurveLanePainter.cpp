@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lanes/CurveCrowdColumns.h"
+#include "pianoroll/lanes/CurveTurns.h"
 #include "pianoroll/lanes/ExpressionPanelWidgets.h"
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
@@ -188,25 +189,8 @@ void drawOneCurve (const RollPaintContext& c, const LanesState& lanes, const mod
     g.fillRect ((float) (int) x1, E.getY(), 1.0f, E.getHeight());
 }
 
-/** Whether the curve between points `p` and `q` runs straight (no handle bends it). */
-bool straightBetween (const model::AutomationPoint& p, const model::AutomationPoint& q) noexcept
-{
-    return p.handleOutX == 0.0 && p.handleOutY == 0.0 && q.handleInX == 0.0 && q.handleInY == 0.0;
-}
-
-/** The first point of `points` (sorted by time) later than note time `t`. */
-std::vector<model::AutomationPoint>::const_iterator firstAfter (const std::vector<model::AutomationPoint>& points, double t)
-{
-    return std::upper_bound (points.begin(), points.end(), t, [] (double v, const model::AutomationPoint& p) { return v < p.time; });
-}
-
-/** Whether `points` run straight around note time `t` (before the first point and after the
-    last they are flat). */
-bool straightAround (const std::vector<model::AutomationPoint>& points, double t)
-{
-    const auto after = firstAfter (points, t);
-    return after == points.begin() || after == points.end() || straightBetween (*(after - 1), *after);
-}
+using curveturns::firstAfter;
+using curveturns::straightBetween;
 
 /** A selected curve's range of values over note times `from`..`to` added to the crowd's columns,
     as the straight stretches between its points (and its LFOs' points where they play) and a few
@@ -217,34 +201,6 @@ void addRangeToCrowd (const model::NoteData& note, int kind, double from, double
     const auto& points = note.expressionCurve (kind);
     const auto xAt = [&] (double t) { return x0 + (x1 - x0) * (float) t; };
     const auto yAt = [&] (double t) { return expressionValueToY (note.expressionAt (kind, note.startBeat + t * note.lengthBeats), E); };
-    // The LFO that plays at `t`, as the note's own value picks it, or none.
-    const auto lfoAt = [&] (double t) -> const model::ExpressionLfo* {
-        for (const auto& lfo : note.expressionLfos)
-            if (lfo.type == kind && lfo.startTime <= t && t <= lfo.endTime && ! lfo.generatedPoints.empty())
-                return &lfo;
-        return nullptr;
-    };
-    // Where the curve may turn next after `t`: its next point, an LFO's start or end, or a point
-    // of the LFO playing.
-    const auto nextTurn = [&] (double t) {
-        double turn = to;
-        if (const auto after = firstAfter (points, t); after != points.end())
-            turn = juce::jmin (turn, after->time);
-        for (const auto& lfo : note.expressionLfos)
-        {
-            if (lfo.type != kind || lfo.generatedPoints.empty())
-                continue;
-            if (lfo.startTime > t)
-                turn = juce::jmin (turn, lfo.startTime);
-            else if (lfo.endTime > t)
-            {
-                turn = juce::jmin (turn, lfo.endTime);
-                if (const auto after = firstAfter (lfo.generatedPoints, t); after != lfo.generatedPoints.end())
-                    turn = juce::jmin (turn, after->time);
-            }
-        }
-        return turn;
-    };
     // A bent stretch in steps about 2 px wide, as the lane samples a curve, but a few at most.
     const auto addStretch = [&] (double t, float yt, double u, float yu, bool straight) {
         const int steps = straight ? 1 : juce::jlimit (1, 8, (int) std::ceil ((xAt (u) - xAt (t)) / 2.0f));
@@ -257,10 +213,7 @@ void addRangeToCrowd (const model::NoteData& note, int kind, double from, double
             y = yv;
         }
     };
-    const bool anyLfo = std::any_of (note.expressionLfos.begin(), note.expressionLfos.end(), [&] (const model::ExpressionLfo& lfo) {
-        return lfo.type == kind && ! lfo.generatedPoints.empty();
-    });
-    if (! anyLfo)
+    if (! curveturns::anyLfo (note, kind))
     {
         // Its own points alone: their values are where they stand, and only the ends cut at
         // the lane's sides need the curve's value.
@@ -286,12 +239,11 @@ void addRangeToCrowd (const model::NoteData& note, int kind, double from, double
     float y = yAt (t);
     for (int pieces = 0; t < to && pieces < 100000; ++pieces)
     {
-        const double u = nextTurn (t);
+        const double u = curveturns::nextTurn (note, kind, t, to);
         if (! (u > t))
             break;
-        const auto* lfo = lfoAt (0.5 * (t + u));
         const float yu = yAt (u);
-        addStretch (t, y, u, yu, straightAround (lfo != nullptr ? lfo->generatedPoints : points, 0.5 * (t + u)));
+        addStretch (t, y, u, yu, curveturns::straightAt (note, kind, 0.5 * (t + u)));
         t = u;
         y = yu;
     }

@@ -62,12 +62,17 @@ double valueFromDrag (const RollGeometry& geometry, const model::NoteData& note,
 
 juce::Point<float> pointPosition (const RollGeometry& geometry, const model::NoteData& note, int kind, int index) noexcept
 {
+    return pointPosition (geometry, note, kind, index, baselineY (geometry, note));
+}
+
+juce::Point<float> pointPosition (const RollGeometry& geometry, const model::NoteData& note, int kind, int index, float baseline) noexcept
+{
     const auto& points = note.expressionCurve (kind);
     if (index < 0 || index >= (int) points.size())
         return {};
     const auto& p = points[(size_t) index];
     const float x = geometry.beatToX (note.startBeat) + geometry.pixelsPerBeat() * (float) (note.lengthBeats * p.time);
-    return { x, baselineY (geometry, note) - (float) p.value * laneRows * geometry.rowHeight() };
+    return { x, baseline - (float) p.value * laneRows * geometry.rowHeight() };
 }
 
 LanePointHit pointAt (const RollContext& context, int kind, float x, float y)

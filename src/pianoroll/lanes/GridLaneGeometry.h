@@ -27,6 +27,9 @@ juce::Rectangle<float> band (const RollGeometry& geometry, const model::NoteData
 double valueFromDrag (const RollGeometry& geometry, const model::NoteData& note, float y) noexcept;
 /** Where point `index` of the curve is drawn. */
 juce::Point<float> pointPosition (const RollGeometry& geometry, const model::NoteData& note, int kind, int index) noexcept;
+/** The same for a note whose baselineY is known: a crowd's points cost no search of the note's
+    pitch points each. */
+juce::Point<float> pointPosition (const RollGeometry& geometry, const model::NoteData& note, int kind, int index, float baseline) noexcept;
 
 struct LanePointHit
 {

@@ -32,7 +32,8 @@ void registerLanes (RollRegistries& r)
         setLaneStripArea (*strip, lanes->areas.barSlot);
         return drawn;
     });
-    r.paintPasses.bind ("drawGridLanes", drawGridLanes);
+    auto* gridLanes = &r.folderStates.get<GridLaneFrame>();
+    r.paintPasses.bind ("drawGridLanes", [gridLanes] (const RollPaintContext& c) { return drawGridLanes (c, *gridLanes); });
     gridlanekeys::registerKeys (r);
     r.presses.bind ("stripUnderGrid", pressStripUnderGrid);
     r.presses.bind ("expressionLaneRanges", pressLaneRuler);
