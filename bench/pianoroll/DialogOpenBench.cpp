@@ -1,14 +1,22 @@
 // Opening an edit dialog over a big bent sketch, every note selected (the unison dialog over one
-// of its notes): the session takes its notes, the dialog is built and its first preview runs.
+// of its notes): the session takes its notes, the dialog is built and its first preview runs (the
+// strum and join panels' first change too: the strum previews nothing until a control moves, and
+// a change of the join's takes its first join back before joining again).
 // What a dialog copies of the selection at opening shows here, and Cancel after each run
 // (untimed) puts the sketch back for the next.
 #include "dialogs/arp/ArpDialog.h"
+#include "dialogs/join/JoinSettingsDialog.h"
+#include "dialogs/strum/StrumDialog.h"
 #include "dialogs/tidy/GrooveDialog.h"
 #include "dialogs/tidy/QuantizeDialog.h"
 #include "dialogs/unison/UnisonDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/arpgen/ArpeggioSession.h"
+#include "pianoroll/commands/join/JoinCommands.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/joingen/JoinSettingsSession.h"
+#include "pianoroll/strumgen/StrumSession.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/tidy/GrooveSession.h"
 #include "pianoroll/tidy/QuantizeSession.h"
@@ -86,6 +94,38 @@ void BM_QuantizeDialogOpen (benchmark::State& state)
     timeOpening (state, false, [] (auto& sessions, const auto& context) { return cancelOf (pianoroll::quantizeSession::open (sessions, context)); });
 }
 BENCHMARK (BM_QuantizeDialogOpen)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
+
+/** The dialog's Cancel once `change` has made it preview a change of its controls. */
+template <typename Dialog, typename Change>
+std::function<void()> changedThenCancelOf (Dialog* dialog, Change&& change)
+{
+    if (dialog == nullptr || dialog->onChange == nullptr)
+        return {};
+    change (*dialog);
+    dialog->onChange();
+    return cancelOf (dialog);
+}
+
+void BM_StrumDialogOpenAndFirstPreview (benchmark::State& state)
+{
+    timeOpening (state, false, [] (auto& sessions, const auto& context) {
+        return changedThenCancelOf (pianoroll::strumSession::open (sessions, context),
+                                    [] (dialogs::StrumDialog& dialog) { dialog.amountBeats = 0.25; });
+    });
+}
+BENCHMARK (BM_StrumDialogOpenAndFirstPreview)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
+
+/** With smart voices off: the voices of a whole big sketch are a search of their own, which this
+    run does not measure. */
+void BM_JoinDialogOpenAndAChange (benchmark::State& state)
+{
+    timeOpening (state, false, [] (auto& sessions, const auto& context) {
+        context.registries.folderStates.template get<pianoroll::JoinState>().settings.splitVoices = false;
+        return changedThenCancelOf (pianoroll::joinSettingsSession::open (sessions, context),
+                                    [] (dialogs::JoinSettingsDialog& dialog) { dialog.randomize = ! dialog.randomize; });
+    });
+}
+BENCHMARK (BM_JoinDialogOpenAndAChange)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
 
 void BM_GrooveDialogOpen (benchmark::State& state)
 {

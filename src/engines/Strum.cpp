@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <unordered_map>
+#include <utility>
 
 namespace glimmerkey::engines
 {
@@ -34,14 +34,18 @@ double chordThreshold (const std::vector<StrumRecord>& sorted)
 }
 } // namespace
 
-std::vector<StrumMove> strumMoves (const std::vector<model::NoteData>& notes, const std::set<int>& ids, const StrumSettings& s)
+namespace
+{
+/** strumMoves() of the notes `strummed (id)` picks. */
+template <typename Strummed>
+std::vector<StrumMove> movesOf (const std::vector<model::NoteData>& notes, Strummed&& strummed, const StrumSettings& s)
 {
     std::vector<StrumMove> moves;
-    if (ids.empty() || ! (s.amountBeats >= 0.001))
+    if (! (s.amountBeats >= 0.001))
         return moves;
     std::vector<StrumRecord> records;
     for (const auto& n : notes)
-        if (ids.count (n.id) != 0)
+        if (strummed (n.id))
             records.push_back ({ n.id, n.noteNumber, n.startBeat, n.lengthBeats });
     if (records.size() < 2)
         return moves;
@@ -94,21 +98,51 @@ std::vector<StrumMove> strumMoves (const std::vector<model::NoteData>& notes, co
     return moves;
 }
 
+/** The notes the moves name (the first note of each id), retimed, written over `out` in the
+    moves' order: a note assigned over one of an earlier strum keeps that one's storage. The notes
+    are found through one sorted list of ids, not a node of a map per note. */
+void writeMoved (const std::vector<model::NoteData>& notes, const std::vector<StrumMove>& moves, std::vector<model::NoteData>& out)
+{
+    std::vector<std::pair<int, std::size_t>> byId;
+    byId.reserve (notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        byId.emplace_back (notes[i].id, i);
+    std::sort (byId.begin(), byId.end());
+    std::size_t written = 0;
+    for (const auto& m : moves)
+    {
+        const auto at = std::lower_bound (byId.begin(), byId.end(), std::pair<int, std::size_t> (m.id, 0));
+        if (at == byId.end() || at->first != m.id)
+            continue;
+        if (written < out.size())
+            out[written] = notes[at->second];
+        else
+            out.push_back (notes[at->second]);
+        model::retimeNote (out[written++], m.start, m.length);
+    }
+    out.resize (written);
+}
+} // namespace
+
+std::vector<StrumMove> strumMoves (const std::vector<model::NoteData>& notes, const std::set<int>& ids, const StrumSettings& s)
+{
+    if (ids.empty())
+        return {};
+    return movesOf (notes, [&ids] (int id) { return ids.count (id) != 0; }, s);
+}
+
 std::vector<model::NoteData> strumNotes (const std::vector<model::NoteData>& notes, const std::set<int>& ids, const StrumSettings& s)
 {
-    const auto moves = strumMoves (notes, ids, s);
-    std::unordered_map<int, const model::NoteData*> byId;
-    for (const auto& n : notes)
-        byId.emplace (n.id, &n);
     std::vector<model::NoteData> out;
+    const auto moves = strumMoves (notes, ids, s);
     out.reserve (moves.size());
-    for (const auto& m : moves)
-        if (const auto it = byId.find (m.id); it != byId.end())
-        {
-            auto copy = *it->second;
-            model::retimeNote (copy, m.start, m.length);
-            out.push_back (std::move (copy));
-        }
+    writeMoved (notes, moves, out);
     return out;
+}
+
+void strumEveryNote (const std::vector<model::NoteData>& notes, const StrumSettings& s, std::vector<model::NoteData>& out)
+{
+    const auto moves = movesOf (notes, [] (int) { return true; }, s);
+    writeMoved (notes, moves, out);
 }
 } // namespace glimmerkey::engines

@@ -34,4 +34,7 @@ std::vector<StrumMove> strumMoves (const std::vector<model::NoteData>& notes, co
     re-expressed for their new spans. */
 std::vector<model::NoteData> strumNotes (const std::vector<model::NoteData>& notes, const std::set<int>& ids,
                                          const StrumSettings& settings);
+/** strumNotes() of every note (a session's or a repeat's selection, all of it strummed), written
+    over `out`, without a set of every id to pick them by. */
+void strumEveryNote (const std::vector<model::NoteData>& notes, const StrumSettings& settings, std::vector<model::NoteData>& out);
 } // namespace glimmerkey::engines

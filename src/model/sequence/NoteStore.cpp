@@ -822,11 +822,15 @@ void NoteStore::matchCells (SharedCells&& previousFrozen)
     complete = false;
     chopped.resize (list.size());
     // Writers change a few notes, append or remove some: walk both lists with a running offset.
-    std::ptrdiff_t offset = 0;
+    // A run of notes put in (a dialog putting its notes back) matches nothing: the note after it
+    // sits that many places further on than the one before it, so that step is tried too;
+    // without it every note after a run of two or more lost its cell and was copied again.
+    std::ptrdiff_t offset = 0, unmatched = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         const auto& note = list[i];
-        for (std::ptrdiff_t delta : { (std::ptrdiff_t) 0, (std::ptrdiff_t) 1, (std::ptrdiff_t) -1 })
+        bool matched = false;
+        for (std::ptrdiff_t delta : { (std::ptrdiff_t) 0, (std::ptrdiff_t) 1, (std::ptrdiff_t) -1, -unmatched })
         {
             const std::ptrdiff_t j = (std::ptrdiff_t) i + offset + delta;
             if (j < 0 || j >= (std::ptrdiff_t) previous.size())
@@ -837,9 +841,11 @@ void NoteStore::matchCells (SharedCells&& previousFrozen)
                 working[i] = std::move (candidate);
                 chopped[i] = note.chopOn ? 1 : 0;
                 offset += delta;
+                matched = true;
                 break;
             }
         }
+        unmatched = matched ? 0 : unmatched + 1;
     }
     for (auto& cell : previous)
         if (cell != nullptr)

@@ -12,11 +12,13 @@
 #include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
+#include "pianoroll/sessions/NoteReplacement.h"
 #include "prefs/Preferences.h"
 
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace glimmerkey::pianoroll::joinSettingsSession
 {
@@ -28,6 +30,9 @@ struct JoinPreview
     /** The session's snapshot itself, shared: a list of the preview's own beside it would hold
         every selected note twice while the panel is open. */
     std::shared_ptr<const std::vector<model::NoteData>> originals = std::make_shared<const std::vector<model::NoteData>>();
+    /** The notes of the opening where they were, held in the sequence's own cells (not
+        copied), so that taking the join back puts each where it was. */
+    std::vector<PlacedNote> places;
     std::set<int> previewIds;
     bool active = false;
 };
@@ -70,15 +75,16 @@ void revertPreview (const RollContext& context, model::NoteSequence& sequence, J
 {
     if (! preview.active)
         return;
-    std::set<int> originalIds;
-    for (const auto& n : *preview.originals)
-        originalIds.insert (n.id);
-    std::vector<model::NoteData> list;
-    for (auto& n : sequence.copyNotes())
-        if (preview.previewIds.count (n.id) == 0 && originalIds.count (n.id) == 0)
-            list.push_back (std::move (n));
-    list.insert (list.end(), preview.originals->begin(), preview.originals->end());
-    sequence.replaceAllNotes (std::move (list));
+    // The join's notes leave and the notes of the opening go back each after the note it
+    // followed, from the sequence's own cells: only they are copied, and the sketch's order is
+    // as it was (a copy of every note of the sketch, written back whole with the notes of the
+    // opening at its end, was the cost of each change of the panel over a big one).
+    auto shown = preview.previewIds;
+    for (const auto& placed : preview.places)
+        shown.insert (placed.note->id);
+    model::NoteSequence::BatchScope batch (sequence);
+    sequence.removeNotes (shown);
+    putBack (sequence, preview.places);
     preview.previewIds.clear();
     join::selectJoined (context.state.selection, idsOf (*preview.originals));
 }
@@ -130,9 +136,15 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
     joinKind.needsNotes = false;
     // An open panel is cancelled first (its join taken back), so the snapshot is taken after it.
     joinKind.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
-    joinKind.opened = [all = &sessions, preview] (const std::vector<model::NoteData>& snapshot) {
+    joinKind.opened = [all = &sessions, target, preview] (const std::vector<model::NoteData>& snapshot) {
         preview->originals = all->shareSnapshot (kind, snapshot);
         preview->active = preview->originals->size() >= 2;
+        if (! preview->active)
+            return;
+        std::set<int> ids;
+        for (const auto& n : snapshot)
+            ids.insert (n.id);
+        preview->places = placedNotes (*target, ids);
     };
     joinKind.side = [c, target, preview] {
         RollSessions::SideChanges side;

@@ -106,6 +106,12 @@ void EditSession::amendSnapshot (const std::function<void (NoteList&)>& edit)
     followsEdits = true;
 }
 
+void EditSession::knowOpeningCells (std::vector<model::NoteCellList::Cell> cells)
+{
+    if (cells.size() == held->size())
+        openingCells = std::move (cells);
+}
+
 void EditSession::restore()
 {
     writtenKnown = false; // written beside the preview steps

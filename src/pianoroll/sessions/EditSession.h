@@ -51,6 +51,12 @@ public:
     std::shared_ptr<const NoteList> sharedSnapshot() const noexcept { return held; }
     bool isEmpty() const noexcept { return held->empty(); }
 
+    /** The sequence's cells the snapshot was copied from, parallel to it (a null where one is
+        not known): the first preview then tells a note still as opened by its very cell, instead
+        of comparing it, curves and all, with its copy; over a whole big selection that compare was
+        a large part of opening a dialog. A list of another length is ignored. */
+    void knowOpeningCells (std::vector<model::NoteCellList::Cell> cells);
+
     /** Writes the whole snapshot back, so its notes are as they were when the session opened,
         edits made beside it included (for a session whose previews bypass preview()); one
         publish, no undo step. A dialog's Cancel uses stepAside(). */

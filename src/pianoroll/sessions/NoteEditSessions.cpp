@@ -1,6 +1,7 @@
 #include "pianoroll/sessions/NoteEditSessions.h"
 
 #include "model/NoteSequence.h"
+#include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/core/NotesWithIds.h"
 #include "pianoroll/core/RollContext.h"
@@ -14,17 +15,42 @@
 
 namespace glimmerkey::pianoroll::noteEditSessions
 {
-RollSessions::NoteList selectedNotes (const RollContext& context)
+namespace
+{
+/** The selected notes, and (when asked for) the roll's cell of each beside them. */
+RollSessions::NoteList takeSelected (const RollContext& context, std::vector<model::NoteCellList::Cell>* cells)
 {
     context.model.syncNotes();
     RollSessions::NoteList notes;
+    if (cells != nullptr)
+        cells->clear();
     const auto& selected = context.state.selection.notes;
     if (selected.empty())
         return notes;
     const auto& all = context.model.notes();
+    const auto& shared = all.sharedCells();
+    if (shared == nullptr || shared->size() != all.size())
+        cells = nullptr;
     notes.reserve (std::min (selected.size(), all.size()));
-    forEachNoteWithIdIn (all, selected.asSet(), [&notes] (std::size_t, const model::NoteData& note) { notes.push_back (note); });
+    if (cells != nullptr)
+        cells->reserve (notes.capacity());
+    forEachNoteWithIdIn (all, selected.asSet(), [&] (std::size_t place, const model::NoteData& note) {
+        notes.push_back (note);
+        if (cells != nullptr)
+            cells->push_back ((*shared)[place]);
+    });
     return notes;
+}
+} // namespace
+
+RollSessions::NoteList selectedNotes (const RollContext& context)
+{
+    return takeSelected (context, nullptr);
+}
+
+RollSessions::NoteList selectedNotes (const RollContext& context, std::vector<model::NoteCellList::Cell>& cells)
+{
+    return takeSelected (context, &cells);
 }
 
 RollSessions::SideChanges grooveSideChanges (const RollContext& context)

@@ -23,12 +23,12 @@ namespace
 {
 using NoteList = RollSessions::NoteList;
 
-std::set<int> idsOf (const NoteList& notes)
+/** The notes strummed: copies of those that move. */
+NoteList strummed (const NoteList& notes, const engines::StrumSettings& settings)
 {
-    std::set<int> ids;
-    for (const auto& n : notes)
-        ids.insert (n.id);
-    return ids;
+    NoteList moved;
+    engines::strumEveryNote (notes, settings, moved);
+    return moved;
 }
 } // namespace
 
@@ -58,10 +58,8 @@ dialogs::StrumDialog* open (RollSessions& sessions, const RollContext& context)
 
     DialogSessionKind<dialogs::StrumDialog, engines::StrumSettings> strum;
     strum.name = kind;
-    strum.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
-    strum.compute = [] (const NoteList& snapshot, const engines::StrumSettings& settings) {
-        return strumNotes (snapshot, idsOf (snapshot), settings);
-    };
+    noteEditSessions::snapshotSelectedNotes (strum, sessions, context);
+    strum.compute = [] (const NoteList& snapshot, const engines::StrumSettings& settings) { return strummed (snapshot, settings); };
     strum.makeDialog = [c] (const NoteList&) {
         auto dialog = std::make_unique<dialogs::StrumDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         if (c->services.processor != nullptr)
@@ -100,7 +98,7 @@ bool reapplyStrum (const RollContext& context)
     if (state.last.direction != 0 && state.last.direction != 1)
         state.last.seed = juce::Random::getSystemRandom().nextInt();
     const auto selected = noteEditSessions::selectedNotes (context);
-    const auto moved = strumNotes (selected, idsOf (selected), state.last);
+    const auto moved = strummed (selected, state.last);
     keyedits::asOneStep (context, [&moved] (model::NoteSequence& sequence) {
         sequence.replaceNotes (moved);
         return ! moved.empty();

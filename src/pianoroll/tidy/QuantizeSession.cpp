@@ -107,10 +107,10 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
     auto grids = std::make_shared<QuantizeInferredGrids>();
 
     DialogSessionKind<QuantizeDialog> kind;
-    kind.name = noteEditSessions::quantizeKind;
     // Every note of the snapshot comes back from the engine, so nothing needs restoring first.
     kind.restoreBeforePreview = false;
-    kind.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
+    kind.name = noteEditSessions::quantizeKind;
+    noteEditSessions::snapshotSelectedNotes (kind, sessions, context);
     kind.compute = [c, grids] (const NoteList& snapshot, const QuantizeSettings& settings) {
         auto result = quantizeForSession (*c, snapshot, settings);
         grids->start = result.startGridUsed;
