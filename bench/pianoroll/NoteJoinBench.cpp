@@ -1,5 +1,5 @@
 // Joining notes into one bending note: 50 notes of 500 pitch points each (about 25,000 events),
-// and the voice separation of 200 four-note chords.
+// and the voice separation of 200 four-note chords and of a long sketch of leaping notes.
 #include "pianoroll/commands/join/NoteJoin.h"
 
 #include <benchmark/benchmark.h>
@@ -51,4 +51,22 @@ void BM_SeparateVoicesOfChords (benchmark::State& state)
         benchmark::DoNotOptimize (join::separateVoices (notes));
 }
 BENCHMARK (BM_SeparateVoicesOfChords)->Arg (200)->Unit (benchmark::kMillisecond);
+
+/** A long sketch whose notes leap about, so that voices begin all along it: each chord used to
+    weigh every voice begun before it. */
+void BM_SeparateVoicesOfALeapingSketch (benchmark::State& state)
+{
+    std::vector<NoteData> notes;
+    for (int i = 0; i < (int) state.range (0); ++i)
+    {
+        NoteData n;
+        n.noteNumber = (i * 37) % 128;
+        n.startBeat = 0.25 * i;
+        n.lengthBeats = 0.25;
+        notes.push_back (n);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize (join::separateVoices (notes));
+}
+BENCHMARK (BM_SeparateVoicesOfALeapingSketch)->Arg (2000)->Arg (20000)->Unit (benchmark::kMillisecond);
 } // namespace

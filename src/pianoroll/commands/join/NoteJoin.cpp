@@ -364,6 +364,12 @@ std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<mode
         return notePitch (n) + (n.pitchPoints.empty() ? 0.0 : n.pitchPoints.front().pitch);
     };
     std::vector<Voice> voices;
+    // What starting a new voice costs a note. A voice that ended that many beats or more before a
+    // chord can never take a note of it (the gap alone costs as much), nor of any later chord: it
+    // leaves `live`, so that each chord weighs the voices near it rather than every voice so far,
+    // which over a long sketch was the square of its notes.
+    constexpr double newVoiceCost = 14.0;
+    std::vector<int> live;
     enum Move
     {
         skip,
@@ -382,8 +388,11 @@ std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<mode
         std::stable_sort (cluster.begin(), cluster.end(),
                           [&] (const auto* a, const auto* b) { return startPitch (*a) < startPitch (*b); });
 
+        live.erase (std::remove_if (live.begin(), live.end(),
+                                    [&] (int v) { return voices[(size_t) v].endBeat <= s - newVoiceCost; }),
+                    live.end());
         std::vector<int> candidates;
-        for (int v = 0; v < (int) voices.size(); ++v)
+        for (const int v : live)
         {
             const auto& voice = voices[(size_t) v];
             if (voice.endBeat <= s + std::clamp (0.2 * voice.lastLength, 0.02, 0.25))
@@ -402,9 +411,9 @@ std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<mode
                     continue;
                 double best = b >= 1 ? cost[a][b - 1] : 1.0e300;
                 Move chosen = skip;
-                if (a >= 1 && cost[a - 1][b] + 14.0 < best)
+                if (a >= 1 && cost[a - 1][b] + newVoiceCost < best)
                 {
-                    best = cost[a - 1][b] + 14.0;
+                    best = cost[a - 1][b] + newVoiceCost;
                     chosen = newVoice;
                 }
                 if (a >= 1 && b >= 1)
@@ -444,6 +453,7 @@ std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<mode
             {
                 voices.emplace_back();
                 assigned[a] = (int) voices.size() - 1;
+                live.push_back (assigned[a]);
             }
             auto& voice = voices[(size_t) assigned[a]];
             const auto& note = *cluster[a];

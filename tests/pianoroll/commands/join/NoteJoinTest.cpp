@@ -197,4 +197,39 @@ TEST (NoteJoinVoices, ClustersAndHowLateAVoiceMayStillTakeANote)
         EXPECT_EQ (join::separateVoices (c.notes).size(), c.voices);
     }
 }
+// A voice whose last note ended a new voice's cost or more before a chord can take no note of it:
+// the sketch after such a gap separates as it would alone, and the voices before it are left out
+// of every later chord's search.
+TEST (NoteJoinVoices, AVoiceLongEndedTakesNoLaterNoteAndTheRestSeparateAsAlone)
+{
+    const auto leaping = [] (double from, int count) {
+        std::vector<model::NoteData> notes;
+        for (int i = 0; i < count; ++i)
+            notes.push_back (noteOf ((i * 37) % 128, from + 0.25 * (i / 3), 0.25));
+        return notes;
+    };
+    const auto first = leaping (0.0, 300);
+    const double firstEnd = 0.25 * (299 / 3) + 0.25;
+    for (const double gap : { 14.0, 20.0 })
+    {
+        SCOPED_TRACE (gap);
+        const auto second = leaping (firstEnd + gap, 300);
+        auto both = first;
+        both.insert (both.end(), second.begin(), second.end());
+        auto expected = join::separateVoices (first);
+        for (auto& voice : join::separateVoices (second))
+            expected.push_back (voice);
+        const auto voices = join::separateVoices (both);
+        ASSERT_EQ (voices.size(), expected.size());
+        for (size_t v = 0; v < voices.size(); ++v)
+        {
+            ASSERT_EQ (voices[v].size(), expected[v].size()) << "voice " << v;
+            for (size_t k = 0; k < voices[v].size(); ++k)
+            {
+                EXPECT_EQ (voices[v][k].noteNumber, expected[v][k].noteNumber);
+                EXPECT_DOUBLE_EQ (voices[v][k].startBeat, expected[v][k].startBeat);
+            }
+        }
+    }
+}
 } // namespace notejointest
