@@ -455,3 +455,59 @@ TEST (PiledNotesPaint, AStaircaseOfSelectedCopiesShowsOneEndHandleABoxAndMarksOn
         EXPECT_LE (handles, 4u);
     }
 }
+
+TEST (PiledNotesPaint, CopiesOfALongStaircaseInACrowdedViewStrokeOnlyTheOutlinesThatShowMoreThanASliver)
+{
+    // A crowded view over long bent notes pasted over themselves, each starting a pixel after the
+    // one before and drawn over it: every note has a stacked copy, and each shows only its first
+    // few pixels from under the ones after it, while its end reaches columns no note before it
+    // did. The kept copies' outlines are the only paths filled in this colour.
+    const auto outline = glimmerkey::pianoroll::at (juce::Colours::black, 0.7f);
+    const auto hatch = glimmerkey::pianoroll::at (juce::Colours::black, 0.42f * 0.42f);
+    struct Case
+    {
+        const char* name;
+        int stairs;
+    };
+    const Case cases[] = { { "a short staircase", 40 }, { "ten times as long", 400 } };
+    std::size_t strokes[2] = {};
+    for (std::size_t k = 0; k < std::size (cases); ++k)
+    {
+        SCOPED_TRACE (cases[k].name);
+        RollPaintBench bench (1200, 700);
+        frameWithCrowd (bench, 2400);
+        {
+            model::NoteSequence::BatchScope batch (bench.sequence);
+            for (int i = 0; i < cases[k].stairs; ++i)
+            {
+                model::NoteData n;
+                n.noteNumber = 64;
+                n.startBeat = 2.0 + 0.025 * i; // a pixel apart at 40 px a beat
+                n.lengthBeats = 8.0;
+                n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.0, 0.0));
+                n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.5, 0.6));
+                n.pitchPoints.push_back (RollPaintBench::pitchPoint (1.0, 0.0));
+                bench.addNote (n);
+                bench.addNote (n);
+            }
+        }
+        bench.render();
+        juce::Image image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
+        glimmerkey::test::FillWatcher outlines (image, outline);
+        {
+            juce::Graphics g (outlines);
+            const auto context = bench.context (g);
+            glimmerkey::pianoroll::drawNotes (context, bench.memory);
+        }
+        strokes[k] = outlines.fills.size();
+        ASSERT_GT (bench.memory.stacked.duplicates().size(), 0u);
+        ASSERT_GT (strokes[k], 0u) << "the top notes, showing their whole tail, keep their outlines";
+        // The copies under them still show their marks' shade where they show.
+        EXPECT_GT (fillsOfColour (bench, hatch) + (std::size_t) outlines.rectFills, 0u);
+        if (k == 1)
+            glimmerkey::test::writeReviewPicture (bench.render(), "long-staircase-of-copies-crowded.png");
+    }
+    // Ten times the stairs: the outlines stroked are those of the few notes on top, not one for
+    // each note whose end reaches a new column.
+    EXPECT_LE (strokes[1], strokes[0] + 2 * (std::size_t) BuriedNotes::keptOnTop);
+}
