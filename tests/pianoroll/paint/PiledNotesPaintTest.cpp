@@ -456,21 +456,22 @@ TEST (PiledNotesPaint, AStaircaseOfSelectedCopiesShowsOneEndHandleABoxAndMarksOn
     }
 }
 
-TEST (PiledNotesPaint, CopiesOfALongStaircaseInACrowdedViewStrokeOnlyTheOutlinesThatShowMoreThanASliver)
+TEST (PiledNotesPaint, CopiesOfALongStaircaseInACrowdedViewFillPathsOnlyForTheMarksThatShowMoreThanASliver)
 {
     // A crowded view over long bent notes pasted over themselves, each starting a pixel after the
-    // one before and drawn over it: every note has a stacked copy, and each shows only its first
-    // few pixels from under the ones after it, while its end reaches columns no note before it
-    // did. The kept copies' outlines are the only paths filled in this colour.
+    // one before and drawn over it: every note lies on a partner of its pitch, and each shows only
+    // its first few pixels from under the ones after it, while its end reaches columns no note
+    // before it did. The copies' hatch lines and the kept notes' outlines are the only paths
+    // filled in these colours.
+    const auto hatchLine = glimmerkey::pianoroll::at (juce::Colours::black, 0.42f);
     const auto outline = glimmerkey::pianoroll::at (juce::Colours::black, 0.7f);
-    const auto hatch = glimmerkey::pianoroll::at (juce::Colours::black, 0.42f * 0.42f);
     struct Case
     {
         const char* name;
         int stairs;
     };
     const Case cases[] = { { "a short staircase", 40 }, { "ten times as long", 400 } };
-    std::size_t strokes[2] = {};
+    std::size_t paths[2] = {};
     for (std::size_t k = 0; k < std::size (cases); ++k)
     {
         SCOPED_TRACE (cases[k].name);
@@ -491,23 +492,15 @@ TEST (PiledNotesPaint, CopiesOfALongStaircaseInACrowdedViewStrokeOnlyTheOutlines
                 bench.addNote (n);
             }
         }
-        bench.render();
-        juce::Image image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
-        glimmerkey::test::FillWatcher outlines (image, outline);
-        {
-            juce::Graphics g (outlines);
-            const auto context = bench.context (g);
-            glimmerkey::pianoroll::drawNotes (context, bench.memory);
-        }
-        strokes[k] = outlines.fills.size();
-        ASSERT_GT (bench.memory.stacked.duplicates().size(), 0u);
-        ASSERT_GT (strokes[k], 0u) << "the top notes, showing their whole tail, keep their outlines";
-        // The copies under them still show their marks' shade where they show.
-        EXPECT_GT (fillsOfColour (bench, hatch) + (std::size_t) outlines.rectFills, 0u);
+        const auto hatchPaths = fillsOfColour (bench, hatchLine);
+        const auto outlinePaths = fillsOfColour (bench, outline);
+        ASSERT_GT (hatchPaths, 0u) << "the copies on top, showing their whole tail, keep their hatch";
+        ASSERT_GT (outlinePaths, 0u) << "and the kept note its outline";
+        paths[k] = hatchPaths + outlinePaths;
         if (k == 1)
             glimmerkey::test::writeReviewPicture (bench.render(), "long-staircase-of-copies-crowded.png");
     }
-    // Ten times the stairs: the outlines stroked are those of the few notes on top, not one for
-    // each note whose end reaches a new column.
-    EXPECT_LE (strokes[1], strokes[0] + 2 * (std::size_t) BuriedNotes::keptOnTop);
+    // Ten times the stairs: the marks filled as paths are those of the few notes on top, not a
+    // few for each copy whose end reaches a new column.
+    EXPECT_LE (paths[1], paths[0] + 4 * (std::size_t) BuriedNotes::keptOnTop);
 }
