@@ -9,6 +9,7 @@
 #include "pianoroll/paint/BuriedNotes.h"
 #include "pianoroll/paint/HoldRing.h"
 #include "pianoroll/paint/NarrowBentNote.h"
+#include "pianoroll/paint/NoteFill.h"
 #include "pianoroll/paint/NoteOutlinePath.h"
 #include "pianoroll/paint/NotePainter.h"
 #include "pianoroll/paint/PaintColours.h"
@@ -161,30 +162,53 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
         if ((! duplicate && ! kept) || buried.contains (n))
             continue;
         const float w = c.geometry.pixelsPerBeat() * (float) n->lengthBeats;
-        if (crowded && w < NarrowBentNote::maxWidth)
-        {
-            // Among more notes than pixel columns, a mark over a note a pixel or two wide shows
-            // only its shade over what the note shows (its row, or the keys its curve covers): the
-            // hatch's share of it (1.5 px lines 5 px apart across the diagonal), or the outline's
-            // two strokes, whose sides cover the whole width of a box that narrow (their ends add
-            // nothing above or below it). No outline is stroked for it.
-            const float x = c.geometry.beatToX (n->startBeat);
-            const float rowTop = c.geometry.pitchToY (n->effectivePitch());
-            const float rowH = c.geometry.rowHeight();
-            auto box = NarrowBentNote::area (*n, c.geometry, m.frame, x, w, rowTop, rowH);
-            if (box.isEmpty())
-                box = { x, rowTop, w, rowH };
+        const float x = c.geometry.beatToX (n->startBeat);
+        const float rowTop = c.geometry.pitchToY (n->effectivePitch());
+        const float rowH = c.geometry.rowHeight();
+        // Among more notes than pixel columns, a mark over a note a pixel or two wide shows only
+        // its shade over what the note shows (its row, or the keys its curve covers): the hatch's
+        // share of it (1.5 px lines 5 px apart across the diagonal), or the outline's two strokes,
+        // whose sides cover the whole width of a box that narrow (their ends add nothing above or
+        // below it). No outline is stroked for it.
+        const auto drawNarrowMark = [&] (juce::Rectangle<float> box) {
             if (duplicate)
             {
                 c.g.setColour (at (juce::Colours::black, 0.42f * 0.42f));
                 c.g.fillRect (box);
-                continue;
+                return;
             }
             c.g.setColour (at (juce::Colours::black, 0.7f));
             c.g.fillRect (box.expanded (1.1f, 0.0f));
             c.g.setColour (at (juce::Colours::white, 0.55f));
             c.g.fillRect (box.expanded (0.45f, 0.0f));
+        };
+        if (crowded && w < NarrowBentNote::maxWidth)
+        {
+            auto box = NarrowBentNote::area (*n, c.geometry, m.frame, x, w, rowTop, rowH);
+            if (box.isEmpty())
+                box = { x, rowTop, w, rowH };
+            drawNarrowMark (box);
             continue;
+        }
+        // A long bent note of a crowd that shows only a sliver from under the notes of its row has
+        // its body drawn as a narrow note's over that sliver: its mark is that sliver's shade too.
+        // Hundreds of thousands of long copies cross a zoomed-out view, each showing a few columns
+        // while its end reaches columns no note before it did, and stroking each one's outline or
+        // clipping to it (a path of its whole curve, for a few pixels that show) cost seconds a
+        // frame.
+        if (crowded && ! n->chopOn && ! n->pitchPoints.empty())
+        {
+            const auto part = buried.shownPartOf (n);
+            if (! part.isEmpty() && part.getLength() <= NarrowBentNote::maxShownSliver)
+            {
+                const auto grid = c.layout.grid;
+                const auto shown = part.getIntersectionWith ({ grid.getX() - 2.0f, grid.getRight() + 2.0f });
+                const NoteFill fill { *n, m.frame, 1.0f };
+                const auto box = NarrowBentNote::partArea (fill, c.geometry, x, w, rowTop, rowH, shown);
+                if (! box.isEmpty() && takePileRoom (c, m, *n, ! duplicate))
+                    drawNarrowMark (box);
+                continue;
+            }
         }
         if (! takePileRoom (c, m, *n, ! duplicate))
             continue;

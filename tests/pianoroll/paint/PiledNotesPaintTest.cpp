@@ -455,3 +455,52 @@ TEST (PiledNotesPaint, AStaircaseOfSelectedCopiesShowsOneEndHandleABoxAndMarksOn
         EXPECT_LE (handles, 4u);
     }
 }
+
+TEST (PiledNotesPaint, CopiesOfALongStaircaseInACrowdedViewFillPathsOnlyForTheMarksThatShowMoreThanASliver)
+{
+    // A crowded view over long bent notes pasted over themselves, each starting a pixel after the
+    // one before and drawn over it: every note lies on a partner of its pitch, and each shows only
+    // its first few pixels from under the ones after it, while its end reaches columns no note
+    // before it did. The copies' hatch lines and the kept notes' outlines are the only paths
+    // filled in these colours.
+    const auto hatchLine = glimmerkey::pianoroll::at (juce::Colours::black, 0.42f);
+    const auto outline = glimmerkey::pianoroll::at (juce::Colours::black, 0.7f);
+    struct Case
+    {
+        const char* name;
+        int stairs;
+    };
+    const Case cases[] = { { "a short staircase", 40 }, { "ten times as long", 400 } };
+    std::size_t paths[2] = {};
+    for (std::size_t k = 0; k < std::size (cases); ++k)
+    {
+        SCOPED_TRACE (cases[k].name);
+        RollPaintBench bench (1200, 700);
+        frameWithCrowd (bench, 2400);
+        {
+            model::NoteSequence::BatchScope batch (bench.sequence);
+            for (int i = 0; i < cases[k].stairs; ++i)
+            {
+                model::NoteData n;
+                n.noteNumber = 64;
+                n.startBeat = 2.0 + 0.025 * i; // a pixel apart at 40 px a beat
+                n.lengthBeats = 8.0;
+                n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.0, 0.0));
+                n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.5, 0.6));
+                n.pitchPoints.push_back (RollPaintBench::pitchPoint (1.0, 0.0));
+                bench.addNote (n);
+                bench.addNote (n);
+            }
+        }
+        const auto hatchPaths = fillsOfColour (bench, hatchLine);
+        const auto outlinePaths = fillsOfColour (bench, outline);
+        ASSERT_GT (hatchPaths, 0u) << "the copies on top, showing their whole tail, keep their hatch";
+        ASSERT_GT (outlinePaths, 0u) << "and the kept note its outline";
+        paths[k] = hatchPaths + outlinePaths;
+        if (k == 1)
+            glimmerkey::test::writeReviewPicture (bench.render(), "long-staircase-of-copies-crowded.png");
+    }
+    // Ten times the stairs: the marks filled as paths are those of the few notes on top, not a
+    // few for each copy whose end reaches a new column.
+    EXPECT_LE (paths[1], paths[0] + 4 * (std::size_t) BuriedNotes::keptOnTop);
+}
