@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace glimmerkey
 {
 namespace
@@ -84,14 +86,17 @@ void BM_Retune31Edo (benchmark::State& state)
 }
 BENCHMARK (BM_Retune31Edo)->Arg (20000)->Unit (benchmark::kMillisecond);
 
-/** The count the modal shows: a dry run over every note. */
+/** The count the modal shows: a dry run over every note, read in place. */
 void BM_CountOnEarlierTuning (benchmark::State& state)
 {
     const auto notes = chords ((int) state.range (0));
+    std::vector<const model::NoteData*> inPlace;
+    for (const auto& n : notes)
+        inPlace.push_back (&n);
     const auto tuning = builtIn ("5-Limit Major");
     pianoroll::tuningsnap::SnapSettings settings { &tuning, 12, 440.0, -1 };
     for (auto _ : state)
-        benchmark::DoNotOptimize (pianoroll::tuningsnap::countNotesOnEarlierTuning (notes, settings, true));
+        benchmark::DoNotOptimize (pianoroll::tuningsnap::countNotesOnEarlierTuning (inPlace, settings, true));
 }
 BENCHMARK (BM_CountOnEarlierTuning)->Arg (20000)->Unit (benchmark::kMillisecond);
 } // namespace

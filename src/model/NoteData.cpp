@@ -1,6 +1,7 @@
 #include "model/NoteData.h"
 
 #include "model/CurveEvaluation.h"
+#include "model/FlatCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,17 +31,6 @@ namespace
         endAnchor = resolveAnchor (points, endAnchor, endTime);
         if (startAnchor == -1 || startAnchor >= endAnchor)
             startAnchor = endAnchor = -1;
-    }
-
-    /** An empty curve becomes a flat line at `value`, written in place: thousands of new notes
-        get three each. */
-    void makeFlat (std::vector<AutomationPoint>& curve, double value)
-    {
-        curve.resize (2);
-        curve[0].time = 0.0;
-        curve[0].value = value;
-        curve[1].time = 1.0;
-        curve[1].value = value;
     }
 } // namespace
 
@@ -138,11 +128,11 @@ void NoteData::repairLfoAnchors()
 void NoteData::fillDefaultExpressionCurves()
 {
     if (pressurePoints.empty())
-        makeFlat (pressurePoints, 1.0);
+        makeFlatCurve (pressurePoints, 1.0);
     if (slidePoints.empty())
-        makeFlat (slidePoints, 0.5);
+        makeFlatCurve (slidePoints, 0.5);
     if (panPoints.empty())
-        makeFlat (panPoints, 0.5);
+        makeFlatCurve (panPoints, 0.5);
 }
 
 } // namespace glimmerkey::model

@@ -1,4 +1,5 @@
 #include "model/NoteSequence.h"
+#include "model/FlatCurve.h"
 #include "model/NotePitchEdits.h"
 #include "model/NoteRetiming.h"
 
@@ -35,18 +36,6 @@ namespace
             lfo.endTime = mapTime (lfo.endTime, offset, scale);
             mapPoints (lfo.generatedPoints, offset, scale);
         }
-    }
-
-    /** The curve becomes flat at `value` from 0 to 1, in the room it has: a resize step makes
-        the unedited curves of every note it stretches flat again. */
-    void makeFlat (std::vector<AutomationPoint>& curve, double value)
-    {
-        AutomationPoint a, b;
-        a.value = b.value = value;
-        b.time = 1.0;
-        curve.resize (2);
-        curve[0] = a;
-        curve[1] = b;
     }
 
     bool isValidIndex (size_t size, int index) noexcept { return index >= 0 && index < (int) size; }
@@ -92,7 +81,7 @@ void relengthNote (NoteData& n, double lengthBeats)
             if (edited[kind])
                 mapPoints (n.expressionCurve (kind), 0.0, r);
             else
-                makeFlat (n.expressionCurve (kind), neutral[kind]);
+                makeFlatCurve (n.expressionCurve (kind), neutral[kind]);
         }
         mapLfoRanges (n.pitchLfos, 0.0, r);
         mapLfoRanges (n.expressionLfos, 0.0, r);
