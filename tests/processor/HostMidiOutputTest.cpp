@@ -71,19 +71,23 @@ TEST (HostMidiOutput, LargeBlocksReachAHostSizedBufferWithoutAllocating)
         bool passesHostSize; ///< the block's MIDI is larger than the host's buffer holds
         std::function<void (ProcessorHarness&)> setUp; ///< ends just before the measured block
     };
-    auto chord = [] (ProcessorHarness& h, int count, double start) {
+    // `count` notes from `start`, each `apart` beats after the one before. Notes stacked on one
+    // start beyond the voices take one another's voices before they sound and send nothing, so a
+    // big block needs notes that start one after another.
+    auto chord = [] (ProcessorHarness& h, int count, double start, double apart = 0.0) {
         for (int i = 0; i < count; ++i)
-            h.processor.getMainSequence().addNote (ProcessorHarness::note (40 + i, start, 2.0));
+            h.processor.getMainSequence().addNote (ProcessorHarness::note (40 + i, start + apart * i, 2.0));
         h.head.playing = true;
     };
     const Case cases[] = {
         { "first block of 14 notes", false, [&] (ProcessorHarness& h) { chord (h, 14, 0.0); } },
-        { "first block of 32 notes", true, [&] (ProcessorHarness& h) { chord (h, 32, 0.0); } },
+        { "first block of 64 notes one after another", true,
+          [&] (ProcessorHarness& h) { chord (h, 64, 0.0, 0.9 * h.beatsPerBlock() / 64); } },
         { "multi-channel remap switched on as 64 notes start", true,
           [&] (ProcessorHarness& h) {
               h.head.playing = true;
               h.runBlocks (2);
-              chord (h, 64, h.head.ppq); // they start in the measured block
+              chord (h, 64, h.head.ppq, 0.9 * h.beatsPerBlock() / 64); // they start in the measured block
               h.processor.processorSettings().multiChannelOut = true;
           } },
         { "panic with 24 keys held on every channel", true,
@@ -94,9 +98,9 @@ TEST (HostMidiOutput, LargeBlocksReachAHostSizedBufferWithoutAllocating)
               h.runBlock();
               h.processor.requestPanic();
           } },
-        { "dense CC lanes under a chord of 24 notes", true,
+        { "dense CC lanes under 24 notes one after another", true,
           [&] (ProcessorHarness& h) {
-              chord (h, 24, 0.0);
+              chord (h, 24, 0.0, 0.9 * h.beatsPerBlock() / 24);
               std::vector<model::CCAutomationLane> lanes;
               for (int i = 0; i < 64; ++i)
                   lanes.push_back (rampLane (i + 1, 20 + i % 64, 1 + i % 16));

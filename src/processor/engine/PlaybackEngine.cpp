@@ -220,6 +220,7 @@ void PlaybackEngine::freeVoice (int v) noexcept
     voice.noteId = PlaybackId::none;
     voice.endSample = -1;
     voice.noteOnEvent = -1;
+    voice.expressionEvent = -1;
 }
 
 void PlaybackEngine::endVoicesInBlock (BlockMidiList& midi) noexcept
@@ -395,6 +396,7 @@ void PlaybackEngine::renderMpe (BlockMidiList& midi, const PlaybackNoteSet& note
     {
         voice.startSample = -1;
         voice.noteOnEvent = -1;
+        voice.expressionEvent = -1;
     }
 }
 
@@ -462,7 +464,12 @@ int PlaybackEngine::allocateVoice (BlockMidiList& midi, int sample) noexcept
     // leave the note hanging; one moved after it would still sound a note of no length on the
     // new note's channel, after the new note's expression.
     if (stolen.startSample >= 0 && stolen.startSample >= sample)
-        midi.withdraw (stolen.noteOnEvent);
+    {
+        const int from = stolen.expressionEvent >= 0 && stolen.expressionEvent <= stolen.noteOnEvent ? stolen.expressionEvent
+                                                                                                    : stolen.noteOnEvent;
+        for (int event = from; event >= 0 && event <= stolen.noteOnEvent; ++event)
+            midi.withdraw (event);
+    }
     else
         MidiOut::noteOff (midi, sample, oldest + 1, stolen.noteNumber, 0);
     freeVoice (oldest);
@@ -484,6 +491,7 @@ void PlaybackEngine::startChasedVoice (BlockMidiList& midi, int v, const Playbac
     voice.lastPressure = MidiOut::controllerValue (n.expressionAt (0, beat));
     voice.lastSlide = MidiOut::controllerValue (n.expressionAt (1, beat));
     voice.lastPan = MidiOut::controllerValue (n.expressionAt (2, beat));
+    voice.expressionEvent = midi.size();
     MidiOut::bend (midi, 0, channel, voice.lastBend);
     MidiOut::pressure (midi, 0, channel, voice.lastPressure);
     MidiOut::controller (midi, 0, channel, ccSlide, voice.lastSlide);
@@ -662,6 +670,7 @@ void PlaybackEngine::mpeNoteOnPass (BlockMidiList& midi, const PlaybackNoteSet& 
         voice.lastPressure = MidiOut::controllerValue (n.expressionAt (0, n.start));
         voice.lastSlide = MidiOut::controllerValue (n.expressionAt (1, n.start));
         voice.lastPan = MidiOut::controllerValue (n.expressionAt (2, n.start));
+        voice.expressionEvent = midi.size();
         MidiOut::bend (midi, expressionSample, channel, voice.lastBend);
         MidiOut::pressure (midi, expressionSample, channel, voice.lastPressure);
         MidiOut::controller (midi, expressionSample, channel, ccSlide, voice.lastSlide);

@@ -65,6 +65,10 @@ public:
         /** Where the voice's note-on sits in the block's list while startSample holds (-1 when
             it was not written), so a voice taken before its note sounded can take it back. */
         int noteOnEvent = -1;
+        /** Where the expression written just before that note-on begins in the list (-1: none):
+            it is taken back with the note-on, or it would reach the channel after the note that
+            took the voice had started. */
+        int expressionEvent = -1;
     };
 
     struct HeldNote

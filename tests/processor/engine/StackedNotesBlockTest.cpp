@@ -112,10 +112,14 @@ TEST (StackedNotesBlock, ABlockThatDropsEventsSaysSoInTheEngineTrace)
     const auto file = folder / "trace.log";
     processor::EngineTraceLog log;
     ASSERT_TRUE (log.open (file));
+    // Copies taken before they sound send nothing, so the block is filled first by what came in
+    // with it (the engine writes behind the events the buffer holds).
     TestNotes notes (stackedCopies (1200));
     processor::PlaybackEngine engine (&log);
     juce::MidiBuffer midi;
     midi.ensureSize ((size_t) processor::HostMidiOutput::reservedBytes);
+    for (int i = 0; i < 6800; ++i)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 20 + i % 64, i % 128), i % 512);
     engine.render (midi, notes.set, 1.1, 1.35, 512, true);
     log.close();
     EXPECT_TRUE (file.loadFileAsString().contains ("ENG midi-full dropped=")) << file.loadFileAsString().substring (0, 400);
@@ -126,8 +130,9 @@ TEST (StackedNotesBlock, ManyStartingAndEndingInOneBlockKeepTheirEventsAndTheirO
     // Ten notes end where twenty stacked copies start; twenty more start before those end, and
     // they all take voices from one another. The blocks' MIDI, line by line, is what the engine
     // sent for them before the block's events were written through a list, less the note-ons of
-    // the copies taken before they sounded and the note-offs that answered them (which reached
-    // the synth ahead of those note-ons and left them hanging); with fewer notes starting, the
+    // the copies taken before they sounded, the four values of expression each wrote just before
+    // it, and the note-offs that answered them (which reached the synth ahead of those note-ons
+    // and left them hanging); with fewer notes starting, the
     // multi-channel rewrite gives some later notes other channels.
     std::vector<model::NoteData> list;
     for (int i = 0; i < 10; ++i)
@@ -147,8 +152,8 @@ TEST (StackedNotesBlock, ManyStartingAndEndingInOneBlockKeepTheirEventsAndTheirO
         std::uint64_t fingerprint;
     };
     const Case cases[] = {
-        { "MPE", 0, false, 854 - 2 * 12, 5892316155394793754ull },
-        { "multi-channel", 0, true, 844 - 2 * 12, 5597417242066869551ull },
+        { "MPE", 0, false, 854 - 6 * 12, 11509119178615075528ull },
+        { "multi-channel", 0, true, 844 - 6 * 12, 7518347294205404765ull },
         { "pitch wheel", 1, false, 486 - 2 * 8, 17925607499492495471ull },
     };
     for (const auto& c : cases)

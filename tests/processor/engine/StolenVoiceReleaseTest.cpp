@@ -150,3 +150,51 @@ TEST (StolenVoiceRelease, EveryStolenNoteEndsAfterItsOwnNoteOnAndNoneIsLeftSound
         EXPECT_EQ (rig.engine.activeVoiceCount(), 0) << c.name;
     }
 }
+
+// A note taken before it sounded takes back the expression it wrote with its note-on: left in the
+// block, a later-listed bent note's bend reached its channel after the earlier flat note that took
+// the voice had started, and that note, whose own values are sent only when they change, played
+// at the other's pitch for its whole length.
+TEST (StolenVoiceRelease, ANoteTakenBeforeItSoundedLeavesNoneOfItsExpressionOnTheChannel)
+{
+    std::vector<model::NoteData> sketch;
+    for (int i = 0; i < 16; ++i)
+    {
+        auto n = test::makeNote (i + 1, 48 + i, 1.2, 0.5);
+        n.pitchPoints = { test::pitchPoint (0.0, 1.0), test::pitchPoint (1.0, 1.0) };
+        sketch.push_back (n);
+    }
+    for (int i = 0; i < 6; ++i)
+        sketch.push_back (test::makeNote (17 + i, 72 + i, 1.1, 0.5));
+    TestNotes notes (sketch);
+    processor::ViewNoteSet views;
+    views.reserve ((int) sketch.size());
+    for (std::size_t i = 0; i < notes.notes.size(); ++i)
+    {
+        auto view = processor::PlaybackNote::of (notes.notes[i]);
+        view.id = processor::PlaybackId::make (notes.notes[i].id, (int) i % 8, 0);
+        views.add (view);
+    }
+
+    EngineRig rig;
+    rig.engine.setOutputMode (0);
+    std::array<int, 16> soundingKey {};
+    soundingKey.fill (-1);
+    std::vector<std::string> faults;
+    for (double beat = 0.0; beat < 2.5; beat += 0.25)
+        for (const auto meta : rig.block (views, beat, beat + 0.25, 512))
+        {
+            const auto* d = meta.data;
+            const int channel = d[0] & 0x0F, kind = d[0] & 0xF0;
+            if (kind == 0x90 && meta.numBytes == 3 && d[2] > 0)
+                soundingKey[(std::size_t) channel] = d[1];
+            else if (kind == 0x80 || kind == 0x90)
+                soundingKey[(std::size_t) channel] = -1;
+            else if (kind == 0xE0 && meta.numBytes == 3 && soundingKey[(std::size_t) channel] >= 72
+                     && (d[1] | (d[2] << 7)) != 8192)
+                faults.push_back ("beat " + std::to_string (beat) + ", sample " + std::to_string (meta.samplePosition)
+                                  + ": a bend on channel " + std::to_string (channel + 1) + " while its flat key "
+                                  + std::to_string (soundingKey[(std::size_t) channel]) + " sounds");
+        }
+    EXPECT_EQ (faults, std::vector<std::string> {});
+}
