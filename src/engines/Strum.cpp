@@ -131,15 +131,6 @@ std::vector<StrumMove> strumMoves (const std::vector<model::NoteData>& notes, co
     return movesOf (notes, [&ids] (int id) { return ids.count (id) != 0; }, s);
 }
 
-std::vector<model::NoteData> strumNotes (const std::vector<model::NoteData>& notes, const std::set<int>& ids, const StrumSettings& s)
-{
-    std::vector<model::NoteData> out;
-    const auto moves = strumMoves (notes, ids, s);
-    out.reserve (moves.size());
-    writeMoved (notes, moves, out);
-    return out;
-}
-
 void strumEveryNote (const std::vector<model::NoteData>& notes, const StrumSettings& s, std::vector<model::NoteData>& out)
 {
     const auto moves = movesOf (notes, [] (int) { return true; }, s);

@@ -30,11 +30,7 @@ struct StrumMove
     Nothing below an amount of 0.001 beat or fewer than two notes. */
 std::vector<StrumMove> strumMoves (const std::vector<model::NoteData>& notes, const std::set<int>& ids, const StrumSettings& settings);
 
-/** The selected notes of `notes` strummed: copies (ids kept) of the notes that move, their curves
-    re-expressed for their new spans. */
-std::vector<model::NoteData> strumNotes (const std::vector<model::NoteData>& notes, const std::set<int>& ids,
-                                         const StrumSettings& settings);
-/** strumNotes() of every note (a session's or a repeat's selection, all of it strummed), written
-    over `out`, without a set of every id to pick them by. */
+/** Every note strummed (a session's or a repeat's selection, all of it): copies (ids kept) of the
+    notes that move, their curves re-expressed for their new spans, written over `out`. */
 void strumEveryNote (const std::vector<model::NoteData>& notes, const StrumSettings& settings, std::vector<model::NoteData>& out);
 } // namespace glimmerkey::engines

@@ -96,10 +96,9 @@ TEST (WheelDeviation, TheOwnerAtEachBeatIsTheOneAskingEverySoundingNoteFinds)
     expectSameOwners (sketch, beats);
 }
 
-// A sketch pasted over itself many times: every beat has thousands of long notes sounding. The
-// owners are found once by the index; asking each of them at every sample of every note's band
-// was the square of the crowd (a frame of the roll that did not end).
-TEST (WheelDeviation, ACrowdOfLongStackedNotesIsIndexedOnceAndAskedByLookUp)
+// A sketch pasted over itself many times: every beat has thousands of long notes sounding, and
+// the owners the sweep finds are still the rule's.
+TEST (WheelDeviation, ACrowdOfLongStackedNotesGetsTheOwnersTheRuleGives)
 {
     std::vector<NoteData> crowd;
     for (int copy = 0; copy < 40; ++copy)

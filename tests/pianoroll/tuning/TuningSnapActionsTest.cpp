@@ -129,10 +129,13 @@ TEST_F (TuningSnapActions, OpeningTheCardCountsTheNotesWithoutCopyingThem)
         pianoroll::tuningactions::openModal (ctx());
         return counted.count();
     };
+    // A plain major third over its bass, far after the bent notes: the snap would move the third.
+    bench.addNote (60, 1000.0, 1.0);
+    bench.addNote (64, 1000.0, 1.0);
     const auto over100 = allocationsToOpenOver (100);
     const auto over400 = allocationsToOpenOver (400);
     EXPECT_LT (over400 - over100, 30) << "opening over 100 notes: " << over100 << ", over 400: " << over400;
-    EXPECT_EQ (folder().notesOnEarlierTuning, 0) << "bent notes are kept as drawn";
+    EXPECT_EQ (folder().notesOnEarlierTuning, 1) << "the plain third is counted, the bent notes are kept as drawn";
 }
 
 TEST_F (TuningSnapActions, TypedReferenceIsReadOnceAndZeroIsIgnored)
