@@ -22,11 +22,12 @@ std::vector<std::pair<int, int>> spansFor (const model::NoteData& note, const Ro
     auto spans = selection.selectedSegmentRuns (note.id);
     if (! spans.empty())
         return spans;
+    // The note's own selected points, in order of index: a walk over every selected point of
+    // the sketch, for each note of a big selection, was the square of the selection.
     std::vector<int> points;
-    for (const auto& [id, index] : selection.points)
-        if (id == note.id)
-            points.push_back (index);
-    std::sort (points.begin(), points.end());
+    const auto [first, last] = selection.points.ofNote (note.id);
+    for (auto it = first; it != last; ++it)
+        points.push_back (it->second);
     if (points.size() >= 2)
         return { { points.front(), points.back() } };
     return { { 0, (int) note.pitchPoints.size() - 1 } };
