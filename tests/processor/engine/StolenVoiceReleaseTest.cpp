@@ -20,7 +20,7 @@ namespace
 /** Replays a synth's view of the output: how many notes sound on each channel and key, and every
     note-off that finds nothing sounding there (the note-off of a note whose note-on comes later,
     which then never ends). All notes off and all sound off clear their channel. */
-struct SoundingKeys
+struct ReplayedKeys
 {
     void replay (const juce::MidiBuffer& midi, double blockStart)
     {
@@ -135,7 +135,7 @@ TEST (StolenVoiceRelease, EveryStolenNoteEndsAfterItsOwnNoteOnAndNoneIsLeftSound
         rig.engine.setOutputMode (c.outputMode);
         processor::MpeChannelAllocator allocator;
         allocator.setRange (1, 8);
-        SoundingKeys keys;
+        ReplayedKeys keys;
         // Well past the notes' end: whatever still sounds then never ends.
         for (double beat = c.playFrom; beat < 2.5; beat += blockBeats)
         {
