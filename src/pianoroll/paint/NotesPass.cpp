@@ -690,7 +690,10 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     if (! m.frame.cleanView)
         drawBaselines (c, m, buried);
 
-    if (inPitchWheelMode (c))
+    // In a crowded view (more notes than the grid has columns) the wheel's bands would lie on one
+    // another by the thousand, each a dashed stroke of its own: a frame over a big sketch did not
+    // end. They show where the notes can be told apart.
+    if (inPitchWheelMode (c) && ! m.crowdedIn (grid))
     {
         bool anyBent = false;
         for (const auto* n : m.inView)
