@@ -97,10 +97,17 @@ double NoteData::expressionAt (int kind, double beat) const noexcept
         return kind == 0 ? 1.0 : 0.5;
 
     const double x = normalizedPosition (beat);
+    if (const auto* lfo = expressionLfoAt (kind, x))
+        return evaluateExpressionCurve (lfo->generatedPoints, x);
+    return evaluateExpressionCurve (curve, x);
+}
+
+const ExpressionLfo* NoteData::expressionLfoAt (int kind, double x) const noexcept
+{
     for (const auto& lfo : expressionLfos)
         if (lfo.type == kind && lfo.startTime <= x && x <= lfo.endTime && ! lfo.generatedPoints.empty())
-            return evaluateExpressionCurve (lfo.generatedPoints, x);
-    return evaluateExpressionCurve (curve, x);
+            return &lfo;
+    return nullptr;
 }
 
 double NoteData::pressureAt (double beat) const noexcept { return expressionAt (0, beat); }

@@ -153,6 +153,9 @@ struct NoteData
     double panAt (double beat) const noexcept;
     /** Expression value of kind 0 pressure, 1 slide, 2 pan at an absolute beat. */
     double expressionAt (int kind, double beat) const noexcept;
+    /** The expression LFO of kind `kind` that plays at note time `x` (0..1) in place of the
+        curve, or null: the first whose range holds `x` and that has points. */
+    const ExpressionLfo* expressionLfoAt (int kind, double x) const noexcept;
     /** Maps an absolute beat to note time 0..1 (0 for a length below 1e-4). */
     double normalizedPosition (double beat) const noexcept;
 

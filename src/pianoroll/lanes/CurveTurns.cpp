@@ -28,14 +28,6 @@ bool anyLfo (const model::NoteData& note, int kind) noexcept
                         [&] (const model::ExpressionLfo& lfo) { return lfo.type == kind && ! lfo.generatedPoints.empty(); });
 }
 
-const model::ExpressionLfo* lfoAt (const model::NoteData& note, int kind, double t) noexcept
-{
-    for (const auto& lfo : note.expressionLfos)
-        if (lfo.type == kind && lfo.startTime <= t && t <= lfo.endTime && ! lfo.generatedPoints.empty())
-            return &lfo;
-    return nullptr;
-}
-
 double nextTurn (const model::NoteData& note, int kind, double t, double to)
 {
     const auto& points = note.expressionCurve (kind);
@@ -60,7 +52,7 @@ double nextTurn (const model::NoteData& note, int kind, double t, double to)
 
 bool straightAt (const model::NoteData& note, int kind, double t)
 {
-    const auto* lfo = lfoAt (note, kind, t);
+    const auto* lfo = note.expressionLfoAt (kind, t);
     return straightAround (lfo != nullptr ? lfo->generatedPoints : note.expressionCurve (kind), t);
 }
 } // namespace glimmerkey::pianoroll::curveturns

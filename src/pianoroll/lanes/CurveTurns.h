@@ -24,9 +24,6 @@ bool straightAround (const std::vector<model::AutomationPoint>& points, double t
 /** Whether the note has an LFO of curve `kind` that plays (one with points). */
 bool anyLfo (const model::NoteData& note, int kind) noexcept;
 
-/** The LFO of curve `kind` that plays at `t`, as the note's own value picks it, or none. */
-const model::ExpressionLfo* lfoAt (const model::NoteData& note, int kind, double t) noexcept;
-
 /** Where the curve of `kind` may turn next after `t`: its next point, an LFO's start or end, or
     a point of the LFO playing; `to` when none comes before it. */
 double nextTurn (const model::NoteData& note, int kind, double t, double to);
