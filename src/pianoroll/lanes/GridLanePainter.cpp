@@ -27,6 +27,12 @@ int panelTabOfKind (int kind) noexcept
     spans are filled one by one, as few as that cost a few milliseconds; past it the counts'
     picture costs less, and no more however wide the notes are. */
 constexpr int crowdPixelsPerSpan = 16;
+/** A crowd's column stacks this many curves for each of the roll's rows it shows, and no more
+    (however few rows, at least the expression panel's 128): a curve's line crosses a pixel or two
+    of its five-row band in a column, so about that many of them stack over each pixel of a busy
+    row, past what its 8-bit shade still shows of one more; the curves after those are spread. */
+constexpr float curvesPerRow = 16.0f;
+constexpr int fewestCurvesPerColumn = 128;
 /** A stretch of a curve across fewer columns than this is followed column by column. */
 constexpr int shortStretch = 16;
 /** A bent stretch followed as at most this many straight pieces. */
@@ -122,21 +128,38 @@ void addFadedColumns (const RollPaintContext& c, const model::NoteData& note, in
     addVisibleDots (c, note, kind, base, columns, dots);
 }
 
+/** A piece of a curve from (xa, ya) to (xb, yb), whole columns xa < xb, over columns with no room
+    left: its line spread over the rows it climbs or falls across them, as much of a layer as the
+    spans one by one would cover of them. */
+void addSpreadPiece (GridLaneStacks& crowd, int xa, float ya, int xb, float yb)
+{
+    if (xb <= xa)
+        return;
+    const auto box = spanAt (xa, ya, yb).withWidth (xb - xa);
+    crowd.addSpreadCurve (box, (float) (xb - xa) + std::abs (yb - ya));
+}
+
 /** The spans of a straight stretch from (xa, ya) to (xb, yb), whole columns xa < xb, as one
     rectangle for each run of columns whose spans cross the same rows: as many as the rows the
-    stretch climbs or falls, however many columns it spans. */
+    stretch climbs or falls, however many columns it spans. Only the columns with room take
+    them; over those without, the stretch is spread as a piece. */
 void addStraightRuns (GridLaneStacks& crowd, int xa, float ya, int xb, float yb)
 {
     const float slope = (yb - ya) / (float) (xb - xa);
     const auto yAt = [&] (int x) { return x >= xb ? yb : ya + slope * (float) (x - xa); };
     const auto spanOf = [&] (int x) { return spanAt (x, yAt (x), yAt (x + 1)); };
-    auto run = spanOf (xa);
     for (int x = xa; x < xb;)
     {
+        if (const int open = juce::jmin (xb, crowd.nextColumnWithRoom (x)); open > x)
+        {
+            addSpreadPiece (crowd, x, yAt (x), open, yAt (open));
+            x = open;
+            continue;
+        }
+        const auto run = spanOf (x);
         // Where the stretch has moved a row on: the first column whose span's top differs,
         // found from the slope and checked against the spans either side of it.
         int next = xb;
-        juce::Rectangle<int> after;
         if (slope != 0.0f)
         {
             const float row = slope > 0.0f ? (float) run.getY() + 1.0f : (float) run.getY();
@@ -145,19 +168,21 @@ void addStraightRuns (GridLaneStacks& crowd, int xa, float ya, int xb, float yb)
                                          : x + 1;
             while (next > x + 1 && spanOf (next - 1).getY() != run.getY())
                 --next;
-            while (next < xb && (after = spanOf (next)).getY() == run.getY())
+            while (next < xb && spanOf (next).getY() == run.getY())
                 ++next;
         }
-        crowd.addCurve (run.withWidth (next - x));
-        x = next;
-        run = after.isEmpty() && x < xb ? spanOf (x) : after;
+        int end = x;
+        while (end < next && crowd.takeColumn (end))
+            ++end;
+        crowd.addCurve (run.withWidth (end - x));
+        x = end;
     }
 }
 
 /** A faded lane's curve over a crowd: the same spans, counted into the crowd's pixels, a column
     at a time only near the curve's points and as runs of columns along its straight stretches
     (a bent one as a few straight pieces), so a curve costs what its points and its band's
-    height do, however wide the note. */
+    height do, however wide the note; where its columns have no room left, as a few pieces. */
 void addFadedRuns (const RollPaintContext& c, const model::NoteData& note, int kind, juce::Rectangle<float> band, float base,
                    GridLaneStacks& crowd, std::vector<juce::Point<float>>& dots)
 {
@@ -180,14 +205,27 @@ void addFadedRuns (const RollPaintContext& c, const model::NoteData& note, int k
         const int end = turnX >= (double) columns.to ? columns.to : juce::jmax (x, (int) std::floor (turnX));
         if (end - x < shortStretch)
         {
+            // Near a turn, column by column where there is room; the full columns up to the
+            // next with room (or the stretch's end) as one piece.
+            if (const int open = juce::jmin (juce::jmax (end, x + 1), crowd.nextColumnWithRoom (x)); open > x)
+            {
+                const float next = yAt (open);
+                addSpreadPiece (crowd, x, previous, open, next);
+                previous = next;
+                x = open;
+                continue;
+            }
             const float next = yAt (x + 1);
+            crowd.takeColumn (x);
             crowd.addCurve (spanAt (x, previous, next));
             previous = next;
             ++x;
             continue;
         }
         const float last = yAt (end);
-        if (curveturns::straightAt (note, kind, timeAt (0.5f * (float) (x + end))))
+        if (crowd.nextColumnWithRoom (x) >= end)
+            addSpreadPiece (crowd, x, previous, end, last); // every column full: the stretch as one piece
+        else if (curveturns::straightAt (note, kind, timeAt (0.5f * (float) (x + end))))
             addStraightRuns (crowd, x, previous, end, last);
         else
         {
@@ -246,7 +284,12 @@ juce::Rectangle<int> drawGridLanes (const RollPaintContext& c, GridLaneFrame& fr
     {
         if (note.ghosted)
             continue;
-        const auto band = gridlanes::band (geo, note);
+        // Across the grid's columns first: that costs no search of the note's pitch points.
+        const float x0 = geo.beatToX (note.startBeat), x1 = x0 + geo.pixelsPerBeat() * (float) note.lengthBeats;
+        if (x1 < grid.getX() || x0 > grid.getRight())
+            continue;
+        const float baseline = gridlanes::baselineY (geo, note);
+        const auto band = gridlanes::band (geo, note, baseline);
         if (! band.intersects (grid))
             continue;
         drawn = drawn.isEmpty() ? band : drawn.getUnion (band);
@@ -255,7 +298,7 @@ juce::Rectangle<int> drawGridLanes (const RollPaintContext& c, GridLaneFrame& fr
             primary = &note; // on top of the others
             continue;
         }
-        frame.faded.push_back ({ &note, band, gridlanes::baselineY (geo, note) });
+        frame.faded.push_back ({ &note, band, baseline });
         spans += fadedColumns (c, band).count();
     }
     const auto gridPixels = (std::int64_t) grid.getWidth() * (std::int64_t) grid.getHeight();
@@ -277,7 +320,9 @@ juce::Rectangle<int> drawGridLanes (const RollPaintContext& c, GridLaneFrame& fr
     {
         // A crowd: the same spans and baselines counted per pixel, each pixel shaded as that
         // many of them stacked.
-        frame.crowd.reset (grid.getSmallestIntegerContainer());
+        const float rows = geo.rowHeight() > 0.0f ? grid.getHeight() / geo.rowHeight() : 0.0f;
+        frame.crowd.reset (grid.getSmallestIntegerContainer(),
+                           juce::jmax (fewestCurvesPerColumn, (int) std::ceil (juce::jmin (1.0e6f, curvesPerRow * rows))));
         for (const auto& f : frame.faded)
         {
             frame.crowd.addBaseline (baselineOf (f.band, f.baseline));
