@@ -27,10 +27,11 @@ int panelTabOfKind (int kind) noexcept
     spans are filled one by one, as few as that cost a few milliseconds; past it the counts'
     picture costs less, and no more however wide the notes are. */
 constexpr int crowdPixelsPerSpan = 16;
-/** A crowd's column stacks this many curves for each of the roll's rows it shows, and no more
-    (however few rows, at least the expression panel's 128): a curve's line crosses a pixel or two
-    of its five-row band in a column, so about that many of them stack over each pixel of a busy
-    row, past what its 8-bit shade still shows of one more; the curves after those are spread. */
+/** A crowd's column stacks this many curves for each of the roll's rows it shows (however few
+    rows, at least the expression panel's 128), and no more: enough that a few hundred long notes
+    over a column are drawn as their spans one by one draw them, few enough that a frame's runs
+    follow the grid's columns and rows instead of the notes. The curves past them are spread,
+    where so many lie over a column that its busy rows are a haze of them either way. */
 constexpr float curvesPerRow = 16.0f;
 constexpr int fewestCurvesPerColumn = 128;
 /** A stretch of a curve across fewer columns than this is followed column by column. */
@@ -128,15 +129,30 @@ void addFadedColumns (const RollPaintContext& c, const model::NoteData& note, in
     addVisibleDots (c, note, kind, base, columns, dots);
 }
 
+/** A spread piece climbs or falls about this many pixels, in at most this many steps: a long
+    steep stretch keeps its slope's outline instead of filling the whole box it spans. */
+constexpr float spreadStepRows = 8.0f;
+constexpr int mostSpreadSteps = 4;
+
 /** A piece of a curve from (xa, ya) to (xb, yb), whole columns xa < xb, over columns with no room
-    left: its line spread over the rows it climbs or falls across them, as much of a layer as the
-    spans one by one would cover of them. */
+    left: its line spread over the rows it climbs or falls across them, a few steps of them, each
+    as much of a layer as the spans one by one would cover of it. */
 void addSpreadPiece (GridLaneStacks& crowd, int xa, float ya, int xb, float yb)
 {
-    if (xb <= xa)
+    if (xb <= xa || ! std::isfinite (ya) || ! std::isfinite (yb))
         return;
-    const auto box = spanAt (xa, ya, yb).withWidth (xb - xa);
-    crowd.addSpreadCurve (box, (float) (xb - xa) + std::abs (yb - ya));
+    const int steps = juce::jlimit (1, juce::jmin (mostSpreadSteps, xb - xa), (int) std::ceil (std::abs (yb - ya) / spreadStepRows));
+    int from = xa;
+    float y = ya;
+    for (int k = 1; k <= steps; ++k)
+    {
+        const int to = k == steps ? xb : xa + (int) ((std::int64_t) (xb - xa) * k / steps);
+        const float yTo = k == steps ? yb : ya + (yb - ya) * (float) (to - xa) / (float) (xb - xa);
+        if (to > from)
+            crowd.addSpreadCurve (spanAt (from, y, yTo).withWidth (to - from), (float) (to - from) + std::abs (yTo - y));
+        from = to;
+        y = yTo;
+    }
 }
 
 /** The spans of a straight stretch from (xa, ya) to (xb, yb), whole columns xa < xb, as one
