@@ -399,6 +399,7 @@ BENCHMARK (BM_GridLanePressureCrowdOfBentNotes)
     ->Args ({ 4, 0, 0 })
     ->Args ({ 1, 0, 64 })
     ->Args ({ 1, 0, 2000 })
+    ->Args ({ 1, 0, 8000 })
     ->Unit (benchmark::kMillisecond);
 } // namespace
 

@@ -197,6 +197,11 @@ double evaluateExpressionCurve (const std::vector<AutomationPoint>& points, doub
     return clampOrLow (result, 0.0, 1.0);
 }
 
+size_t firstPointAfter (const std::vector<AutomationPoint>& points, double x) noexcept
+{
+    return firstPointAfter (points.data(), points.size(), x);
+}
+
 double evaluateLfoEnvelope (const std::vector<PitchPoint>& points, double x) noexcept { return envelopeValue (points, x); }
 double evaluateLfoEnvelope (const std::vector<AutomationPoint>& points, double x) noexcept { return envelopeValue (points, x); }
 double linearCurveValue (const std::vector<AutomationPoint>& points, double x) noexcept { return linearValue (points, x); }

@@ -57,6 +57,9 @@ private:
 
 /** Expression value at x, clamped to 0..1; 0.5 for an empty curve. */
 double evaluateExpressionCurve (const std::vector<AutomationPoint>& points, double x) noexcept;
+/** The index of the first of `points` (sorted by time) later than x: the segment the value at x is
+    taken from ends there (the count when none is later). */
+size_t firstPointAfter (const std::vector<AutomationPoint>& points, double x) noexcept;
 
 /** Envelope value at x (not clamped); 0 for an empty list. */
 double evaluateLfoEnvelope (const std::vector<PitchPoint>& points, double x) noexcept;

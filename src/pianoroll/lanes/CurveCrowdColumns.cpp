@@ -42,8 +42,8 @@ void CurveCrowdColumns::reset (juce::Rectangle<int> laneArea)
     lineSteps.assign (cells, 0);
     underlaySteps.assign (cells, 0);
     edges.assign ((std::size_t) lane.getWidth(), 0);
-    curveRoom.reset ((std::size_t) lane.getWidth());
-    underlayRoom.reset ((std::size_t) lane.getWidth());
+    curveRoom.reset ((std::size_t) lane.getWidth(), curvesPerColumn);
+    underlayRoom.reset ((std::size_t) lane.getWidth(), curvesPerColumn);
     highest.reset (lane.getWidth());
     lowest.reset (lane.getWidth());
     highestEnd.assign ((std::size_t) lane.getWidth(), LineEnvelope::none);
@@ -52,36 +52,7 @@ void CurveCrowdColumns::reset (juce::Rectangle<int> laneArea)
     added = 0;
 }
 
-void CurveCrowdColumns::Room::reset (std::size_t columns)
-{
-    held.assign (columns, 0);
-    next.resize (columns + 1);
-    for (std::size_t i = 0; i <= columns; ++i)
-        next[i] = (int) i;
-}
-
-int CurveCrowdColumns::Room::find (int column) noexcept
-{
-    while (next[(std::size_t) column] != column)
-    {
-        auto& step = next[(std::size_t) column];
-        step = next[(std::size_t) step];
-        column = step;
-    }
-    return column;
-}
-
-bool CurveCrowdColumns::Room::take (int column) noexcept
-{
-    auto& count = held[(std::size_t) column];
-    if (count >= curvesPerColumn)
-        return false;
-    if (++count == curvesPerColumn)
-        next[(std::size_t) column] = column + 1;
-    return true;
-}
-
-int CurveCrowdColumns::rooms (Room& room, int x) noexcept
+int CurveCrowdColumns::rooms (ColumnRoom& room, int x) noexcept
 {
     const int column = juce::jlimit (0, lane.getWidth(), x - lane.getX());
     return lane.getX() + room.find (column);
@@ -138,7 +109,7 @@ void CurveCrowdColumns::addRanges() noexcept
     for (int column = 0; column < lane.getWidth(); ++column)
     {
         crossing += crossingSteps[(std::size_t) column];
-        const int held = curveRoom.held[(std::size_t) column];
+        const int held = curveRoom.held (column);
         if (held < curvesPerColumn)
             continue;
         const float top = juce::jmin (highest.at (column), highest.at (column + 1), highestEnd[(std::size_t) column]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pianoroll/lanes/ColumnRoom.h"
 #include "pianoroll/lanes/LineEnvelope.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -79,17 +80,7 @@ public:
     std::size_t columnsAdded() const noexcept { return added; }
 
 private:
-    /** How many curves each column stacks, and for each column the next one to its right that
-        may still have room (itself while it has room), halved on every look-up. */
-    struct Room
-    {
-        std::vector<int> held, next;
-        void reset (std::size_t columns);
-        int find (int column) noexcept;
-        /** Takes a place in `column`; false when it has none. */
-        bool take (int column) noexcept;
-    };
-    int rooms (Room& room, int x) noexcept;
+    int rooms (ColumnRoom& room, int x) noexcept;
     /** Each full column's range of values, as one more line and area in the steps. */
     void addRanges() noexcept;
     /** Adds `count` at rows [from, to) of column `column` to `steps`, a table of rows' changes. */
@@ -101,7 +92,7 @@ private:
         the change in the count of areas, lines and underlays over it from the row above. */
     std::vector<int> areaSteps, lineSteps, underlaySteps;
     std::vector<int> edges;
-    Room curveRoom, underlayRoom;
+    ColumnRoom curveRoom, underlayRoom;
     /** The range of the curves added to it: the highest (smallest y) of their long stretches at
         each column edge, the lowest (as negated y), and the highest and lowest of their short
         stretches and of their long ones' ends inside each column. */

@@ -1,8 +1,11 @@
 #include "pianoroll/lanes/CurveTurns.h"
 
+#include "model/CurveEvaluation.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace glimmerkey::pianoroll::curveturns
 {
@@ -13,7 +16,8 @@ bool straightBetween (const model::AutomationPoint& p, const model::AutomationPo
 
 std::vector<model::AutomationPoint>::const_iterator firstAfter (const std::vector<model::AutomationPoint>& points, double t)
 {
-    return std::upper_bound (points.begin(), points.end(), t, [] (double v, const model::AutomationPoint& p) { return v < p.time; });
+    // The model's own rule, so a turn is where the curve's value changes segment.
+    return points.begin() + (std::ptrdiff_t) model::firstPointAfter (points, t);
 }
 
 bool straightAround (const std::vector<model::AutomationPoint>& points, double t)

@@ -14,7 +14,8 @@ namespace curveturns
 /** Whether the curve between points `p` and `q` runs straight (no handle bends it). */
 bool straightBetween (const model::AutomationPoint& p, const model::AutomationPoint& q) noexcept;
 
-/** The first point of `points` (sorted by time) later than note time `t`. */
+/** The first point of `points` (sorted by time) later than note time `t`, by the model's own
+    rule (`model::firstPointAfter`). */
 std::vector<model::AutomationPoint>::const_iterator firstAfter (const std::vector<model::AutomationPoint>& points, double t);
 
 /** Whether `points` run straight around note time `t` (before the first point and after the

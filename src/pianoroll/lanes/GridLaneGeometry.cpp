@@ -45,9 +45,13 @@ float baselineY (const RollGeometry& geometry, const model::NoteData& note) noex
 
 juce::Rectangle<float> band (const RollGeometry& geometry, const model::NoteData& note) noexcept
 {
+    return band (geometry, note, baselineY (geometry, note));
+}
+
+juce::Rectangle<float> band (const RollGeometry& geometry, const model::NoteData& note, float base) noexcept
+{
     const float x = geometry.beatToX (note.startBeat);
     const float width = geometry.pixelsPerBeat() * (float) note.lengthBeats;
-    const float base = baselineY (geometry, note);
     const float top = base - laneRows * geometry.rowHeight();
     return { x, top, width, base + geometry.rowHeight() * 0.5f - top };
 }

@@ -22,6 +22,9 @@ float baselineY (const RollGeometry& geometry, const model::NoteData& note) noex
 /** The note's lane band: its width, from five rows above the baseline to the bottom of the lowest
     row. */
 juce::Rectangle<float> band (const RollGeometry& geometry, const model::NoteData& note) noexcept;
+/** The same for a note whose baselineY is known: a crowd's bands cost one search of each note's
+    pitch points, not two. */
+juce::Rectangle<float> band (const RollGeometry& geometry, const model::NoteData& note, float baseline) noexcept;
 /** The value a pointer at y gives: 0 at or below the baseline, 1 five rows above; 0 when the rows
     have no height. */
 double valueFromDrag (const RollGeometry& geometry, const model::NoteData& note, float y) noexcept;

@@ -27,6 +27,13 @@ int panelTabOfKind (int kind) noexcept
     spans are filled one by one, as few as that cost a few milliseconds; past it the counts'
     picture costs less, and no more however wide the notes are. */
 constexpr int crowdPixelsPerSpan = 16;
+/** A crowd's column stacks this many curves for each of the roll's rows it shows (however few
+    rows, at least the expression panel's 128), and no more: enough that a few hundred long notes
+    over a column are drawn as their spans one by one draw them, few enough that a frame's runs
+    follow the grid's columns and rows instead of the notes. The curves past them are spread,
+    where so many lie over a column that its busy rows are a haze of them either way. */
+constexpr float curvesPerRow = 16.0f;
+constexpr int fewestCurvesPerColumn = 128;
 /** A stretch of a curve across fewer columns than this is followed column by column. */
 constexpr int shortStretch = 16;
 /** A bent stretch followed as at most this many straight pieces. */
@@ -122,21 +129,53 @@ void addFadedColumns (const RollPaintContext& c, const model::NoteData& note, in
     addVisibleDots (c, note, kind, base, columns, dots);
 }
 
+/** A spread piece climbs or falls about this many pixels, in at most this many steps: a long
+    steep stretch keeps its slope's outline instead of filling the whole box it spans. */
+constexpr float spreadStepRows = 8.0f;
+constexpr int mostSpreadSteps = 4;
+
+/** A piece of a curve from (xa, ya) to (xb, yb), whole columns xa < xb, over columns with no room
+    left: its line spread over the rows it climbs or falls across them, a few steps of them, each
+    as much of a layer as the spans one by one would cover of it. */
+void addSpreadPiece (GridLaneStacks& crowd, int xa, float ya, int xb, float yb)
+{
+    if (xb <= xa || ! std::isfinite (ya) || ! std::isfinite (yb))
+        return;
+    const int steps = juce::jlimit (1, juce::jmin (mostSpreadSteps, xb - xa), (int) std::ceil (std::abs (yb - ya) / spreadStepRows));
+    int from = xa;
+    float y = ya;
+    for (int k = 1; k <= steps; ++k)
+    {
+        const int to = k == steps ? xb : xa + (int) ((std::int64_t) (xb - xa) * k / steps);
+        const float yTo = k == steps ? yb : ya + (yb - ya) * (float) (to - xa) / (float) (xb - xa);
+        if (to > from)
+            crowd.addSpreadCurve (spanAt (from, y, yTo).withWidth (to - from), (float) (to - from) + std::abs (yTo - y));
+        from = to;
+        y = yTo;
+    }
+}
+
 /** The spans of a straight stretch from (xa, ya) to (xb, yb), whole columns xa < xb, as one
     rectangle for each run of columns whose spans cross the same rows: as many as the rows the
-    stretch climbs or falls, however many columns it spans. */
+    stretch climbs or falls, however many columns it spans. Only the columns with room take
+    them; over those without, the stretch is spread as a piece. */
 void addStraightRuns (GridLaneStacks& crowd, int xa, float ya, int xb, float yb)
 {
     const float slope = (yb - ya) / (float) (xb - xa);
     const auto yAt = [&] (int x) { return x >= xb ? yb : ya + slope * (float) (x - xa); };
     const auto spanOf = [&] (int x) { return spanAt (x, yAt (x), yAt (x + 1)); };
-    auto run = spanOf (xa);
     for (int x = xa; x < xb;)
     {
+        if (const int open = juce::jmin (xb, crowd.nextColumnWithRoom (x)); open > x)
+        {
+            addSpreadPiece (crowd, x, yAt (x), open, yAt (open));
+            x = open;
+            continue;
+        }
+        const auto run = spanOf (x);
         // Where the stretch has moved a row on: the first column whose span's top differs,
         // found from the slope and checked against the spans either side of it.
         int next = xb;
-        juce::Rectangle<int> after;
         if (slope != 0.0f)
         {
             const float row = slope > 0.0f ? (float) run.getY() + 1.0f : (float) run.getY();
@@ -145,19 +184,21 @@ void addStraightRuns (GridLaneStacks& crowd, int xa, float ya, int xb, float yb)
                                          : x + 1;
             while (next > x + 1 && spanOf (next - 1).getY() != run.getY())
                 --next;
-            while (next < xb && (after = spanOf (next)).getY() == run.getY())
+            while (next < xb && spanOf (next).getY() == run.getY())
                 ++next;
         }
-        crowd.addCurve (run.withWidth (next - x));
-        x = next;
-        run = after.isEmpty() && x < xb ? spanOf (x) : after;
+        int end = x;
+        while (end < next && crowd.takeColumn (end))
+            ++end;
+        crowd.addCurve (run.withWidth (end - x));
+        x = end;
     }
 }
 
 /** A faded lane's curve over a crowd: the same spans, counted into the crowd's pixels, a column
     at a time only near the curve's points and as runs of columns along its straight stretches
     (a bent one as a few straight pieces), so a curve costs what its points and its band's
-    height do, however wide the note. */
+    height do, however wide the note; where its columns have no room left, as a few pieces. */
 void addFadedRuns (const RollPaintContext& c, const model::NoteData& note, int kind, juce::Rectangle<float> band, float base,
                    GridLaneStacks& crowd, std::vector<juce::Point<float>>& dots)
 {
@@ -180,14 +221,27 @@ void addFadedRuns (const RollPaintContext& c, const model::NoteData& note, int k
         const int end = turnX >= (double) columns.to ? columns.to : juce::jmax (x, (int) std::floor (turnX));
         if (end - x < shortStretch)
         {
+            // Near a turn, column by column where there is room; the full columns up to the
+            // next with room (or the stretch's end) as one piece.
+            if (const int open = juce::jmin (juce::jmax (end, x + 1), crowd.nextColumnWithRoom (x)); open > x)
+            {
+                const float next = yAt (open);
+                addSpreadPiece (crowd, x, previous, open, next);
+                previous = next;
+                x = open;
+                continue;
+            }
             const float next = yAt (x + 1);
+            crowd.takeColumn (x);
             crowd.addCurve (spanAt (x, previous, next));
             previous = next;
             ++x;
             continue;
         }
         const float last = yAt (end);
-        if (curveturns::straightAt (note, kind, timeAt (0.5f * (float) (x + end))))
+        if (crowd.nextColumnWithRoom (x) >= end)
+            addSpreadPiece (crowd, x, previous, end, last); // every column full: the stretch as one piece
+        else if (curveturns::straightAt (note, kind, timeAt (0.5f * (float) (x + end))))
             addStraightRuns (crowd, x, previous, end, last);
         else
         {
@@ -246,7 +300,12 @@ juce::Rectangle<int> drawGridLanes (const RollPaintContext& c, GridLaneFrame& fr
     {
         if (note.ghosted)
             continue;
-        const auto band = gridlanes::band (geo, note);
+        // Across the grid's columns first: that costs no search of the note's pitch points.
+        const float x0 = geo.beatToX (note.startBeat), x1 = x0 + geo.pixelsPerBeat() * (float) note.lengthBeats;
+        if (x1 < grid.getX() || x0 > grid.getRight())
+            continue;
+        const float baseline = gridlanes::baselineY (geo, note);
+        const auto band = gridlanes::band (geo, note, baseline);
         if (! band.intersects (grid))
             continue;
         drawn = drawn.isEmpty() ? band : drawn.getUnion (band);
@@ -255,7 +314,7 @@ juce::Rectangle<int> drawGridLanes (const RollPaintContext& c, GridLaneFrame& fr
             primary = &note; // on top of the others
             continue;
         }
-        frame.faded.push_back ({ &note, band, gridlanes::baselineY (geo, note) });
+        frame.faded.push_back ({ &note, band, baseline });
         spans += fadedColumns (c, band).count();
     }
     const auto gridPixels = (std::int64_t) grid.getWidth() * (std::int64_t) grid.getHeight();
@@ -277,7 +336,9 @@ juce::Rectangle<int> drawGridLanes (const RollPaintContext& c, GridLaneFrame& fr
     {
         // A crowd: the same spans and baselines counted per pixel, each pixel shaded as that
         // many of them stacked.
-        frame.crowd.reset (grid.getSmallestIntegerContainer());
+        const float rows = geo.rowHeight() > 0.0f ? grid.getHeight() / geo.rowHeight() : 0.0f;
+        frame.crowd.reset (grid.getSmallestIntegerContainer(),
+                           juce::jmax (fewestCurvesPerColumn, (int) std::ceil (juce::jmin (1.0e6f, curvesPerRow * rows))));
         for (const auto& f : frame.faded)
         {
             frame.crowd.addBaseline (baselineOf (f.band, f.baseline));

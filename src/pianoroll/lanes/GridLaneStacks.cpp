@@ -1,6 +1,8 @@
 #include "pianoroll/lanes/GridLaneStacks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace glimmerkey::pianoroll
 {
@@ -20,7 +22,7 @@ void GridLaneStacks::StackTable::fill (juce::Colour layer) noexcept
     }
 }
 
-void GridLaneStacks::reset (juce::Rectangle<int> grid)
+void GridLaneStacks::reset (juce::Rectangle<int> grid, int curvesPerColumn)
 {
     grid = grid.withWidth (juce::jmax (0, grid.getWidth())).withHeight (juce::jmax (0, grid.getHeight()));
     if (grid.getWidth() != area.getWidth() || grid.getHeight() != area.getHeight())
@@ -41,8 +43,34 @@ void GridLaneStacks::reset (juce::Rectangle<int> grid)
         clearSteps (touched);
         area = grid;
     }
+    room.reset ((std::size_t) area.getWidth(), juce::jmax (1, curvesPerColumn));
     touched = {};
     added = 0;
+}
+
+int GridLaneStacks::nextColumnWithRoom (int x) noexcept
+{
+    // No column outside the grid has room: a walk past its right edge is over at once.
+    const int column = juce::jmax (0, x - area.getX());
+    if (column >= area.getWidth())
+        return std::numeric_limits<int>::max();
+    const int found = room.find (column);
+    return found >= area.getWidth() ? std::numeric_limits<int>::max() : area.getX() + found;
+}
+
+bool GridLaneStacks::takeColumn (int x) noexcept
+{
+    const int column = x - area.getX();
+    return column >= 0 && column < area.getWidth() && room.take (column);
+}
+
+void GridLaneStacks::addSpreadCurve (juce::Rectangle<int> r, float covered) noexcept
+{
+    const float pixels = (float) r.getWidth() * (float) r.getHeight();
+    if (! (pixels > 0.0f) || ! std::isfinite (covered))
+        return;
+    const auto share = (std::int32_t) std::lround (juce::jlimit (0.01f, 1.0f, covered / pixels) * (float) layer);
+    add (curveSteps, r, share);
 }
 
 void GridLaneStacks::clearSteps (juce::Rectangle<int> local) noexcept
@@ -56,17 +84,17 @@ void GridLaneStacks::clearSteps (juce::Rectangle<int> local) noexcept
     }
 }
 
-void GridLaneStacks::add (std::vector<std::int32_t>& steps, juce::Rectangle<int> r) noexcept
+void GridLaneStacks::add (std::vector<std::int32_t>& steps, juce::Rectangle<int> r, std::int32_t weight) noexcept
 {
     ++added;
     const auto local = r.translated (-area.getX(), -area.getY()).getIntersection ({ area.getWidth(), area.getHeight() });
     if (local.isEmpty())
         return;
     touched = touched.isEmpty() ? local : touched.getUnion (local);
-    ++steps[at (local.getX(), local.getY())];
-    --steps[at (local.getRight(), local.getY())];
-    --steps[at (local.getX(), local.getBottom())];
-    ++steps[at (local.getRight(), local.getBottom())];
+    steps[at (local.getX(), local.getY())] += weight;
+    steps[at (local.getRight(), local.getY())] -= weight;
+    steps[at (local.getX(), local.getBottom())] -= weight;
+    steps[at (local.getRight(), local.getBottom())] += weight;
 }
 
 void GridLaneStacks::draw (juce::Graphics& g, juce::Colour baseline, juce::Colour curve)
@@ -102,12 +130,14 @@ void GridLaneStacks::draw (juce::Graphics& g, juce::Colour baseline, juce::Colou
             {
                 b += (baselineColumns[(std::size_t) x] += bSteps[x]);
                 c += (curveColumns[(std::size_t) x] += cSteps[x]);
-                if (b <= 0 && c <= 0)
+                // A pixel under spread pieces only shows the layers they add up to, rounded.
+                const std::int32_t curves = (c + layer / 2) / layer;
+                if (b <= 0 && curves <= 0)
                     continue;
                 // The curves' layers go over the baselines', as their fills did.
                 auto p = baselineStack.pixels[(std::size_t) juce::jlimit (0, stackLimit, b)];
-                if (c > 0)
-                    p.blend (curveStack.pixels[(std::size_t) juce::jmin (stackLimit, c)]);
+                if (curves > 0)
+                    p.blend (curveStack.pixels[(std::size_t) juce::jmin (stackLimit, curves)]);
                 row[x] = p;
                 first = juce::jmin (first, x);
                 last = x + 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pianoroll/lanes/ColumnRoom.h"
 #include "pianoroll/paint/PictureBlit.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -17,18 +18,32 @@ namespace glimmerkey::pianoroll
     every span and baseline is one colour at one alpha, so a pixel only shows how many of each
     lie over it. A rectangle goes into a table of changes at its four corners, whatever its size,
     and the picture is made from the counts in one pass over the pixels they touch, each pixel
-    shaded as that many layers stacked. Its storage is kept from one frame to the next while the
+    shaded as that many layers stacked. A column stacks a bounded number of curves: the curves
+    it has no room for are kept as their straight pieces, each spread as a fraction of a layer
+    over the rows it climbs or falls (as much of a layer as its line covers of them), so a frame
+    over notes each across thousands of columns costs what the columns hold, not what the
+    notes' widths and rows add up to. Its storage is kept from one frame to the next while the
     grid's size stays. Message thread only. */
 class GridLaneStacks
 {
 public:
-    /** Forgets every rectangle, for a grid whose pixels span `area`. */
-    void reset (juce::Rectangle<int> area);
+    /** Forgets every rectangle, for a grid whose pixels span `area`, each of its columns with
+        room for `curvesPerColumn` curves. */
+    void reset (juce::Rectangle<int> area, int curvesPerColumn);
 
     /** One more layer of a note's baseline (or of its curve) over the pixels of `r`, clipped to
         the grid. */
     void addBaseline (juce::Rectangle<int> r) noexcept { add (baselineSteps, r); }
-    void addCurve (juce::Rectangle<int> r) noexcept { add (curveSteps, r); }
+    void addCurve (juce::Rectangle<int> r) noexcept { add (curveSteps, r, layer); }
+
+    /** The first column at or right of `x` (the grid's coordinates) with room for one more curve,
+        or the largest int when none has. */
+    int nextColumnWithRoom (int x) noexcept;
+    /** Takes a place for a curve in column `x`; false when it has none (or lies outside). */
+    bool takeColumn (int x) noexcept;
+    /** A curve's piece that columns had no room for, its line covering `covered` of the pixels of
+        `r`: spread evenly over them, as that share of one layer (a hundredth at least). */
+    void addSpreadCurve (juce::Rectangle<int> r, float covered) noexcept;
 
     /** The rectangles added since the reset: a frame's work over the crowd. */
     std::size_t rectanglesAdded() const noexcept { return added; }
@@ -39,11 +54,13 @@ public:
     void draw (juce::Graphics& g, juce::Colour baseline, juce::Colour curve);
 
 private:
-    void add (std::vector<std::int32_t>& steps, juce::Rectangle<int> r) noexcept;
+    void add (std::vector<std::int32_t>& steps, juce::Rectangle<int> r, std::int32_t weight = 1) noexcept;
     std::size_t at (int x, int y) const noexcept { return (std::size_t) y * (std::size_t) (area.getWidth() + 1) + (std::size_t) x; }
     /** Zeroes the steps' cells under `local` and one row and column past it. */
     void clearSteps (juce::Rectangle<int> local) noexcept;
 
+    /** The curves' steps count in 256ths of a layer, so a spread piece can add less than one. */
+    static constexpr std::int32_t layer = 256;
     /** Past this many layers of 12 % or more over a pixel, no 8-bit pixel changes any more. */
     static constexpr int stackLimit = 255;
     /** What `count` layers of a colour leave over a transparent pixel, for each count. */
@@ -64,6 +81,7 @@ private:
     std::vector<std::int32_t> baselineSteps, curveSteps;
     /** The running sums down each column while composing. */
     std::vector<std::int32_t> baselineColumns, curveColumns;
+    ColumnRoom room;
     StackTable baselineStack, curveStack;
     juce::Image picture;
     PictureSpans spans;

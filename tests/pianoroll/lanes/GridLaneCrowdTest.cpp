@@ -24,20 +24,21 @@ namespace gridlanes = glimmerkey::pianoroll::gridlanes;
 
 namespace
 {
-/** A roll bench at 1000 x 700 at `pixelsPerBeat`, over `count` notes a sixteenth apart, each
+/** A roll bench at 1000 x 700 at `pixelsPerBeat`, over `count` notes `spacing` beats apart, each
     `length` beats long, a little bent (so their lanes' baselines differ) and with a pressure curve
     of its own, every fifth one bent by handles; pressure is edited in the grid and the primary
-    note lies out of view. `base` is the frame under the lanes. */
+    note lies out of view. `base` is the frame under the lanes (left clear when `withBase` is
+    false: a test of the lanes' work alone skips the roll's frame). */
 struct GridCrowd
 {
-    GridCrowd (int count, double length, float pixelsPerBeat)
+    GridCrowd (int count, double length, float pixelsPerBeat, double spacing = 0.125, bool withBase = true)
     {
         model::NoteSequence::NoteList list;
         for (int i = 0; i < count; ++i)
         {
             model::NoteData n;
             n.noteNumber = 60 + i % 12;
-            n.startBeat = 0.125 * i;
+            n.startBeat = spacing * i;
             n.lengthBeats = length;
             n.pitchPoints = { { 0.0, -0.25 * (i % 4) }, { 1.0, 0.0 } };
             const double lift = 0.3 * std::sin (i * 0.7);
@@ -62,7 +63,7 @@ struct GridCrowd
         }
         bench.zoomToPixelsPerBeat (pixelsPerBeat);
         bench.scrollTo (0.0, 80.0);
-        base = bench.render();
+        base = withBase ? bench.render() : juce::Image (juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType());
         bench.state.tool.expressionLaneInEdit = 2;
     }
 
@@ -218,4 +219,27 @@ TEST (GridLaneCrowd, LooksAsTheSpansFilledOneByOneAndAFewNotesExactlySo)
         RecordProperty (std::string (c.name) + "Differing", differing);
         RecordProperty (std::string (c.name) + "Largest", largest);
     }
+}
+
+TEST (GridLaneCrowd, FourTimesTheCurvesOverEveryColumnCostLessThanTwiceTheWork)
+{
+    // 500 notes over the first 100 beats and then 2,000 over the same beats, each 200 beats long
+    // at 4 px a beat: every column right of the starts under hundreds of curves, then four times
+    // as many. A column stacks only so many; the rest cost a few pieces each, not the rows
+    // their curves climb and fall.
+    std::size_t added[2] = {};
+    for (const int i : { 0, 1 })
+    {
+        const int count = i == 0 ? 500 : 2000;
+        GridCrowd crowd (count, 200.0, 4.0f, 100.0 / count, false);
+        SCOPED_TRACE (count);
+        const auto image = crowd.paint();
+        if (i == 1)
+            glimmerkey::test::writeReviewPicture (image, "grid-pressure-lanes-dense-crowd.png");
+        added[i] = crowd.frame.crowd.rectanglesAdded();
+        ASSERT_GT (added[i], (std::size_t) count) << "not drawn as a crowd";
+    }
+    RecordProperty ("rectanglesAdded500", (int) added[0]);
+    RecordProperty ("rectanglesAdded2000", (int) added[1]);
+    EXPECT_LT ((double) added[1], 2.0 * (double) added[0]) << "the frame's work followed the curves over each column";
 }
