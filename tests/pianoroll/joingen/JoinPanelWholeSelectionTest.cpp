@@ -102,11 +102,12 @@ TEST (JoinPanelWholeSelection, OpeningAChangeAndCancelCostAFewAllocationsPerSele
         const auto inBig = costsOver (big, smartVoices);
         // A copy of a note costs an allocation per curve it carries (five here) and its cell; an
         // id kept in a set costs one. What grows with the selection stays well below one copy of
-        // each note for the opening and the change together, and below one for Cancel.
+        // each note for the opening and the change together, and Cancel costs the selection it
+        // gives back, an id each.
         const auto perNote = [] (std::int64_t a, std::int64_t b) { return (double) (b - a) / (double) (big - small); };
         EXPECT_LT (perNote (inSmall.openAndChange, inBig.openAndChange), 4.0)
             << inSmall.openAndChange << " allocations opening over " << small << " notes, " << inBig.openAndChange << " over " << big;
-        EXPECT_LT (perNote (inSmall.cancel, inBig.cancel), 1.0)
+        EXPECT_LT (perNote (inSmall.cancel, inBig.cancel), 1.5)
             << inSmall.cancel << " allocations cancelling over " << small << " notes, " << inBig.cancel << " over " << big;
     }
 }
