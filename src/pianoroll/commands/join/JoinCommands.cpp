@@ -1,6 +1,7 @@
 #include "pianoroll/commands/join/JoinCommands.h"
 
 #include "model/NoteSequence.h"
+#include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -15,8 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace glimmerkey::pianoroll::join
 {
@@ -49,9 +52,9 @@ int lastPointIndex (const model::NoteData& n) noexcept
 
 /** Why a join of these notes made no note: in "Smart" each note that sounds with the others
     stays a voice of its own, so a chord has nothing to join. */
-juce::String nothingJoinedReason (const RollContext& context, const std::vector<model::NoteData>& notes, const JoinSettings& settings)
+juce::String nothingJoinedReason (const RollContext& context, const NoteRefs& notes, const JoinSettings& settings)
 {
-    if (settings.splitVoices && separateVoicesInPlace (refsOf (notes)).size() == notes.size())
+    if (settings.splitVoices && separateVoicesInPlace (notes).size() == notes.size())
     {
         const auto& keys = *context.services.shortcuts;
         const auto joinKey = keys.keyLetter (prefs::asInt (prefs::ShortcutAction::quickJoin));
@@ -335,10 +338,14 @@ bool applyJoin (const RollContext& context)
     auto* sequence = keyedits::sequenceOf (context);
     if (selection.notes.size() < 2 || sequence == nullptr)
         return false;
-    std::vector<model::NoteData> notes;
-    for (auto& n : sequence->copyNotes())
-        if (selection.notes.contains (n.id))
-            notes.push_back (std::move (n));
+    // The notes are read in the sequence's cells, which the list held here keeps alive while the
+    // join takes them out: a copy of every note of the sketch was most of what a join of a big
+    // selection cost.
+    const auto cells = sequence->shareNoteCells();
+    NoteRefs notes;
+    for (std::size_t i = 0; cells != nullptr && i < cells->size(); ++i)
+        if (const auto& cell = (*cells)[i]; cell != nullptr && selection.notes.contains (cell->id))
+            notes.push_back (cell.get());
     sortForJoin (notes);
     if (notes.size() < 2)
         return false;
@@ -351,13 +358,12 @@ bool applyJoin (const RollContext& context)
     });
     selectJoined (selection, result);
     context.model.syncNotes();
-    // A join that made no note says why, rather than doing nothing in silence. Each voice of one
-    // note keeps its id; a new id is one no joined note had (found by search: a big selection
-    // has as many notes as voices).
+    // A join that made no note says why, rather than doing nothing in silence. A voice of one
+    // note keeps its id: a new id is one that none of the joined notes had.
     std::vector<int> joinedIds;
     joinedIds.reserve (notes.size());
-    for (const auto& n : notes)
-        joinedIds.push_back (n.id);
+    for (const auto* n : notes)
+        joinedIds.push_back (n->id);
     std::sort (joinedIds.begin(), joinedIds.end());
     const bool joinedAny = std::any_of (result.begin(), result.end(), [&joinedIds] (int id) {
         return ! std::binary_search (joinedIds.begin(), joinedIds.end(), id);
