@@ -3,10 +3,14 @@
 // it was. The panel copied every selected note, curves and all, into its snapshot when it opened,
 // again three times over for each join it showed, and once more (the list's copy and a new cell)
 // each time it took its join back: over 200,000 bent notes that held the window for seconds.
+// A change refused for lack of memory also leaves nothing behind for Cancel: the panel took the
+// refused join for shown, and Cancel left the join shown before it in the sketch.
 #include "dialogs/join/JoinSettingsDialog.h"
 #include "pianoroll/commands/join/JoinCommands.h"
 #include "pianoroll/joingen/JoinSettingsSession.h"
+#include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/sessions/SessionFixtures.h"
+#include "platform/AddressSpaceProbe.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 
@@ -110,4 +114,54 @@ TEST (JoinPanelWholeSelection, OpeningAChangeAndCancelCostAFewAllocationsPerSele
         EXPECT_LT (perNote (inSmall.cancel, inBig.cancel), 1.5)
             << inSmall.cancel << " allocations cancelling over " << small << " notes, " << inBig.cancel << " over " << big;
     }
+}
+
+TEST (JoinPanelWholeSelection, AChangeRefusedForMemoryLeavesCancelTheNotesAsTheyWere)
+{
+    RollBench bench { RollBench::Options { 800, 500 } };
+    // Pairs of notes far apart: "Smart" joins each pair into a note of its own, and a change makes
+    // more new notes than the sequence makes without asking for the room first.
+    constexpr int pairs = 1100;
+    NoteList notes;
+    for (int k = 0; k < pairs; ++k)
+        for (int i = 0; i < 2; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 60 + i * 2;
+            n.startBeat = k * 20.0 + i;
+            n.lengthBeats = 1.0;
+            notes.push_back (n);
+        }
+    auto& sequence = bench.sequence();
+    sequence.replaceAllNotesWithNewIds (std::move (notes));
+    sequence.clearHistory();
+    const auto before = sequence.copyNotes();
+    std::vector<int> ids;
+    for (const auto& n : before)
+        ids.push_back (n.id);
+    auto& context = bench.roll().context();
+    selectNotes (context, ids);
+    bench.tick();
+    context.registries.folderStates.get<pianoroll::JoinState>().settings.splitVoices = true;
+
+    auto* dialog = pianoroll::joinSettingsSession::open (bench.roll().editSessions(), context);
+    ASSERT_NE (dialog, nullptr);
+    ASSERT_EQ (sequence.noteCount(), pairs) << "each pair is shown joined";
+    const auto shown = sequence.copyNotes();
+    {
+        struct NoRoomLeft
+        {
+            NoRoomLeft() { platform::leaveOnlyAddressSpaceForTesting (std::size_t { 1 } << 20); }
+            ~NoRoomLeft() { platform::leaveOnlyAddressSpaceForTesting (0); }
+        } noRoom;
+        dialog->randomize = ! dialog->randomize;
+        dialog->onChange();
+    }
+    EXPECT_TRUE (context.state.panels.warning.visible) << "the change is refused, and says so";
+    EXPECT_EQ (context.state.panels.warning.title, pianoroll::fixedwarnings::outOfMemory.title);
+    EXPECT_TRUE (sequence.copyNotes() == shown) << "the join shown before stays";
+
+    dialog->onCancel();
+    test::runPostedMessages();
+    EXPECT_TRUE (sequence.copyNotes() == before) << "Cancel puts back every note and leaves no joined one";
 }
