@@ -13,6 +13,7 @@
 #include "platform/AddressSpaceProbe.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,8 @@ TEST (JoinPanelWholeSelection, AChangeRefusedForMemoryLeavesCancelTheNotesAsThey
     EXPECT_TRUE (context.state.panels.warning.visible) << "the change is refused, and says so";
     EXPECT_EQ (context.state.panels.warning.title, pianoroll::fixedwarnings::outOfMemory.title);
     EXPECT_TRUE (sequence.copyNotes() == shown) << "the join shown before stays";
+    if (test::reviewPicturesWanted())
+        test::writeReviewPicture (bench.render(), "join-panel-change-refused-for-memory.png");
 
     dialog->onCancel();
     test::runPostedMessages();
