@@ -127,6 +127,43 @@ void BM_JoinDialogOpenAndAChange (benchmark::State& state)
 }
 BENCHMARK (BM_JoinDialogOpenAndAChange)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
 
+/** The same with smart voices on: each join separates the whole selection into voices first. */
+void BM_JoinDialogOpenAndAChangeSmartVoices (benchmark::State& state)
+{
+    timeOpening (state, false, [] (auto& sessions, const auto& context) {
+        context.registries.folderStates.template get<pianoroll::JoinState>().settings.splitVoices = true;
+        return changedThenCancelOf (pianoroll::joinSettingsSession::open (sessions, context),
+                                    [] (dialogs::JoinSettingsDialog& dialog) { dialog.randomize = ! dialog.randomize; });
+    });
+}
+BENCHMARK (BM_JoinDialogOpenAndAChangeSmartVoices)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
+
+/** The join panel's Cancel once it has shown a join and a change of it (both untimed here): the
+    notes of the opening go back. */
+void BM_JoinDialogCancel (benchmark::State& state)
+{
+    SelectedBentSketch sketch ((int) state.range (0), false);
+    auto& context = sketch.roll->context();
+    context.registries.folderStates.template get<pianoroll::JoinState>().settings.splitVoices = state.range (1) != 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto cancel = changedThenCancelOf (pianoroll::joinSettingsSession::open (sketch.roll->editSessions(), context),
+                                           [] (dialogs::JoinSettingsDialog& dialog) { dialog.randomize = ! dialog.randomize; });
+        if (cancel == nullptr)
+        {
+            state.SkipWithError ("no dialog");
+            return;
+        }
+        state.ResumeTiming();
+        cancel();
+        state.PauseTiming();
+        sketch.sequence.releaseRetiredNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_JoinDialogCancel)->Args ({ 200000, 0 })->Args ({ 200000, 1 })->Unit (benchmark::kMillisecond)->Iterations (2);
+
 void BM_GrooveDialogOpen (benchmark::State& state)
 {
     timeOpening (state, false, [] (auto& sessions, const auto& context) { return cancelOf (pianoroll::grooveSession::open (sessions, context)); });

@@ -1,6 +1,10 @@
 // Joining notes into one bending note: 50 notes of 500 pitch points each (about 25,000 events),
-// and the voice separation of 200 four-note chords and of a long sketch of leaping notes.
+// the voice separation of 200 four-note chords and of a long sketch of leaping notes, and a whole
+// big bent sketch joined voice by voice into its sequence.
+#include "model/NoteSequence.h"
+#include "pianoroll/commands/join/JoinCommands.h"
 #include "pianoroll/commands/join/NoteJoin.h"
+#include "support/BentSketch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,4 +73,30 @@ void BM_SeparateVoicesOfALeapingSketch (benchmark::State& state)
         benchmark::DoNotOptimize (join::separateVoices (notes));
 }
 BENCHMARK (BM_SeparateVoicesOfALeapingSketch)->Arg (2000)->Arg (20000)->Unit (benchmark::kMillisecond);
+
+/** A sketch of bent notes, every one joined with smart voices on (four sound at once, so four
+    voices), as the join key or the join panel's Apply writes it; the sketch is put back, untimed,
+    for the next run. */
+void BM_JoinSmartVoicesOfABentSketch (benchmark::State& state)
+{
+    std::vector<NoteData> notes;
+    for (int i = 0; i < (int) state.range (0); ++i)
+        notes.push_back (glimmerkey::benchsupport::bentNote (i));
+    glimmerkey::model::NoteSequence sequence;
+    sequence.replaceAllNotesWithNewIds (std::move (notes));
+    const auto sketch = sequence.copyNotes();
+    auto sorted = sketch;
+    join::sortForJoin (sorted);
+    join::JoinSettings settings;
+    settings.splitVoices = true;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (join::joinInto (sequence, sorted, settings));
+        state.PauseTiming();
+        sequence.replaceAllNotes (sketch);
+        sequence.releaseRetiredNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_JoinSmartVoicesOfABentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (2);
 } // namespace

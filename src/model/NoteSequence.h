@@ -142,6 +142,11 @@ public:
         past them (the sequence follows another and makes no notes of its own). Throws
         std::bad_alloc, the notes left as they played, without the memory for them. */
     void shareCellsThen (const SharedNoteCells& cells, NoteList&& tail);
+    /** The notes become the cells, a list this sequence itself handed out earlier (what a dialog
+        saw when it opened), taken back as an undo takes its step: no note is copied, and the
+        list's copies follow only once the notes are read or written. Ids are kept. One publish;
+        throws std::bad_alloc, the notes left as they played, without the memory for it. */
+    void restoreNoteCells (const SharedNoteCells& cells);
     /** The notes from place `first` on become `tail`'s, in one publish; those before it stay as
         they are, neither read nor compared, so the cost goes with `tail`. Ids are kept; the
         counters are not moved past them. Throws std::bad_alloc, the notes left as they played,

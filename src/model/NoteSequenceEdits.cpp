@@ -183,6 +183,13 @@ void NoteSequence::shareCellsThen (const SharedNoteCells& cells, NoteList&& tail
     publishOrPutBackLocked();
 }
 
+void NoteSequence::restoreNoteCells (const SharedNoteCells& cells)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    store.restore (cells);
+    publishOrPutBackLocked();
+}
+
 void NoteSequence::replaceNotesFrom (std::size_t first, NoteList&& tail)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);

@@ -4,6 +4,7 @@
 #include "model/sequence/NoteCellList.h"
 #include "model/sequence/NoteListChange.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -208,16 +209,25 @@ public:
         held by its cell alone is not brought into the list first only to go, and the notes that
         go are freed on the release thread. */
     std::size_t removeIds (const std::vector<int>& sortedIds);
-    /** Removes every note `match` accepts; returns how many went. */
+    /** Removes every note `match` accepts; returns how many went. A note held by its cell alone
+        is judged by its cell, and not brought into the list first: after a put-back of shared
+        cells (an undo, a dialog's Cancel) the notes an edit takes out would be copied only to
+        go. */
     template <typename Match>
     std::size_t removeIf (Match&& match)
     {
-        catchUp();
+        const bool behind = notesBehind != 0;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < list.size(); ++i)
         {
-            if (match (static_cast<const NoteData&> (list[i])))
+            const bool lags = behind && i < lagging.size() && lagging[i] != 0;
+            if (match (lags ? *working[i] : static_cast<const NoteData&> (list[i])))
             {
+                if (lags)
+                {
+                    lagging[i] = 0;
+                    --notesBehind;
+                }
                 dropCell (i);
                 continue;
             }
@@ -226,6 +236,8 @@ public:
                 list[kept] = std::move (list[i]);
                 working[kept] = std::move (working[i]);
                 chopped[kept] = chopped[i];
+                if (behind && kept < lagging.size())
+                    lagging[kept] = i < lagging.size() ? lagging[i] : 0;
             }
             ++kept;
         }
@@ -233,6 +245,8 @@ public:
         list.resize (kept);
         working.resize (kept);
         chopped.resize (kept);
+        if (behind)
+            lagging.resize (notesBehind != 0 ? std::min (kept, lagging.size()) : 0);
         if (removed > 0)
         {
             frozen.reset();

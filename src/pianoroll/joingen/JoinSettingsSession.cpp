@@ -7,11 +7,12 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/NoteIdSet.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/DialogSessionLauncher.h"
-#include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/sessions/NoteReplacement.h"
 #include "prefs/Preferences.h"
 
@@ -24,16 +25,28 @@ namespace glimmerkey::pianoroll::joinSettingsSession
 {
 namespace
 {
-/** The notes as they were at opening and the ids of the notes the shown join created. */
+/** The notes as they were at opening, read where the sequence holds them, and the join shown. */
 struct JoinPreview
 {
-    /** The session's snapshot itself, shared: a list of the preview's own beside it would hold
-        every selected note twice while the panel is open. */
-    std::shared_ptr<const std::vector<model::NoteData>> originals = std::make_shared<const std::vector<model::NoteData>>();
     /** The notes of the opening where they were, held in the sequence's own cells (not
-        copied), so that taking the join back puts each where it was. */
+        copied): every join reads them there, and taking a join back puts each where it was. A
+        copy of them beside, and more copies at each join, were most of what opening and changing
+        the panel cost over a whole big selection. */
     std::vector<PlacedNote> places;
+    /** The same notes in the order every join takes them. */
+    join::NoteRefs sorted;
+    /** Their ids in list order (what Cancel selects again), and ascending. */
+    std::vector<int> ids, sortedIds;
+    /** The sequence's cells at opening, and as the shown join left them: while the sequence
+        still holds the latter and that join was written over the former, nothing was edited
+        beside the panel, and the join is taken back by giving the cells of the opening back, as
+        an undo does, copying no note. */
+    model::NoteSequence::SharedNoteCells opening, afterShown;
+    bool shownOverOpening = false;
+    /** The notes of the opening the shown join took out (ascending), and the notes it made. */
+    std::vector<int> replacedIds;
     std::set<int> previewIds;
+    bool shown = false;
     bool active = false;
 };
 
@@ -50,23 +63,42 @@ void copySettings (const dialogs::JoinSettingsDialog& dialog, join::JoinSettings
     settings.splitVoices = dialog.smartVoices;
 }
 
-std::vector<int> idsOf (const std::vector<model::NoteData>& notes)
+/** Takes the places of the selected notes, before anything is shown. */
+void takeOpening (JoinPreview& preview, model::NoteSequence& sequence, const NoteIdSet& selected)
 {
-    std::vector<int> ids;
-    for (const auto& n : notes)
-        ids.push_back (n.id);
-    return ids;
+    preview.opening = sequence.shareNoteCells();
+    preview.places = placedNotes (sequence, selected.asSet());
+    preview.active = preview.places.size() >= 2;
+    preview.sorted.reserve (preview.places.size());
+    preview.ids.reserve (preview.places.size());
+    for (const auto& placed : preview.places)
+    {
+        preview.sorted.push_back (placed.note.get());
+        preview.ids.push_back (placed.note->id);
+    }
+    join::sortForJoin (preview.sorted);
+    preview.sortedIds = preview.ids;
+    std::sort (preview.sortedIds.begin(), preview.sortedIds.end());
 }
 
-/** Joins the notes of the opening (back in the sequence) and selects the result; no undo step of
-    its own. */
-std::vector<int> joinOriginals (const RollContext& context, model::NoteSequence& sequence, const JoinPreview& preview)
+/** Writes the notes of the opening back over the join shown; the record of that join is left
+    as it is. True when the sequence holds its cells of the opening again. */
+bool writeOpeningBack (model::NoteSequence& sequence, const JoinPreview& preview)
 {
-    auto notes = *preview.originals;
-    join::sortForJoin (notes);
-    const auto result = join::joinInto (sequence, notes, settingsOf (context));
-    join::selectJoined (context.state.selection, result);
-    return result;
+    if (preview.shownOverOpening && sequence.shareNoteCells() == preview.afterShown)
+    {
+        sequence.restoreNoteCells (preview.opening);
+        return true;
+    }
+    // Something changed beside the panel (an undo, an edit of the joined note): the join's notes
+    // leave and the notes of the opening go back each after the note it followed, from the
+    // sequence's own cells, and what changed beside stays.
+    auto leaving = preview.previewIds;
+    leaving.insert (preview.ids.begin(), preview.ids.end());
+    model::NoteSequence::BatchScope batch (sequence);
+    sequence.removeNotes (leaving);
+    putBack (sequence, preview.places);
+    return false;
 }
 
 /** Takes the shown join back: the notes it created leave and the notes of the opening return with
@@ -75,34 +107,65 @@ void revertPreview (const RollContext& context, model::NoteSequence& sequence, J
 {
     if (! preview.active)
         return;
-    // The join's notes leave and the notes of the opening go back each after the note it
-    // followed, from the sequence's own cells: only they are copied, and the sketch's order is
-    // as it was (a copy of every note of the sketch, written back whole with the notes of the
-    // opening at its end, was the cost of each change of the panel over a big one).
-    auto shown = preview.previewIds;
-    for (const auto& placed : preview.places)
-        shown.insert (placed.note->id);
-    model::NoteSequence::BatchScope batch (sequence);
-    sequence.removeNotes (shown);
-    putBack (sequence, preview.places);
+    if (preview.shown)
+        writeOpeningBack (sequence, preview);
     preview.previewIds.clear();
-    join::selectJoined (context.state.selection, idsOf (*preview.originals));
+    preview.replacedIds.clear();
+    preview.shown = preview.shownOverOpening = false;
+    preview.afterShown.reset();
+    join::selectJoined (context.state.selection, preview.ids);
 }
 
-/** Shows the join of the notes of the opening (which must be back in the sequence): no undo step. */
+/** Shows the join of the notes of the opening with the roll's settings, in place of the join shown
+    (if any): no undo step, one publish. A change whose join takes out the same notes as the one
+    shown, with nothing changed beside, only swaps the made notes; otherwise the shown join goes
+    back first. Without the memory for it the sequence is left as it was and std::bad_alloc
+    thrown, the join shown before still the one taken back. */
 void showPreview (const RollContext& context, model::NoteSequence& sequence, JoinPreview& preview)
 {
-    if (! preview.active || preview.originals->size() < 2)
+    if (! preview.active)
         return;
+    // Worked out before anything is written: a join without the memory for it changes nothing.
+    auto plan = join::planJoin (preview.sorted, settingsOf (context));
+    const auto before = sequence.shareNoteCells();
+    const bool onlySwapMade = preview.shown && before == preview.afterShown && plan.replaced == preview.replacedIds;
     std::vector<int> result;
+    bool overOpening = preview.shownOverOpening;
+    try
     {
         model::NoteSequence::BatchScope batch (sequence);
-        result = joinOriginals (context, sequence, preview);
+        if (onlySwapMade)
+            result = join::writeJoin (sequence, plan, preview.previewIds);
+        else
+        {
+            overOpening = preview.shown ? writeOpeningBack (sequence, preview) : before == preview.opening;
+            result = join::writeJoin (sequence, plan, { plan.replaced.begin(), plan.replaced.end() });
+        }
+        batch.end();
     }
-    const auto originals = idsOf (*preview.originals);
+    catch (const std::bad_alloc&)
+    {
+        // A join cut short may have taken the notes out and made only some of its own: the
+        // sequence goes back to its cells before the step (which asks for no note), and the
+        // preview stays what it was, so that Cancel takes back what is there.
+        try
+        {
+            sequence.restoreNoteCells (before);
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        throw;
+    }
+    preview.shownOverOpening = overOpening;
+    preview.replacedIds = std::move (plan.replaced);
+    preview.previewIds.clear();
     for (int id : result)
-        if (std::find (originals.begin(), originals.end(), id) == originals.end())
+        if (! std::binary_search (preview.sortedIds.begin(), preview.sortedIds.end(), id))
             preview.previewIds.insert (id);
+    preview.shown = true;
+    preview.afterShown = sequence.shareNoteCells();
+    join::selectJoined (context.state.selection, result);
 }
 
 void refresh (const RollContext& context)
@@ -134,17 +197,12 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
     DialogSessionKind<dialogs::JoinSettingsDialog, join::JoinSettings> joinKind;
     joinKind.name = kind;
     joinKind.needsNotes = false;
-    // An open panel is cancelled first (its join taken back), so the snapshot is taken after it.
-    joinKind.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
-    joinKind.opened = [all = &sessions, target, preview] (const std::vector<model::NoteData>& snapshot) {
-        preview->originals = all->shareSnapshot (kind, snapshot);
-        preview->active = preview->originals->size() >= 2;
-        if (! preview->active)
-            return;
-        std::set<int> ids;
-        for (const auto& n : snapshot)
-            ids.insert (n.id);
-        preview->places = placedNotes (*target, ids);
+    // The panel reads the notes of the opening where the sequence holds them: the session keeps
+    // no copy of its own. An open panel is cancelled first (its join taken back), so they are
+    // taken after it.
+    joinKind.takeSnapshot = [] { return RollSessions::NoteList {}; };
+    joinKind.opened = [c, target, preview] (const std::vector<model::NoteData>&) {
+        takeOpening (*preview, *target, c->state.selection.notes);
     };
     joinKind.side = [c, target, preview] {
         RollSessions::SideChanges side;
@@ -186,10 +244,6 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
     joinKind.rememberOnCancel = true;
     joinKind.showPreview = [c, target, preview] (dialogs::JoinSettingsDialog&, const join::JoinSettings& settings) {
         settingsOf (*c) = settings;
-        if (! preview->active)
-            return;
-        model::NoteSequence::BatchScope batch (*target);
-        revertPreview (*c, *target, *preview);
         showPreview (*c, *target, *preview);
     };
     // The sessions step aside first (this one takes its join back), so the step's "before" holds
@@ -197,8 +251,10 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
     joinKind.alsoInApplyStep = [c, target, preview] (const join::JoinSettings&) {
         if (! preview->active)
             return;
+        const auto result = join::joinInto (*target, preview->sorted, settingsOf (*c));
+        join::selectJoined (c->state.selection, result);
+        // Once kept, the join is no preview to take back (a refused Apply shows it again).
         preview->active = false;
-        joinOriginals (*c, *target, *preview);
     };
     joinKind.firstPreview = [c, target, preview] (dialogs::JoinSettingsDialog& dialog) {
         if (preview->active)

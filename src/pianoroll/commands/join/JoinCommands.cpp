@@ -1,6 +1,7 @@
 #include "pianoroll/commands/join/JoinCommands.h"
 
 #include "model/NoteSequence.h"
+#include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -15,8 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace glimmerkey::pianoroll::join
 {
@@ -26,6 +29,15 @@ const model::NoteData* findIn (const std::vector<model::NoteData>& notes, int id
 {
     const auto at = std::find_if (notes.begin(), notes.end(), [id] (const model::NoteData& n) { return n.id == id; });
     return at != notes.end() ? &*at : nullptr;
+}
+
+NoteRefs refsOf (const std::vector<model::NoteData>& notes)
+{
+    NoteRefs refs;
+    refs.reserve (notes.size());
+    for (const auto& n : notes)
+        refs.push_back (&n);
+    return refs;
 }
 
 /** The last point of a note that Join Points may take: a trailing automatic end point does not
@@ -40,9 +52,9 @@ int lastPointIndex (const model::NoteData& n) noexcept
 
 /** Why a join of these notes made no note: in "Smart" each note that sounds with the others
     stays a voice of its own, so a chord has nothing to join. */
-juce::String nothingJoinedReason (const RollContext& context, const std::vector<model::NoteData>& notes, const JoinSettings& settings)
+juce::String nothingJoinedReason (const RollContext& context, const NoteRefs& notes, const JoinSettings& settings)
 {
-    if (settings.splitVoices && separateVoices (notes).size() == notes.size())
+    if (settings.splitVoices && separateVoicesInPlace (notes).size() == notes.size())
     {
         const auto& keys = *context.services.shortcuts;
         const auto joinKey = keys.keyLetter (prefs::asInt (prefs::ShortcutAction::quickJoin));
@@ -236,59 +248,88 @@ bool mergePoints (const RollContext& context, const std::map<int, std::vector<in
 }
 } // namespace
 
+namespace
+{
+template <typename Note>
+bool joinsBefore (const Note& a, const Note& b) noexcept
+{
+    return a.startBeat < b.startBeat || (a.startBeat == b.startBeat && a.noteNumber < b.noteNumber);
+}
+} // namespace
+
 void sortForJoin (std::vector<model::NoteData>& notes)
 {
-    std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
-        return a.startBeat < b.startBeat || (a.startBeat == b.startBeat && a.noteNumber < b.noteNumber);
-    });
+    std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return joinsBefore (a, b); });
 }
 
-std::vector<int> joinInto (model::NoteSequence& sequence, std::vector<model::NoteData> notes, const JoinSettings& settings)
+void sortForJoin (NoteRefs& notes)
 {
-    std::vector<std::vector<model::NoteData>> voices;
-    if (settings.splitVoices)
-        voices = separateVoices (notes);
-    else
-        voices.push_back (std::move (notes));
+    std::stable_sort (notes.begin(), notes.end(), [] (const auto* a, const auto* b) { return joinsBefore (*a, *b); });
+}
 
-    // Each voice gives either a joined note (created below, in voice order) or its one note as it is.
-    std::set<int> removed;
-    std::vector<model::NoteData> created;
-    std::vector<int> kept (voices.size(), -1);
-    std::vector<bool> joined (voices.size(), false);
+JoinPlan planJoin (const NoteRefs& notes, const JoinSettings& settings)
+{
+    std::vector<NoteRefs> voices;
+    if (settings.splitVoices)
+        voices = separateVoicesInPlace (notes);
+    else
+        voices.push_back (notes);
+
+    // Each voice gives either a joined note (made below, in voice order) or its one note as it is.
+    JoinPlan plan;
+    plan.keptOfVoice.assign (voices.size(), -1);
+    plan.madeOfVoice.assign (voices.size(), false);
     for (size_t j = 0; j < voices.size(); ++j)
     {
         const auto& voice = voices[j];
         if (voice.size() == 1)
         {
-            kept[j] = voice.front().id;
+            plan.keptOfVoice[j] = voice.front()->id;
             continue;
         }
         const auto seed = settings.splitVoices ? voiceSeed ((int) j, settings.seed) : settings.seed;
-        if (auto note = joinNotes (voice, settings, seed))
+        if (auto note = joinNotesInPlace (voice, settings, seed))
         {
-            for (const auto& n : voice)
-                removed.insert (n.id);
-            created.push_back (std::move (*note));
-            joined[j] = true;
+            for (const auto* n : voice)
+                plan.replaced.push_back (n->id);
+            plan.made.push_back (std::move (*note));
+            plan.madeOfVoice[j] = true;
         }
     }
+    std::sort (plan.replaced.begin(), plan.replaced.end());
+    return plan;
+}
+
+std::vector<int> writeJoin (model::NoteSequence& sequence, JoinPlan& plan, const std::set<int>& leaving)
+{
     std::vector<int> newIds;
-    if (! created.empty())
+    if (! plan.made.empty())
     {
-        const auto added = sequence.replaceNotesWithNew (removed, created);
+        const auto added = sequence.replaceNotesWithNew (leaving, std::move (plan.made));
         newIds.assign (added.begin(), added.end()); // ids rise in the order the notes were added
     }
+    plan.made.clear();
     std::vector<int> result;
     size_t next = 0;
-    for (size_t j = 0; j < voices.size(); ++j)
+    for (size_t j = 0; j < plan.keptOfVoice.size(); ++j)
     {
-        if (kept[j] >= 0)
-            result.push_back (kept[j]);
-        else if (joined[j] && next < newIds.size())
+        if (plan.keptOfVoice[j] >= 0)
+            result.push_back (plan.keptOfVoice[j]);
+        else if (plan.madeOfVoice[j] && next < newIds.size())
             result.push_back (newIds[next++]);
     }
     return result;
+}
+
+std::vector<int> joinInto (model::NoteSequence& sequence, const NoteRefs& notes, const JoinSettings& settings)
+{
+    auto plan = planJoin (notes, settings);
+    return writeJoin (sequence, plan, { plan.replaced.begin(), plan.replaced.end() });
+}
+
+std::vector<int> joinInto (model::NoteSequence& sequence, const std::vector<model::NoteData>& notes, const JoinSettings& settings)
+{
+    return joinInto (sequence, refsOf (notes), settings);
 }
 
 bool applyJoin (const RollContext& context)
@@ -297,10 +338,14 @@ bool applyJoin (const RollContext& context)
     auto* sequence = keyedits::sequenceOf (context);
     if (selection.notes.size() < 2 || sequence == nullptr)
         return false;
-    std::vector<model::NoteData> notes;
-    for (auto& n : sequence->copyNotes())
-        if (selection.notes.contains (n.id))
-            notes.push_back (std::move (n));
+    // The notes are read in the sequence's cells, which the list held here keeps alive while the
+    // join takes them out: a copy of every note of the sketch was most of what a join of a big
+    // selection cost.
+    const auto cells = sequence->shareNoteCells();
+    NoteRefs notes;
+    for (std::size_t i = 0; cells != nullptr && i < cells->size(); ++i)
+        if (const auto& cell = (*cells)[i]; cell != nullptr && selection.notes.contains (cell->id))
+            notes.push_back (cell.get());
     sortForJoin (notes);
     if (notes.size() < 2)
         return false;
@@ -313,8 +358,16 @@ bool applyJoin (const RollContext& context)
     });
     selectJoined (selection, result);
     context.model.syncNotes();
-    // A join that made no note says why, rather than doing nothing in silence.
-    const bool joinedAny = std::any_of (result.begin(), result.end(), [&notes] (int id) { return findIn (notes, id) == nullptr; });
+    // A join that made no note says why, rather than doing nothing in silence. A voice of one
+    // note keeps its id: a new id is one that none of the joined notes had.
+    std::vector<int> joinedIds;
+    joinedIds.reserve (notes.size());
+    for (const auto* n : notes)
+        joinedIds.push_back (n->id);
+    std::sort (joinedIds.begin(), joinedIds.end());
+    const bool joinedAny = std::any_of (result.begin(), result.end(), [&joinedIds] (int id) {
+        return ! std::binary_search (joinedIds.begin(), joinedIds.end(), id);
+    });
     if (! joinedAny)
         context.state.panels.warning.show ("Join", nothingJoinedReason (context, notes, settings));
     context.host.repaintRoll();

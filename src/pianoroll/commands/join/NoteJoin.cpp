@@ -51,15 +51,34 @@ void sortEvents (std::vector<JoinEvent>& events)
 {
     const auto rank = [] (const JoinEvent& e) { return e.atOwnEnd ? -1 : e.kind; };
     std::stable_sort (events.begin(), events.end(), [] (const JoinEvent& a, const JoinEvent& b) { return a.time < b.time; });
+    const auto byRank = [&rank] (const JoinEvent& a, const JoinEvent& b) { return rank (a) < rank (b); };
     for (size_t first = 0; first < events.size();)
     {
         size_t last = first + 1;
         while (last < events.size() && events[last].time - events[last - 1].time <= 0.001)
             ++last;
-        std::stable_sort (events.begin() + (std::ptrdiff_t) first, events.begin() + (std::ptrdiff_t) last,
-                          [&rank] (const JoinEvent& a, const JoinEvent& b) { return rank (a) < rank (b); });
+        // Most runs are one event, or in order already: a stable sort takes a buffer of its own
+        // each time, which over a whole big selection was an allocation per note.
+        const auto from = events.begin() + (std::ptrdiff_t) first, to = events.begin() + (std::ptrdiff_t) last;
+        if (! std::is_sorted (from, to, byRank))
+            std::stable_sort (from, to, byRank);
         first = last;
     }
+}
+
+/** Sorts a list stably: a short one (a chord's notes, the voices near it) by insertion, with no
+    buffer of its own, a long one as std::stable_sort does. */
+template <typename T, typename Less>
+void sortSmallStably (std::vector<T>& items, Less less)
+{
+    if (items.size() > 16)
+    {
+        std::stable_sort (items.begin(), items.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < items.size(); ++i)
+        for (size_t j = i; j > 0 && less (items[j], items[j - 1]); --j)
+            std::swap (items[j], items[j - 1]);
 }
 
 /** Pitch-point event times with their notes, sorted by time. */
@@ -86,27 +105,32 @@ void dropNearDuplicates (std::vector<OutputPoint>& points)
 {
     std::stable_sort (points.begin(), points.end(),
                       [] (const OutputPoint& a, const OutputPoint& b) { return a.point.time < b.point.time; });
-    for (size_t i = 0; i + 1 < points.size();)
+    // Each point is weighed against the last one kept: of two close together a made point gives
+    // way to a copied one (the later one when both are made), and two copied points both stay.
+    // Kept in one pass: erasing each one where it stood moved every point after it, which over
+    // a join of a whole big sketch was the square of its points.
+    size_t kept = 0;
+    for (size_t i = 0; i < points.size(); ++i)
     {
-        if (std::abs (points[i + 1].point.time - points[i].point.time) > 0.001)
-            ++i;
-        else if (! points[i].copied)
-            points.erase (points.begin() + (std::ptrdiff_t) i);
-        else if (! points[i + 1].copied)
-            points.erase (points.begin() + (std::ptrdiff_t) i + 1);
-        else
-            ++i;
+        if (kept == 0 || std::abs (points[i].point.time - points[kept - 1].point.time) > 0.001)
+            points[kept++] = points[i];
+        else if (! points[kept - 1].copied)
+            points[kept - 1] = points[i];
+        else if (points[i].copied)
+            points[kept++] = points[i];
     }
+    points.resize (kept);
 }
 
 /** The pitch LFOs of the joined notes, moved into the new note's time and pitch. */
-std::vector<model::PitchLfo> carriedLfos (const std::vector<model::NoteData>& notes, double newStart, double newLength)
+std::vector<model::PitchLfo> carriedLfos (const NoteRefs& notes, double newStart, double newLength)
 {
     std::vector<model::PitchLfo> out;
-    const double base = notePitch (notes.front());
+    const double base = notePitch (*notes.front());
     const auto norm = [&] (double beat) { return std::clamp ((beat - newStart) / newLength, 0.0, 1.0); };
-    for (const auto& n : notes)
+    for (const auto* note : notes)
     {
+        const auto& n = *note;
         if (n.lengthBeats <= 0.0)
             continue;
         const double relative = notePitch (n) - base;
@@ -190,27 +214,43 @@ void takeAttributes (model::NoteData& joined, const model::NoteData& first, cons
 
 std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, const JoinSettings& settings, std::uint32_t seed)
 {
-    std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; });
+    NoteRefs refs;
+    refs.reserve (notes.size());
+    for (const auto& n : notes)
+        refs.push_back (&n);
+    return joinNotesInPlace (std::move (refs), settings, seed);
+}
+
+std::optional<model::NoteData> joinNotesInPlace (NoteRefs notes, const JoinSettings& settings, std::uint32_t seed)
+{
+    std::stable_sort (notes.begin(), notes.end(), [] (const auto* a, const auto* b) { return a->startBeat < b->startBeat; });
     if (notes.size() < 2)
         return std::nullopt;
-    double newStart = notes.front().startBeat, newEnd = newStart;
-    for (const auto& n : notes)
+    double newStart = notes.front()->startBeat, newEnd = newStart;
+    for (const auto* n : notes)
     {
-        newStart = std::min (newStart, n.startBeat);
-        newEnd = std::max (newEnd, n.startBeat + n.lengthBeats);
+        newStart = std::min (newStart, n->startBeat);
+        newEnd = std::max (newEnd, n->startBeat + n->lengthBeats);
     }
     const double newLength = newEnd - newStart;
     if (! (newLength > 0.0) || ! std::isfinite (newLength))
         return std::nullopt;
     const auto norm = [&] (double beat) { return (beat - newStart) / newLength; };
-    const double base = notePitch (notes.front());
-    const auto relative = [&] (int l) { return notePitch (notes[(size_t) l]) - base; };
+    const double base = notePitch (*notes.front());
+    const auto relative = [&] (int l) { return notePitch (*notes[(size_t) l]) - base; };
 
+    // Sized once: over a whole big selection these are millions of events, which grown one by
+    // one were moved a dozen times over.
+    std::size_t points = 0;
+    for (const auto* n : notes)
+        points += n->pitchPoints.size();
     std::vector<JoinEvent> events;
+    events.reserve (2 * notes.size() + points);
     PointTimes pointTimes;
+    pointTimes.reserve (points);
     for (int l = 0; l < (int) notes.size(); ++l)
     {
-        const auto& n = notes[(size_t) l];
+        const auto& n = *notes[(size_t) l];
         const double r = relative (l);
         const double end = n.startBeat + n.lengthBeats;
         events.push_back ({ n.startBeat, r, noteStart, l, -1 });
@@ -233,7 +273,7 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
         p.copied = copied;
         out.push_back (p);
     };
-    double current = notes.front().pitchPoints.empty() ? 0.0 : notes.front().pitchPoints.front().pitch;
+    double current = notes.front()->pitchPoints.empty() ? 0.0 : notes.front()->pitchPoints.front().pitch;
     double lastTransition = newStart;
     bool firstStart = true;
     std::vector<int> active;
@@ -250,7 +290,7 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
     // The pitch a slide starting at beat `w` leaves from: the curve of the note sounding there,
     // which may still be on its way to the value it reaches at its end.
     const auto pitchAtSlideStart = [&] (int sounding, double w) {
-        const auto& n = notes[(size_t) sounding];
+        const auto& n = *notes[(size_t) sounding];
         if (n.pitchPoints.empty() || ! (n.lengthBeats > 0.0) || w < n.startBeat || w > n.startBeat + n.lengthBeats)
             return current;
         return relative (sounding) + model::evaluatePitchCurve (n.pitchPoints, (w - n.startBeat) / n.lengthBeats);
@@ -259,7 +299,7 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
     for (int i = 0; i < (int) events.size(); ++i)
     {
         const auto& e = events[(size_t) i];
-        const auto& note = notes[(size_t) e.note];
+        const auto& note = *notes[(size_t) e.note];
         const double x = e.time;
         const double earliest = lastTransition + 0.001;
         const auto transitionStart = [&] (double d) { return std::min (x, std::max ({ earliest, newStart, x - d })); };
@@ -333,31 +373,45 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
     dropNearDuplicates (out);
 
     model::NoteData joined;
-    joined.noteNumber = notes.front().noteNumber;
-    joined.microPitch = notes.front().microPitch;
+    joined.noteNumber = notes.front()->noteNumber;
+    joined.microPitch = notes.front()->microPitch;
     joined.startBeat = newStart;
     joined.lengthBeats = newLength;
     for (const auto& p : out)
         joined.pitchPoints.push_back (p.point);
 
-    std::vector<const model::NoteData*> all;
-    for (const auto& n : notes)
-        all.push_back (&n);
     for (int kind = 0; kind < 3; ++kind)
-        mergeExpressionLane (joined, all, kind, newStart, newLength);
+        mergeExpressionLane (joined, notes, kind, newStart, newLength);
 
     joined.pitchLfos = carriedLfos (notes, newStart, newLength);
     if (! joined.pitchLfos.empty())
         joined.reanchorLfos();
-    takeAttributes (joined, notes.front(), notes.back());
+    takeAttributes (joined, *notes.front(), *notes.back());
     return joined;
 }
 
-std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<model::NoteData>& sorted)
+std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<model::NoteData>& sortedNotes)
+{
+    NoteRefs refs;
+    refs.reserve (sortedNotes.size());
+    for (const auto& n : sortedNotes)
+        refs.push_back (&n);
+    std::vector<std::vector<model::NoteData>> out;
+    for (const auto& voice : separateVoicesInPlace (refs))
+    {
+        auto& notes = out.emplace_back();
+        notes.reserve (voice.size());
+        for (const auto* n : voice)
+            notes.push_back (*n);
+    }
+    return out;
+}
+
+std::vector<NoteRefs> separateVoicesInPlace (const NoteRefs& sorted)
 {
     struct Voice
     {
-        std::vector<model::NoteData> notes;
+        NoteRefs notes;
         double endBeat = 0.0, endPitch = 0.0, lastLength = 0.0;
     };
     const auto startPitch = [] (const model::NoteData& n) {
@@ -376,51 +430,55 @@ std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<mode
         newVoice,
         carryOn
     };
+    // Each chord's working lists, kept from one chord to the next: made anew per chord, they
+    // were a dozen allocations for every chord of the sketch.
+    std::vector<const model::NoteData*> cluster;
+    std::vector<int> candidates, assigned;
+    std::vector<double> cost;
+    std::vector<Move> move;
     for (size_t i = 0; i < sorted.size();)
     {
-        const double s = sorted[i].startBeat;
+        const double s = sorted[i]->startBeat;
         size_t end = i + 1;
-        while (end < sorted.size() && sorted[end].startBeat <= s + 0.02)
+        while (end < sorted.size() && sorted[end]->startBeat <= s + 0.02)
             ++end;
-        std::vector<const model::NoteData*> cluster;
-        for (size_t k = i; k < end; ++k)
-            cluster.push_back (&sorted[k]);
-        std::stable_sort (cluster.begin(), cluster.end(),
-                          [&] (const auto* a, const auto* b) { return startPitch (*a) < startPitch (*b); });
+        cluster.assign (sorted.begin() + (std::ptrdiff_t) i, sorted.begin() + (std::ptrdiff_t) end);
+        sortSmallStably (cluster, [&] (const auto* a, const auto* b) { return startPitch (*a) < startPitch (*b); });
 
         live.erase (std::remove_if (live.begin(), live.end(),
                                     [&] (int v) { return voices[(size_t) v].endBeat <= s - newVoiceCost; }),
                     live.end());
-        std::vector<int> candidates;
+        candidates.clear();
         for (const int v : live)
         {
             const auto& voice = voices[(size_t) v];
             if (voice.endBeat <= s + std::clamp (0.2 * voice.lastLength, 0.02, 0.25))
                 candidates.push_back (v);
         }
-        std::stable_sort (candidates.begin(), candidates.end(),
-                          [&] (int a, int b) { return voices[(size_t) a].endPitch < voices[(size_t) b].endPitch; });
+        sortSmallStably (candidates, [&] (int a, int b) { return voices[(size_t) a].endPitch < voices[(size_t) b].endPitch; });
 
         const size_t m = cluster.size(), k = candidates.size();
-        std::vector<std::vector<double>> cost (m + 1, std::vector<double> (k + 1, 0.0));
-        std::vector<std::vector<Move>> move (m + 1, std::vector<Move> (k + 1, skip));
+        // The tables of this chord, row by row: cost[at (a, b)] is at a * (k + 1) + b.
+        cost.assign ((m + 1) * (k + 1), 0.0);
+        move.assign ((m + 1) * (k + 1), skip);
+        const auto at = [k] (size_t a, size_t b) { return a * (k + 1) + b; };
         for (size_t a = 0; a <= m; ++a)
             for (size_t b = 0; b <= k; ++b)
             {
                 if (a == 0 && b == 0)
                     continue;
-                double best = b >= 1 ? cost[a][b - 1] : 1.0e300;
+                double best = b >= 1 ? cost[at (a, b - 1)] : 1.0e300;
                 Move chosen = skip;
-                if (a >= 1 && cost[a - 1][b] + newVoiceCost < best)
+                if (a >= 1 && cost[at (a - 1, b)] + newVoiceCost < best)
                 {
-                    best = cost[a - 1][b] + newVoiceCost;
+                    best = cost[at (a - 1, b)] + newVoiceCost;
                     chosen = newVoice;
                 }
                 if (a >= 1 && b >= 1)
                 {
                     const auto& voice = voices[(size_t) candidates[b - 1]];
                     const auto& note = *cluster[a - 1];
-                    const double c = cost[a - 1][b - 1] + std::abs (startPitch (note) - voice.endPitch)
+                    const double c = cost[at (a - 1, b - 1)] + std::abs (startPitch (note) - voice.endPitch)
                                      + std::max (0.0, note.startBeat - voice.endBeat);
                     if (c < best)
                     {
@@ -428,14 +486,14 @@ std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<mode
                         chosen = carryOn;
                     }
                 }
-                cost[a][b] = best;
-                move[a][b] = chosen;
+                cost[at (a, b)] = best;
+                move[at (a, b)] = chosen;
             }
 
-        std::vector<int> assigned (m, -1);
+        assigned.assign (m, -1);
         for (size_t a = m, b = k; a > 0 || b > 0;)
         {
-            const auto mv = move[a][b];
+            const auto mv = move[at (a, b)];
             if (mv == carryOn)
             {
                 assigned[a - 1] = candidates[b - 1];
@@ -457,14 +515,15 @@ std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<mode
             }
             auto& voice = voices[(size_t) assigned[a]];
             const auto& note = *cluster[a];
-            voice.notes.push_back (note);
+            voice.notes.push_back (&note);
             voice.endBeat = note.startBeat + note.lengthBeats;
             voice.endPitch = notePitch (note) + (note.pitchPoints.empty() ? 0.0 : note.pitchPoints.back().pitch);
             voice.lastLength = note.lengthBeats;
         }
         i = end;
     }
-    std::vector<std::vector<model::NoteData>> out;
+    std::vector<NoteRefs> out;
+    out.reserve (voices.size());
     for (auto& v : voices)
         out.push_back (std::move (v.notes));
     return out;

@@ -54,11 +54,22 @@ std::uint32_t voiceSeed (int voiceIndex, std::uint32_t seed) noexcept;
 std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, const JoinSettings& settings,
                                           std::uint32_t seed);
 
+/** Notes read where they are held (the sequence's cells, a list of the caller's), none copied:
+    a join over a whole big selection would otherwise copy every note, curves and all, at each
+    step it takes them through. */
+using NoteRefs = std::vector<const model::NoteData*>;
+
+/** joinNotes() of notes read in place. */
+std::optional<model::NoteData> joinNotesInPlace (NoteRefs notes, const JoinSettings& settings, std::uint32_t seed);
+
 /** Separates notes sorted by start into voices: notes starting within 0.02 beat of a cluster's
     first note form a cluster, and each cluster note continues the voice whose end lies closest in
     pitch and time (a new voice costs as much as 14 semitones of leap). Voices in the order they
     were created, their notes in time order. */
 std::vector<std::vector<model::NoteData>> separateVoices (const std::vector<model::NoteData>& sortedNotes);
+
+/** separateVoices() of notes read in place: each voice the notes it takes, uncopied. */
+std::vector<NoteRefs> separateVoicesInPlace (const NoteRefs& sortedNotes);
 
 /** Merges expression lane `kind` (0 pressure, 1 slide, 2 pan) of `notes` into `joined`, which spans
     [newStart, newStart + newLength): only notes whose lane was edited by hand give their points.
