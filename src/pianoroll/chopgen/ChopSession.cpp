@@ -1,6 +1,7 @@
 #include "pianoroll/chopgen/ChopSession.h"
 
 #include "dialogs/chop/ChopDialog.h"
+#include "model/ExactNoteCopy.h"
 #include "model/GroupShape.h"
 #include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
@@ -19,6 +20,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/DialogSessionLauncher.h"
+#include "platform/AddressSpaceProbe.h"
 #include "platform/JobRegistry.h"
 #include "prefs/Preferences.h"
 
@@ -99,6 +101,9 @@ struct Live
     bool keepExisting = false;
     /** Set once the dialog is made; it lives as long as the session. */
     dialogs::ChopDialog* dialog = nullptr;
+    /** The heap bytes exact copies of the snapshot's notes take (0: not worked out yet): what a
+        chop of them asks for before it starts. */
+    std::size_t snapshotBytes = 0;
 
     /** The snapshot as the chops away from the message thread read it. */
     std::shared_ptr<const NoteList> notes;
@@ -432,6 +437,31 @@ void releaseAway (const RollContext& context, std::shared_ptr<chopBake::BakedAhe
     baked.reset();
 }
 
+/** Before a chop of the session's notes starts: throws std::bad_alloc, with nothing started, when
+    the address space its chopped copies need is not there. The job makes a copy of every note
+    (and the preview's write another), and near an address-space limit it would take the last of
+    the room from the window: JUCE's renderer takes the scratch of every fill with an unchecked
+    malloc, and the dialog's next paint ends the app. Refused here, the preview stays as it was
+    and the roll says why, as a chop whose memory ran out on the way does. A chop of a few notes
+    always goes. */
+void askRoomForTheChop (Live& live, const NoteData::ChopSettings& block)
+{
+    constexpr std::size_t fewNotes = 1024;
+    // Beside the blocks, a new heap of the C library reserves twice its 64 MB to align it.
+    constexpr std::size_t heapGrowth = std::size_t { 128 } << 20;
+    if (live.notes == nullptr || live.notes->size() <= fewNotes)
+        return;
+    if (live.snapshotBytes == 0)
+        for (const auto& n : *live.notes)
+            live.snapshotBytes += model::exactCopyBytes (n);
+    // Each copy takes the block's lists too.
+    NoteData withBlock;
+    withBlock.chop = block;
+    const std::size_t blockBytes = model::exactCopyBytes (withBlock) - sizeof (NoteData);
+    if (! platform::addressSpaceLeft (live.snapshotBytes + live.notes->size() * blockBytes + heapGrowth))
+        throw std::bad_alloc();
+}
+
 /** Starts a chop of the session's notes with these settings as a job (superseding the one
     running), shown with its progress in the dialog; once it has finished, and only while it is
     still the session's latest, its notes are ready and `whenDone` takes them on the message
@@ -439,6 +469,7 @@ void releaseAway (const RollContext& context, std::shared_ptr<chopBake::BakedAhe
 void startRun (const RollContext& context, const std::shared_ptr<Live>& live, NoteData::ChopSettings block, const juce::String& what,
                std::function<void()> whenDone, bool bake = false)
 {
+    askRoomForTheChop (*live, block);
     live->stop();
     auto run = std::make_shared<ChopRun>();
     if (bake && context.model.model() != nullptr)

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/BentNoteReach.h"
 #include "pianoroll/paint/BuriedNotes.h"
+#include "pianoroll/paint/ChopRangeBudget.h"
 #include "pianoroll/paint/HoldRing.h"
 #include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/NoteFill.h"
@@ -530,9 +531,20 @@ void drawChopRanges (const RollPaintContext& c, RollPaintMemory& m)
     const float r = geo.rowHeight();
     auto& path = m.bandPath;
     c.g.setColour (juce::Colour (0xfffbbf24).withAlpha ((juce::uint8) 64));
-    // Among more notes than pixel columns, a range shorter than one dash is marked as its stroke
-    // shows there, without sampling the curve and building a dashed stroke.
+    // Among more notes than pixel columns the ranges lie on one another (a paste's copies on their
+    // notes, a crowd on one row). Their dashes are gathered into one path, stroked and filled once
+    // at the end; a range whose pixels other ranges already cover is left out; and one shorter
+    // than a dash is marked as its stroke shows there (a rectangle, cheaper filled alone than in a
+    // shape of thousands), without sampling its curve. The ranges of such a frame cost what the
+    // view's pixels do, not what its notes do.
     const bool crowded = m.crowdedIn (grid);
+    const auto clip = c.g.getClipBounds().toFloat();
+    std::optional<ChopRangeBudget> budget;
+    if (crowded)
+    {
+        budget.emplace (m.chopRangeCells, clip);
+        m.chopDashes.clear();
+    }
     for (const auto* note : m.inView)
     {
         const auto& n = *note;
@@ -548,20 +560,32 @@ void drawChopRanges (const RollPaintContext& c, RollPaintMemory& m)
             continue;
         const double base = n.effectivePitch();
         const float yRow = geo.pitchToY (base) + r * 0.5f;
-        if (crowded && to - from < chopRangeDashPx)
+        int N = juce::jlimit (16, 2000, (int) (0.25f * (to - from)));
+        if (crowded)
         {
-            // A line a pixel wide over the keys the curve reaches (kept per note by the narrow
-            // bodies), as its stroke shows at this width.
+            // The keys the curve reaches (kept per note by the narrow bodies): a range on rows
+            // outside the clip is not sampled at all.
             const auto reach = m.narrowRanges.rangeOf (n, true);
             const float ya = yRow + geo.semitonesToPixelsAt (base, reach.getStart());
             const float yb = yRow + geo.semitonesToPixelsAt (base, reach.getEnd());
-            const float mid = 0.5f * (from + to), half = 0.5f * juce::jmax (1.0f, to - from);
-            c.g.fillRect (juce::Rectangle<float>::leftTopRightBottom (mid - half, juce::jmin (ya, yb) - 0.5f, mid + half,
-                                                                      juce::jmax (ya, yb) + 0.5f));
-            continue;
+            const float top = juce::jmin (ya, yb) - 0.5f, bottom = juce::jmax (ya, yb) + 0.5f;
+            if (bottom + r < clip.getY() || top - r > clip.getBottom())
+                continue;
+            if (to - from < chopRangeDashPx)
+            {
+                // A line a pixel wide over those keys, as its stroke shows at this width.
+                const float mid = 0.5f * (from + to), half = 0.5f * juce::jmax (1.0f, to - from);
+                const auto mark = juce::Rectangle<float>::leftTopRightBottom (mid - half, top, mid + half, bottom);
+                if (budget->take (mark))
+                    c.g.fillRect (mark);
+                continue;
+            }
+            // Steps finer than a pixel only cost time here.
+            N = juce::jmax (2, juce::jmin (N, (int) std::ceil (to - from)));
         }
-        const int N = juce::jlimit (16, 2000, (int) (0.25f * (to - from)));
         path.clear();
+        bool room = ! crowded;
+        juce::Point<float> last;
         for (int i = 0; i <= N; ++i)
         {
             const float x = from + (to - from) * (float) i / (float) N;
@@ -570,9 +594,24 @@ void drawChopRanges (const RollPaintContext& c, RollPaintMemory& m)
             if (i == 0)
                 path.startNewSubPath (x, y);
             else
+            {
                 path.lineTo (x, y);
+                if (crowded)
+                    room = budget->takeLine (last, { x, y }) || room;
+            }
+            last = { x, y };
         }
-        strokeDashed (c.g, path, chopRangeDashPx, 3.0f, 1.0f);
+        if (! crowded)
+            strokeDashed (c.g, path, chopRangeDashPx, 3.0f, 1.0f);
+        else if (room)
+            appendDashes (m.chopDashes, path, chopRangeDashPx, 3.0f);
+    }
+    if (! crowded)
+        return;
+    if (! m.chopDashes.isEmpty())
+    {
+        juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (m.chopOutline, m.chopDashes);
+        c.g.fillPath (m.chopOutline);
     }
 }
 } // namespace

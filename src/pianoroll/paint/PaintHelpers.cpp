@@ -67,13 +67,57 @@ void drawCurveSegment (juce::Graphics& g, juce::Point<float> start, juce::Point<
     g.drawDashedLine ({ start, end }, dashes, 2, width);
 }
 
+void appendDashes (juce::Path& into, const juce::Path& line, float dash, float gap)
+{
+    if (! (dash > 0.0f) || ! (gap > 0.0f))
+        return;
+    juce::PathFlatteningIterator it (line);
+    bool inDash = true, started = false;
+    // How far along the line the current dash or gap ends, and where the current segment ends.
+    float end = dash, segmentEnd = 0.0f, segmentLength = 0.0f, dx = 0.0f, dy = 0.0f;
+    for (;;)
+    {
+        while (end > segmentEnd)
+        {
+            if (! it.next())
+            {
+                if (inDash && started)
+                    into.lineTo (it.x2, it.y2);
+                return;
+            }
+            if (inDash && started)
+                into.lineTo (it.x1, it.y1);
+            else
+                into.startNewSubPath (it.x1, it.y1);
+            dx = it.x2 - it.x1;
+            dy = it.y2 - it.y1;
+            segmentLength = juce::juce_hypot (dx, dy);
+            segmentEnd += segmentLength;
+            started = ! it.closesSubPath;
+        }
+        const float along = (end - (segmentEnd - segmentLength)) / segmentLength;
+        if (inDash)
+            into.lineTo (it.x1 + dx * along, it.y1 + dy * along);
+        else
+            into.startNewSubPath (it.x1 + dx * along, it.y1 + dy * along);
+        inDash = ! inDash;
+        end += inDash ? dash : gap;
+    }
+}
+
 void strokeDashed (juce::Graphics& g, const juce::Path& path, float dash, float gap, float width,
                    juce::PathStrokeType::JointStyle joint, juce::PathStrokeType::EndCapStyle cap)
 {
-    const float lengths[] = { dash, gap };
-    juce::Path dashed;
-    juce::PathStrokeType (width, joint, cap).createDashedStroke (dashed, path, lengths, 2);
-    g.fillPath (dashed);
+    if (! (width > 0.0f))
+        return;
+    // A crowd's frame strokes thousands of these: the dashes and their outline go into paths that
+    // are cleared and refilled (their room kept), where JUCE's dashed stroke makes two new paths
+    // for every line.
+    thread_local juce::Path dashes, outline;
+    dashes.clear();
+    appendDashes (dashes, path, dash, gap);
+    juce::PathStrokeType (width, joint, cap).createStrokedPath (outline, dashes);
+    g.fillPath (outline);
 }
 
 void drawDashedVerticalLine (juce::Graphics& g, float x, float top, float bottom, float dash, float gap, float width)

@@ -32,6 +32,10 @@ void drawCurveSegment (juce::Graphics& g, juce::Point<float> start, juce::Point<
 /** a x b, but at least 1.5 (the thinnest stroke a note is drawn with). */
 inline float minStrokeWidth (float a, float b) noexcept { return juce::jmax (1.5f, a * b); }
 
+/** Adds the dashes (dash, gap) of `line` to `into`, each a sub-path along the flattened line, cut
+    where JUCE's dashed stroke cuts them: stroked, they are that stroke. */
+void appendDashes (juce::Path& into, const juce::Path& line, float dash, float gap);
+
 /** Strokes a path dashed (dash, gap) at `width`. */
 void strokeDashed (juce::Graphics& g, const juce::Path& path, float dash, float gap, float width,
                    juce::PathStrokeType::JointStyle joint = juce::PathStrokeType::mitered,

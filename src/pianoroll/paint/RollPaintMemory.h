@@ -132,6 +132,10 @@ struct RollPaintMemory
     std::vector<std::uint8_t> endHandleCells;
     /** A crowded view's base-line dashes on each pixel of the rows in the clip. */
     std::vector<std::uint8_t> baselineCells;
+    /** A crowded view's chop ranges: which pixels of the clip they cover (ChopRangeBudget), their
+        dashes gathered to be filled at once, and the dashes' outline. */
+    std::vector<std::uint8_t> chopRangeCells;
+    juce::Path chopDashes, chopOutline;
     channelOutlines::Scratch channelOutlines;
     /** The note of the note copy the notes pass is drawing (its ranges may be kept), else null. */
     const model::NoteData* sketchNote = nullptr;

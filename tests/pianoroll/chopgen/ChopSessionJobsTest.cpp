@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/SessionFixtures.h"
+#include "platform/AddressSpaceProbe.h"
 #include "platform/AppFolders.h"
 #include "support/AllocationCounter.h"
 #include "support/HeldJobs.h"
@@ -644,4 +645,40 @@ TEST_F (ChopJobsFixture, ABakeThatRunsOutOfMemoryIsRefusedWithTheSketchAsItPlaye
     EXPECT_EQ (bench.undoDepth(), depth + 1);
     jobs.holding = false;
     jobs.held.clear();
+}
+
+TEST_F (ChopJobsFixture, APreviewWithoutTheAddressSpaceForItsCopiesIsRefusedBeforeItsJobStarts)
+{
+    // Near an address-space cap a preview's job would copy every note into the last of the room,
+    // and the dialog's next paint (whose fills JUCE takes with unchecked mallocs) ended the app. A
+    // key in the dialog then starts no chop: the roll says why, the sketch keeps the last preview,
+    // and with the room back the next key previews again.
+    loadAndSelectAll (2000);
+    jobs.held.clear();
+    jobs.holding = true;
+    ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+    auto* d = dialog();
+    ASSERT_NE (d, nullptr);
+    jobs.runAndDeliver();
+    jobs.held.clear();
+    const auto preview = sequence.copyNotes();
+    auto& warning = bench.roll().context().state.panels.warning;
+    warning.visible = false;
+
+    platform::leaveOnlyAddressSpaceForTesting (std::size_t { 64 } << 20);
+    EXPECT_NO_THROW (d->slicesSlider.setValue (8, juce::sendNotificationSync));
+    platform::leaveOnlyAddressSpaceForTesting (0);
+    EXPECT_EQ (chopJobs().size(), 0u) << "a chop started without the room for its copies";
+    EXPECT_TRUE (warning.visible);
+    EXPECT_FALSE (d->isWorking());
+    jobs.runAndDeliver();
+    EXPECT_TRUE (sequence.copyNotes() == preview) << "the sketch left the last preview";
+
+    d->slicesSlider.setValue (6, juce::sendNotificationSync);
+    ASSERT_EQ (chopJobs().size(), 1u);
+    jobs.runAndDeliver();
+    EXPECT_TRUE (allChoppedInto (6));
+    jobs.holding = false;
+    d->cancelButton.onClick();
+    test::runPostedMessages();
 }
