@@ -41,6 +41,9 @@ using Note = model::NoteData;
 constexpr float viewMarginPx = 64.0f;
 /** The dashes of a chopped note's range along its curve. */
 constexpr float chopRangeDashPx = 4.0f;
+/** How far from a note's outline its stacked-copy marks reach: the kept note's 2.2 px strokes
+    with their mitred corners, and the smoothing, with room to spare. */
+constexpr float markReachPx = 8.0f;
 
 bool hasOwnLfoPoints (const Note& n)
 {
@@ -156,8 +159,8 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
     const bool crowded = m.crowdedIn (c.layout.grid);
     for (const auto* n : list)
     {
-        const bool duplicate = m.stacked.duplicates().contains (n->id);
-        const bool kept = ! duplicate && m.stacked.kept().contains (n->id);
+        const bool duplicate = m.duplicateIds.contains (n->id);
+        const bool kept = ! duplicate && m.keptIds.contains (n->id);
         // The top notes of a pile show its marks; the ones under them would only darken theirs.
         if ((! duplicate && ! kept) || buried.contains (n))
             continue;
@@ -184,7 +187,8 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
         };
         if (crowded && w < NarrowBentNote::maxWidth)
         {
-            auto box = NarrowBentNote::area (*n, c.geometry, m.frame, x, w, rowTop, rowH);
+            // The note's curve range as its narrow body found it (kept per note of the sketch).
+            auto box = NarrowBentNote::area (*n, c.geometry, m.frame, x, w, rowTop, rowH, m.narrowRanges.rangeOf (*n, true));
             if (box.isEmpty())
                 box = { x, rowTop, w, rowH };
             drawNarrowMark (box);
@@ -212,11 +216,16 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
         }
         if (! takePileRoom (c, m, *n, ! duplicate))
             continue;
-        const auto outline = noteOutlinePath (*n, c.geometry, m.frame.noteThickness);
-        const auto b = outline.getBounds();
         // A note of a pile that shows only part of itself from under the top notes of its row
         // marks that part: elsewhere its marks would lie on theirs.
         const auto shown = buried.shownPartOf (n);
+        // Of such a note only the outline over that part (and as far beyond it as a stroke of it
+        // reaches in) is built, stroked and clipped to: a crowd of long notes each showing a few
+        // dozen columns built and stroked each whole curve, 0.7 s a frame. The hatch keeps its
+        // lines where the whole outline puts them.
+        const auto outline = shown.isEmpty() ? noteOutlinePath (*n, c.geometry, m.frame.noteThickness)
+                                             : noteOutlinePathOver (*n, c.geometry, m.frame.noteThickness, shown, markReachPx);
+        const auto b = shown.isEmpty() ? outline.getBounds() : noteOutlineBounds (*n, c.geometry, m.frame.noteThickness);
         // Each fill and stroke builds its edge table over the whole clip, which in a full repaint
         // is as tall as the roll: the marks are drawn with the clip first cut to the note's box
         // (grown by the widest stroke and the smoothing), so they cost what their own pixels cost.
@@ -760,6 +769,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     m.joins = nullptr;
     if (! m.stacked.duplicates().empty() || ! m.stacked.kept().empty())
     {
+        m.duplicateIds.refresh (m.stacked.duplicates());
+        m.keptIds.refresh (m.stacked.kept());
         drawDuplicateMarks (c, m, buried, m.unselected);
         drawDuplicateMarks (c, m, buried, m.selected);
     }
