@@ -111,16 +111,35 @@ juce::Path noteOutlinePathOver (const model::NoteData& note, const RollGeometry&
 juce::Rectangle<float> noteOutlineBounds (const model::NoteData& note, const RollGeometry& geo, float thickness)
 {
     const PitchLine pitch (note, geo);
+    const int c = pitch.segments;
     if (pitch.flat())
-        return { pitch.x, pitch.rowTop, pitch.w, pitch.rowH };
+        return outlineOfSamples (pitch, thickness, 0, c).getBounds();
+    int highest = 0, lowest = 0;
     float top = std::numeric_limits<float>::infinity(), bottom = -top;
-    for (int i = 0; i <= pitch.segments; ++i)
+    for (int i = 0; i <= c; ++i)
     {
         const float y = pitch.at (i).y;
-        top = juce::jmin (top, y);
-        bottom = juce::jmax (bottom, y);
+        if (y < top)
+        {
+            top = y;
+            highest = i;
+        }
+        if (y > bottom)
+        {
+            bottom = y;
+            lowest = i;
+        }
     }
-    const float r = 0.5f * lineWidthOf (note, pitch.rowH, thickness);
-    return juce::Rectangle<float>::leftTopRightBottom (pitch.x - r, top - r, pitch.x + pitch.w + r, bottom + r);
+    // The outline reaches furthest around its two ends and its highest and lowest samples: the
+    // stroke of the line around those (a few samples either way, whose joins and round ends lie
+    // as the whole stroke's do) has the whole outline's bounds, to the point.
+    constexpr int around = 3;
+    juce::Rectangle<float> bounds;
+    for (const int i : { 0, c, highest, lowest })
+    {
+        const auto part = outlineOfSamples (pitch, thickness, juce::jmax (0, i - around), juce::jmin (c, i + around)).getBounds();
+        bounds = bounds.isEmpty() ? part : bounds.getUnion (part);
+    }
+    return bounds;
 }
 } // namespace glimmerkey::pianoroll

@@ -22,8 +22,7 @@ juce::Path noteOutlinePath (const model::NoteData& note, const RollGeometry& geo
 juce::Path noteOutlinePathOver (const model::NoteData& note, const RollGeometry& geometry, float thickness,
                                 juce::Range<float> columns, float reach);
 
-/** The bounds of noteOutlinePath (the pitch line's samples grown by half its width), without
-    stroking it. */
+/** The bounds of noteOutlinePath, stroking only the parts of its line that reach furthest. */
 juce::Rectangle<float> noteOutlineBounds (const model::NoteData& note, const RollGeometry& geometry, float thickness);
 
 /** The width, in pixels, of the pitch line a note's outline is stroked at. */
