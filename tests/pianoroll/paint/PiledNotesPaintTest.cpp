@@ -504,3 +504,54 @@ TEST (PiledNotesPaint, CopiesOfALongStaircaseInACrowdedViewFillPathsOnlyForTheMa
     // few for each copy whose end reaches a new column.
     EXPECT_LE (paths[1], paths[0] + 4 * (std::size_t) BuriedNotes::keptOnTop);
 }
+
+TEST (PiledNotesPaint, AKeptCopyShowingPartOfItselfInACrowdedViewStrokesTheOutlineOfThatPartOnly)
+{
+    // A crowded view over long bent notes pasted over themselves, each pair starting half a beat
+    // (20 px) after the one before and drawn over it: each note shows a few dozen columns from
+    // under the ones after it, more than a sliver, so it is marked as a whole note is, but only
+    // there. Its outline's strokes are filled from the outline of that part (and the few pixels a
+    // stroke reaches in from beyond it), not of the whole 320 px curve: a crowd of such notes
+    // stroked every curve whole, frames of most of a second.
+    const auto outline = glimmerkey::pianoroll::at (juce::Colours::black, 0.7f);
+    constexpr float noteWidth = 8.0f * 40.0f;
+    RollPaintBench bench (1200, 700);
+    frameWithCrowd (bench, 2400);
+    {
+        model::NoteSequence::BatchScope batch (bench.sequence);
+        for (int i = 0; i < 12; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 64;
+            n.startBeat = 2.0 + 0.5 * i;
+            n.lengthBeats = 8.0;
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.0, 0.0));
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.5, 0.6));
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (1.0, 0.0));
+            bench.addNote (n);
+            bench.addNote (n);
+        }
+    }
+    bench.render();
+    juce::Image image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
+    glimmerkey::test::FillWatcher watcher (image, outline);
+    {
+        juce::Graphics g (watcher);
+        const auto context = bench.context (g);
+        glimmerkey::pianoroll::drawNotes (context, bench.memory);
+    }
+    ASSERT_GT (watcher.fills.size(), 4u) << "the kept copies keep their outlines";
+    std::size_t wholeOutlines = 0;
+    float furthestPastItsClip = 0.0f;
+    for (const auto& fill : watcher.fills)
+    {
+        furthestPastItsClip = juce::jmax (furthestPastItsClip, fill.shape.getWidth() - (float) fill.clip.getWidth());
+        wholeOutlines += fill.shape.getWidth() >= noteWidth ? 1 : 0;
+    }
+    // A part of the outline is stroked in the clip of its columns: what it fills reaches past them
+    // by the line's half width, a stroke's reach and a sample at most on either side.
+    EXPECT_LE (furthestPastItsClip, 2.0f * 24.0f);
+    // The note on top shows its whole length, and only its outline is stroked whole.
+    EXPECT_LE (wholeOutlines, 2u);
+    glimmerkey::test::writeReviewPicture (bench.render(), "long-staircase-of-copies-parts-crowded.png");
+}
