@@ -359,18 +359,29 @@ void drawEndHandles (const RollPaintContext& c, RollPaintMemory& m, const Buried
         arrow.lineTo (left + 16.0f * u, top + 15.0f * u);
         arrow.closeSubPath();
         auto& g = c.g;
-        g.setColour (at (juce::Colours::black, 0.35f * l));
-        g.fillPath (arrow, juce::AffineTransform::translation (1.0f, 1.5f));
-        g.setColour (at (colour, l));
-        g.fillPath (arrow);
-        g.setColour (at (edge, l));
-        g.strokePath (arrow, juce::PathStrokeType (1.0f));
-        g.setColour (at (juce::Colours::white, 0.25f * l));
-        g.fillPath (arrow, juce::AffineTransform::translation (-0.5f, -0.8f));
-        g.setColour (at (colour, l));
-        g.fillPath (arrow);
+        // Every fill builds its edge table over the whole clip, as tall as the roll in a full
+        // repaint: the handle's six are cut to its arrow, its shadow and its edge (a few pixels
+        // past them all), so a crowd of thousands of handles costs what their pixels cost.
+        {
+            const juce::Graphics::ScopedSaveState own (g);
+            if (g.reduceClipRegion (arrow.getBounds().expanded (4.0f).getSmallestIntegerContainer()))
+            {
+                g.setColour (at (juce::Colours::black, 0.35f * l));
+                g.fillPath (arrow, juce::AffineTransform::translation (1.0f, 1.5f));
+                g.setColour (at (colour, l));
+                g.fillPath (arrow);
+                g.setColour (at (edge, l));
+                g.strokePath (arrow, juce::PathStrokeType (1.0f));
+                g.setColour (at (juce::Colours::white, 0.25f * l));
+                g.fillPath (arrow, juce::AffineTransform::translation (-0.5f, -0.8f));
+                g.setColour (at (colour, l));
+                g.fillPath (arrow);
+                g.setColour (at (edge, 0.7f * l));
+                g.strokePath (arrow, juce::PathStrokeType (0.8f));
+            }
+        }
+        // The colour the last handle leaves set, as drawing it without a cut clip did.
         g.setColour (at (edge, 0.7f * l));
-        g.strokePath (arrow, juce::PathStrokeType (0.8f));
     };
     auto& pending = m.endHandleNotes;
     pending.clear();
