@@ -555,3 +555,40 @@ TEST (PiledNotesPaint, AKeptCopyShowingPartOfItselfInACrowdedViewStrokesTheOutli
     EXPECT_LE (wholeOutlines, 2u);
     glimmerkey::test::writeReviewPicture (bench.render(), "long-staircase-of-copies-parts-crowded.png");
 }
+
+TEST (PiledNotesPaint, EachEndHandleIsFilledUnderAClipOfItsOwnSize)
+{
+    // Every fill builds its edge table over the whole clip: an end handle's six fills under the
+    // roll's clip each cost a table as tall as the roll, and a crowd of a whole selection draws
+    // thousands of handles (a frame of a zoomed-out sketch of notes stretched long spent a quarter
+    // of its time there). Each handle's shadow is filled under a clip cut to the handle.
+    const auto handleShadow = glimmerkey::pianoroll::at (juce::Colours::black, 0.35f * 0.45f);
+    for (const int crowd : { 100, 2400 })
+    {
+        SCOPED_TRACE (crowd > 1000 ? "a crowded view" : "a view that is not crowded");
+        RollPaintBench bench (1200, 700);
+        frameWithCrowd (bench, crowd);
+        addStaircase (bench, 40);
+        bench.render();
+        juce::Image image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
+        glimmerkey::test::FillWatcher watcher (image, handleShadow);
+        {
+            juce::Graphics g (watcher);
+            const auto context = bench.context (g);
+            glimmerkey::pianoroll::drawNotes (context, bench.memory);
+        }
+        ASSERT_FALSE (watcher.fills.empty()) << "the selected notes show their end handles";
+        int tallest = 0, widest = 0;
+        bool shadowsInsideTheirClips = true;
+        for (const auto& fill : watcher.fills)
+        {
+            tallest = juce::jmax (tallest, fill.clip.getHeight());
+            widest = juce::jmax (widest, fill.clip.getWidth());
+            shadowsInsideTheirClips = shadowsInsideTheirClips && fill.clip.toFloat().contains (fill.shape);
+        }
+        // A handle is at most 24 px, its shadow and edge a few pixels more.
+        EXPECT_LE (tallest, 40);
+        EXPECT_LE (widest, 40);
+        EXPECT_TRUE (shadowsInsideTheirClips) << "no part of a shadow is cut off";
+    }
+}
