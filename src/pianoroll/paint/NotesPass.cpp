@@ -42,6 +42,9 @@ using Note = model::NoteData;
 constexpr float viewMarginPx = 64.0f;
 /** The dashes of a chopped note's range along its curve. */
 constexpr float chopRangeDashPx = 4.0f;
+/** How far from a note's outline its stacked-copy marks reach: the kept note's 2.2 px strokes
+    with their mitred corners, and the smoothing, with room to spare. */
+constexpr float markReachPx = 8.0f;
 
 bool hasOwnLfoPoints (const Note& n)
 {
@@ -157,8 +160,8 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
     const bool crowded = m.crowdedIn (c.layout.grid);
     for (const auto* n : list)
     {
-        const bool duplicate = m.stacked.duplicates().contains (n->id);
-        const bool kept = ! duplicate && m.stacked.kept().contains (n->id);
+        const bool duplicate = m.duplicateIds.contains (n->id);
+        const bool kept = ! duplicate && m.keptIds.contains (n->id);
         // The top notes of a pile show its marks; the ones under them would only darken theirs.
         if ((! duplicate && ! kept) || buried.contains (n))
             continue;
@@ -185,7 +188,8 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
         };
         if (crowded && w < NarrowBentNote::maxWidth)
         {
-            auto box = NarrowBentNote::area (*n, c.geometry, m.frame, x, w, rowTop, rowH);
+            // The note's curve range as its narrow body found it (kept per note of the sketch).
+            auto box = NarrowBentNote::area (*n, c.geometry, m.frame, x, w, rowTop, rowH, m.narrowRanges.rangeOf (*n, true));
             if (box.isEmpty())
                 box = { x, rowTop, w, rowH };
             drawNarrowMark (box);
@@ -213,11 +217,16 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
         }
         if (! takePileRoom (c, m, *n, ! duplicate))
             continue;
-        const auto outline = noteOutlinePath (*n, c.geometry, m.frame.noteThickness);
-        const auto b = outline.getBounds();
         // A note of a pile that shows only part of itself from under the top notes of its row
         // marks that part: elsewhere its marks would lie on theirs.
         const auto shown = buried.shownPartOf (n);
+        // Of such a note only the outline over that part (and as far beyond it as a stroke of it
+        // reaches in) is built, stroked and clipped to: a crowd of long notes each showing a few
+        // dozen columns built and stroked each whole curve, 0.7 s a frame. The hatch keeps its
+        // lines where the whole outline puts them.
+        const auto outline = shown.isEmpty() ? noteOutlinePath (*n, c.geometry, m.frame.noteThickness)
+                                             : noteOutlinePathOver (*n, c.geometry, m.frame.noteThickness, shown, markReachPx);
+        const auto b = shown.isEmpty() ? outline.getBounds() : noteOutlineBounds (*n, c.geometry, m.frame.noteThickness);
         // Each fill and stroke builds its edge table over the whole clip, which in a full repaint
         // is as tall as the roll: the marks are drawn with the clip first cut to the note's box
         // (grown by the widest stroke and the smoothing), so they cost what their own pixels cost.
@@ -351,18 +360,29 @@ void drawEndHandles (const RollPaintContext& c, RollPaintMemory& m, const Buried
         arrow.lineTo (left + 16.0f * u, top + 15.0f * u);
         arrow.closeSubPath();
         auto& g = c.g;
-        g.setColour (at (juce::Colours::black, 0.35f * l));
-        g.fillPath (arrow, juce::AffineTransform::translation (1.0f, 1.5f));
-        g.setColour (at (colour, l));
-        g.fillPath (arrow);
-        g.setColour (at (edge, l));
-        g.strokePath (arrow, juce::PathStrokeType (1.0f));
-        g.setColour (at (juce::Colours::white, 0.25f * l));
-        g.fillPath (arrow, juce::AffineTransform::translation (-0.5f, -0.8f));
-        g.setColour (at (colour, l));
-        g.fillPath (arrow);
+        // Every fill builds its edge table over the whole clip, as tall as the roll in a full
+        // repaint: the handle's six are cut to its arrow, its shadow and its edge (a few pixels
+        // past them all), so a crowd of thousands of handles costs what their pixels cost.
+        {
+            const juce::Graphics::ScopedSaveState own (g);
+            if (g.reduceClipRegion (arrow.getBounds().expanded (4.0f).getSmallestIntegerContainer()))
+            {
+                g.setColour (at (juce::Colours::black, 0.35f * l));
+                g.fillPath (arrow, juce::AffineTransform::translation (1.0f, 1.5f));
+                g.setColour (at (colour, l));
+                g.fillPath (arrow);
+                g.setColour (at (edge, l));
+                g.strokePath (arrow, juce::PathStrokeType (1.0f));
+                g.setColour (at (juce::Colours::white, 0.25f * l));
+                g.fillPath (arrow, juce::AffineTransform::translation (-0.5f, -0.8f));
+                g.setColour (at (colour, l));
+                g.fillPath (arrow);
+                g.setColour (at (edge, 0.7f * l));
+                g.strokePath (arrow, juce::PathStrokeType (0.8f));
+            }
+        }
+        // The colour the last handle leaves set, as drawing it without a cut clip did.
         g.setColour (at (edge, 0.7f * l));
-        g.strokePath (arrow, juce::PathStrokeType (0.8f));
     };
     auto& pending = m.endHandleNotes;
     pending.clear();
@@ -799,6 +819,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     m.joins = nullptr;
     if (! m.stacked.duplicates().empty() || ! m.stacked.kept().empty())
     {
+        m.duplicateIds.refresh (m.stacked.duplicates());
+        m.keptIds.refresh (m.stacked.kept());
         drawDuplicateMarks (c, m, buried, m.unselected);
         drawDuplicateMarks (c, m, buried, m.selected);
     }

@@ -99,6 +99,9 @@ struct RollPaintMemory
     /** Notes stacked on a partner of the same sounding pitch (cached on the notes and selection;
         a search too big for a frame goes on in a job, and the roll repaints when it ends). */
     BackgroundStackedDuplicates stacked;
+    /** Which notes in view are stacked copies and which are the copies kept, asked of every note
+        of a crowded frame (each a search through sets as large as the sketch, otherwise). */
+    SelectedIdBits duplicateIds, keptIds;
 
     /** The notes by time, and the ones overlapping the visible beats in this paint. */
     NoteTimeIndex timeIndex;

@@ -14,13 +14,17 @@ constexpr std::size_t spareIds = 1u << 20;
 
 void SelectedIdBits::refresh (const RollSelection& selection)
 {
-    primary = selection.primaryId;
-    const auto& ids = selection.notes;
+    follow (selection.notes, selection.primaryId);
+}
+
+void SelectedIdBits::follow (const NoteIdSet& ids, int primaryId)
+{
+    primary = primaryId;
     // A set's stamp is shared by its copies only; its size is asked too, which costs nothing and
     // covers a set changed without a new stamp.
-    if (followed == &selection && stamp == ids.changeStamp() && count == ids.size())
+    if (followed == &ids && stamp == ids.changeStamp() && count == ids.size())
         return;
-    followed = &selection;
+    followed = &ids;
     stamp = ids.changeStamp();
     count = ids.size();
     ++rebuilds;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pianoroll/core/NoteIdSet.h"
 #include "pianoroll/core/RollSelection.h"
 
 #include <cstddef>
@@ -19,6 +20,8 @@ class SelectedIdBits
 public:
     /** Follows `selection`, at the start of a paint. */
     void refresh (const RollSelection& selection);
+    /** Follows a set of ids with no primary one (the stacked copies a paint marks). */
+    void refresh (const NoteIdSet& ids) { follow (ids, -1); }
 
     /** RollSelection::isSelected, in constant time for the ids the bits hold. */
     bool isSelected (int id) const noexcept
@@ -28,15 +31,20 @@ public:
         if (id == primary)
             return true;
         if (! usesBits)
-            return followed->notes.contains (id);
+            return followed->contains (id);
         return (std::size_t) id < bits.size() && bits[(std::size_t) id] != 0;
     }
+
+    /** Whether `id` is in the set followed: isSelected, for a set that is not a selection. */
+    bool contains (int id) const noexcept { return isSelected (id); }
 
     /** How many times the bits were made again, since this was made. */
     std::size_t rebuildCount() const noexcept { return rebuilds; }
 
 private:
-    const RollSelection* followed = nullptr;
+    void follow (const NoteIdSet& ids, int primaryId);
+
+    const NoteIdSet* followed = nullptr;
     std::uint64_t stamp = 0;
     std::size_t count = 0;
     int primary = -1;

@@ -504,3 +504,91 @@ TEST (PiledNotesPaint, CopiesOfALongStaircaseInACrowdedViewFillPathsOnlyForTheMa
     // few for each copy whose end reaches a new column.
     EXPECT_LE (paths[1], paths[0] + 4 * (std::size_t) BuriedNotes::keptOnTop);
 }
+
+TEST (PiledNotesPaint, AKeptCopyShowingPartOfItselfInACrowdedViewStrokesTheOutlineOfThatPartOnly)
+{
+    // A crowded view over long bent notes pasted over themselves, each pair starting half a beat
+    // (20 px) after the one before and drawn over it: each note shows a few dozen columns from
+    // under the ones after it, more than a sliver, so it is marked as a whole note is, but only
+    // there. Its outline's strokes are filled from the outline of that part (and the few pixels a
+    // stroke reaches in from beyond it), not of the whole 320 px curve: a crowd of such notes
+    // stroked every curve whole, frames of most of a second.
+    const auto outline = glimmerkey::pianoroll::at (juce::Colours::black, 0.7f);
+    constexpr float noteWidth = 8.0f * 40.0f;
+    RollPaintBench bench (1200, 700);
+    frameWithCrowd (bench, 2400);
+    {
+        model::NoteSequence::BatchScope batch (bench.sequence);
+        for (int i = 0; i < 12; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 64;
+            n.startBeat = 2.0 + 0.5 * i;
+            n.lengthBeats = 8.0;
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.0, 0.0));
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (0.5, 0.6));
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (1.0, 0.0));
+            bench.addNote (n);
+            bench.addNote (n);
+        }
+    }
+    bench.render();
+    juce::Image image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
+    glimmerkey::test::FillWatcher watcher (image, outline);
+    {
+        juce::Graphics g (watcher);
+        const auto context = bench.context (g);
+        glimmerkey::pianoroll::drawNotes (context, bench.memory);
+    }
+    ASSERT_GT (watcher.fills.size(), 4u) << "the kept copies keep their outlines";
+    std::size_t wholeOutlines = 0;
+    float furthestPastItsClip = 0.0f;
+    for (const auto& fill : watcher.fills)
+    {
+        furthestPastItsClip = juce::jmax (furthestPastItsClip, fill.shape.getWidth() - (float) fill.clip.getWidth());
+        wholeOutlines += fill.shape.getWidth() >= noteWidth ? 1 : 0;
+    }
+    // A part of the outline is stroked in the clip of its columns: what it fills reaches past them
+    // by the line's half width, a stroke's reach and a sample at most on either side.
+    EXPECT_LE (furthestPastItsClip, 2.0f * 24.0f);
+    // The note on top shows its whole length, and only its outline is stroked whole.
+    EXPECT_LE (wholeOutlines, 2u);
+    glimmerkey::test::writeReviewPicture (bench.render(), "long-staircase-of-copies-parts-crowded.png");
+}
+
+TEST (PiledNotesPaint, EachEndHandleIsFilledUnderAClipOfItsOwnSize)
+{
+    // Every fill builds its edge table over the whole clip: an end handle's six fills under the
+    // roll's clip each cost a table as tall as the roll, and a crowd of a whole selection draws
+    // thousands of handles (a frame of a zoomed-out sketch of notes stretched long spent a quarter
+    // of its time there). Each handle's shadow is filled under a clip cut to the handle.
+    const auto handleShadow = glimmerkey::pianoroll::at (juce::Colours::black, 0.35f * 0.45f);
+    for (const int crowd : { 100, 2400 })
+    {
+        SCOPED_TRACE (crowd > 1000 ? "a crowded view" : "a view that is not crowded");
+        RollPaintBench bench (1200, 700);
+        frameWithCrowd (bench, crowd);
+        addStaircase (bench, 40);
+        bench.render();
+        juce::Image image (juce::Image::ARGB, bench.geometry().width(), bench.geometry().height(), true, juce::SoftwareImageType());
+        glimmerkey::test::FillWatcher watcher (image, handleShadow);
+        {
+            juce::Graphics g (watcher);
+            const auto context = bench.context (g);
+            glimmerkey::pianoroll::drawNotes (context, bench.memory);
+        }
+        ASSERT_FALSE (watcher.fills.empty()) << "the selected notes show their end handles";
+        int tallest = 0, widest = 0;
+        bool shadowsInsideTheirClips = true;
+        for (const auto& fill : watcher.fills)
+        {
+            tallest = juce::jmax (tallest, fill.clip.getHeight());
+            widest = juce::jmax (widest, fill.clip.getWidth());
+            shadowsInsideTheirClips = shadowsInsideTheirClips && fill.clip.toFloat().contains (fill.shape);
+        }
+        // A handle is at most 24 px, its shadow and edge a few pixels more.
+        EXPECT_LE (tallest, 40);
+        EXPECT_LE (widest, 40);
+        EXPECT_TRUE (shadowsInsideTheirClips) << "no part of a shadow is cut off";
+    }
+}
