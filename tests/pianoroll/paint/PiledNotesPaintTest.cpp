@@ -2,7 +2,7 @@
 // thousands of them at beat 0, each running to its own end): the notes pass draws the top few at
 // every column and leaves out the notes wholly under them, so its work does not grow with the pile;
 // notes that only share a row or a start, or that run past the top ones, are drawn whole, and so is
-// every note of a view that is not crowded.
+// every note of a view that is not crowded, unless its rows lie deeper than a pile's top notes.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollPaintContext.h"
