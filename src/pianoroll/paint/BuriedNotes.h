@@ -25,7 +25,9 @@ class RollGeometry;
     A view that is not crowded shows each note's own curve and markers, so there only copies are
     buried: a note under `keptOnTop` copies of itself (equal in all but the id, and selected or
     not alike) drawn over it, which cover exactly its pixels with its own picture. A duplicate
-    dropped where it was taken, again and again, piles copies nowhere near crowded that way. */
+    dropped where it was taken, again and again, piles copies nowhere near crowded that way. A
+    view of few notes that lie deeper on its rows than `keptOnTop` (wide bodies stacked across
+    the view) is looked through as a crowded one, with no note left out for its width. */
 class BuriedNotes
 {
 public:

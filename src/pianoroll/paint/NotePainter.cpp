@@ -81,7 +81,8 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
             fillNarrowBody (g, box, fill.solidColour (selected));
         drawPitchHandles (g, note, selected);
     };
-    if (buried != nullptr && ! note.chopOn && ! note.pitchPoints.empty() && buried->liesUnderTop (&note))
+    // (A view of few notes piled deep on their rows draws a note that shows anywhere as itself.)
+    if (buried != nullptr && ! note.chopOn && ! note.pitchPoints.empty() && buried->liesUnderTop (&note) && m.crowdedIn (grid))
     {
         const auto part = buried->shownPartOf (&note);
         drawShownPartAsNarrow (part.isEmpty() ? juce::Range<float> { x0, x0 + w } : part);

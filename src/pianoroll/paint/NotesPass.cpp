@@ -137,6 +137,24 @@ void drawBaselines (const RollPaintContext& c, RollPaintMemory& m, const BuriedN
     }
 }
 
+/** Whether the notes in view, cut to the grid, are wider together than BuriedNotes::keptOnTop
+    times the grid on every row in view (asked only of a view of fewer notes than columns). */
+bool piledDeeperThanThePileTop (const RollPaintContext& c, const std::vector<const Note*>& inView)
+{
+    const auto& geo = c.geometry;
+    const auto grid = c.layout.grid;
+    const double limit = (double) BuriedNotes::keptOnTop * grid.getWidth() * juce::jmax (1.0f, geo.visibleRowCount());
+    double widths = 0.0;
+    for (const auto* n : inView)
+    {
+        const float x0 = juce::jmax (grid.getX(), geo.beatToX (n->startBeat));
+        const float x1 = juce::jmin (grid.getRight(), geo.beatToX (n->startBeat) + (float) n->lengthBeats * geo.pixelsPerBeat());
+        if (x1 > x0 && (widths += (double) (x1 - x0)) > limit)
+            return true;
+    }
+    return false;
+}
+
 bool inPitchWheelMode (const RollPaintContext& c)
 {
     return c.processor != nullptr && processor::settingsFacet (c.processor)->processorSettings().midiOutputMode.load() == 1;
@@ -739,9 +757,14 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
         }
 
     // A crowded view shows the top notes of a pile on a row; any other view shows every note but
-    // the copies lying under copies of themselves, which add nothing to the picture.
+    // the copies lying under copies of themselves, which add nothing to the picture. A view of
+    // few notes piled deeper on its rows than a pile's top (a sketch pasted over itself and
+    // stretched lays dozens of wide bodies on each row of a zoomed-in view, each cost its whole
+    // width in fills, seconds a frame) shows the top notes of each row too, each of them whole.
     if (m.crowdedIn (grid))
         buried.find (geo, grid, NarrowBentNote::maxWidth, c.state.selection.primaryId, m.unselected, m.selected);
+    else if (piledDeeperThanThePileTop (c, m.inView))
+        buried.find (geo, grid, 0.0f, c.state.selection.primaryId, m.unselected, m.selected);
     else
         buried.findUnderCopies (c.state.selection.primaryId, m.unselected, m.selected);
 

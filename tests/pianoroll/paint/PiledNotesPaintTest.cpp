@@ -2,7 +2,7 @@
 // thousands of them at beat 0, each running to its own end): the notes pass draws the top few at
 // every column and leaves out the notes wholly under them, so its work does not grow with the pile;
 // notes that only share a row or a start, or that run past the top ones, are drawn whole, and so is
-// every note of a view that is not crowded.
+// every note of a view that is not crowded, unless its rows lie deeper than a pile's top notes.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollPaintContext.h"
@@ -591,4 +591,46 @@ TEST (PiledNotesPaint, EachEndHandleIsFilledUnderAClipOfItsOwnSize)
         EXPECT_LE (widest, 40);
         EXPECT_TRUE (shadowsInsideTheirClips) << "no part of a shadow is cut off";
     }
+}
+
+TEST (PiledNotesPaint, WideBentNotesPiledDeepOnTheirRowsInAViewOfFewNotesCostWhatTheTopNotesCost)
+{
+    // A zoomed-in view of far fewer notes than pixel columns, over long bent notes stacked on a
+    // few rows, each bent its own way and running across the whole view (a sketch pasted over
+    // itself and stretched): every row lies dozens of bodies deep. Drawn one by one, each body
+    // cost its whole width in fills (seconds a frame over a big sketch); a pile four times as deep
+    // costs what the top notes of each row cost.
+    const auto zoomIn = [] (RollPaintBench& bench) {
+        bench.hideBackdrop();
+        bench.state.view.zoomY = 8.0f; // tall rows, a dozen or so in view
+        bench.zoomToPixelsPerBeat (40.0f);
+        bench.scrollTo (2.0, 68.0);
+    };
+    const auto pileOf = [] (RollPaintBench& bench, int count) {
+        model::NoteSequence::BatchScope batch (bench.sequence);
+        for (int i = 0; i < count; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 64 - i % 3;
+            n.startBeat = 1.0 + 0.01 * (i % 64);
+            n.lengthBeats = 40.0;
+            for (int k = 0; k < 12; ++k)
+                n.pitchPoints.push_back (RollPaintBench::pitchPoint (k / 11.0, std::sin (i * 0.7 + k) * 1.5));
+            bench.addNote (n);
+        }
+    };
+    RollPaintBench shallow (600, 300), deep (600, 300);
+    zoomIn (shallow);
+    zoomIn (deep);
+    // Deep enough even at the shallower pile: in widths, twice the top notes on every row in view.
+    shallow.render(); // lays the zoomed view out
+    const int rowsInView = (int) std::ceil (shallow.geometry().visibleRowCount());
+    const int pile = 2 * BuriedNotes::keptOnTop * juce::jmax (1, rowsInView);
+    pileOf (shallow, pile);
+    pileOf (deep, 4 * pile);
+    const auto few = countNotesPass (shallow);
+    const auto many = countNotesPass (deep);
+    ASSERT_LT ((int) deep.memory.inView.size(), (int) deep.layout().grid.getWidth()) << "a view of fewer notes than columns, rows " << rowsInView;
+    glimmerkey::test::writeReviewPicture (many.image, "wide-bent-notes-piled-deep.png");
+    EXPECT_LE (many.shapes, few.shapes + few.shapes / 2);
 }
