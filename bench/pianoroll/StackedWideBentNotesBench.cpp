@@ -26,7 +26,7 @@ namespace pianoroll = glimmerkey::pianoroll;
 
 namespace
 {
-constexpr int sketchNotes = 200000;
+constexpr int stackedSketchNotes = 200000;
 
 double paintNotesMs (RollPaintBench& bench, juce::Image& image)
 {
@@ -46,9 +46,9 @@ void BM_NotesPassOfStackedWideBentNotes (benchmark::State& state)
     bench.state.view.zoomY = (float) state.range (1) / 10.0f;
     const int shiftedEvery = (int) state.range (2);
     model::NoteSequence::NoteList notes;
-    notes.reserve ((std::size_t) (2 * sketchNotes));
+    notes.reserve ((std::size_t) (2 * stackedSketchNotes));
     for (int copy = 0; copy < 2; ++copy)
-        for (int i = 0; i < sketchNotes; ++i)
+        for (int i = 0; i < stackedSketchNotes; ++i)
         {
             auto n = glimmerkey::benchsupport::bentNote (i);
             if (copy == 1 && shiftedEvery > 0 && i % shiftedEvery == 0)
