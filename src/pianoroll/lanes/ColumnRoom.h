@@ -22,7 +22,6 @@ public:
     bool take (int column) noexcept;
     /** How many curves `column` stacks. */
     int held (int column) const noexcept { return counts[(std::size_t) column]; }
-    int limit() const noexcept { return most; }
 
 private:
     std::vector<int> counts, next;

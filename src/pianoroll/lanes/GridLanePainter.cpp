@@ -239,9 +239,12 @@ void addFadedRuns (const RollPaintContext& c, const model::NoteData& note, int k
             continue;
         }
         const float last = yAt (end);
-        if (crowd.nextColumnWithRoom (x) >= end)
+        // A bent stretch keeps its pieces below even over full columns (they are spread there),
+        // so a bump's peak still shows in the haze.
+        const bool straight = curveturns::straightAt (note, kind, timeAt (0.5f * (float) (x + end)));
+        if (straight && crowd.nextColumnWithRoom (x) >= end)
             addSpreadPiece (crowd, x, previous, end, last); // every column full: the stretch as one piece
-        else if (curveturns::straightAt (note, kind, timeAt (0.5f * (float) (x + end))))
+        else if (straight)
             addStraightRuns (crowd, x, previous, end, last);
         else
         {

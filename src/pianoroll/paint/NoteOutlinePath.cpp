@@ -2,6 +2,7 @@
 
 #include "model/CurveEvaluation.h"
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/paint/PaintHelpers.h"
 
 #include <cmath>
 #include <limits>
@@ -78,8 +79,7 @@ juce::Path outlineOfSamples (const PitchLine& pitch, float thickness, int first,
 
 float lineWidthOf (const model::NoteData& note, float rowHeight, float thickness) noexcept
 {
-    const float lw = note.lineWidth < 0.0f ? thickness : note.lineWidth;
-    return juce::jmax (1.5f, lw * rowHeight);
+    return minStrokeWidth (note.lineWidth < 0.0f ? thickness : note.lineWidth, rowHeight);
 }
 
 juce::Path noteOutlinePath (const model::NoteData& note, const RollGeometry& geo, float thickness)

@@ -137,21 +137,24 @@ void drawBaselines (const RollPaintContext& c, RollPaintMemory& m, const BuriedN
     }
 }
 
-/** Whether the notes in view, cut to the grid, are wider together than BuriedNotes::keptOnTop
-    times the grid on every row in view (asked only of a view of fewer notes than columns). */
-bool piledDeeperThanThePileTop (const RollPaintContext& c, const std::vector<const Note*>& inView)
+/** Whether the notes the frame draws, cut to the grid, are wider together than
+    BuriedNotes::keptOnTop times the grid on every row in view (asked only of a view of fewer
+    notes than columns). Notes on rows far from the clip are not drawn and do not count. */
+bool piledDeeperThanThePileTop (const RollPaintContext& c, const std::vector<const Note*>& unselected,
+                                const std::vector<const Note*>& selected)
 {
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;
     const double limit = (double) BuriedNotes::keptOnTop * grid.getWidth() * juce::jmax (1.0f, geo.visibleRowCount());
     double widths = 0.0;
-    for (const auto* n : inView)
-    {
-        const float x0 = juce::jmax (grid.getX(), geo.beatToX (n->startBeat));
-        const float x1 = juce::jmin (grid.getRight(), geo.beatToX (n->startBeat) + (float) n->lengthBeats * geo.pixelsPerBeat());
-        if (x1 > x0 && (widths += (double) (x1 - x0)) > limit)
-            return true;
-    }
+    for (const auto* list : { &unselected, &selected })
+        for (const auto* n : *list)
+        {
+            const float x0 = juce::jmax (grid.getX(), geo.beatToX (n->startBeat));
+            const float x1 = juce::jmin (grid.getRight(), geo.beatToX (n->startBeat) + (float) n->lengthBeats * geo.pixelsPerBeat());
+            if (x1 > x0 && (widths += (double) (x1 - x0)) > limit)
+                return true;
+        }
     return false;
 }
 
@@ -763,7 +766,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     // width in fills, seconds a frame) shows the top notes of each row too, each of them whole.
     if (m.crowdedIn (grid))
         buried.find (geo, grid, NarrowBentNote::maxWidth, c.state.selection.primaryId, m.unselected, m.selected);
-    else if (piledDeeperThanThePileTop (c, m.inView))
+    else if (piledDeeperThanThePileTop (c, m.unselected, m.selected))
         buried.find (geo, grid, 0.0f, c.state.selection.primaryId, m.unselected, m.selected);
     else
         buried.findUnderCopies (c.state.selection.primaryId, m.unselected, m.selected);

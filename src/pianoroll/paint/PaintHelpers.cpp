@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/PaintColours.h"
+#include "platform/ThreadScratch.h"
 #include "theory/KeySpelling.h"
 
 namespace glimmerkey::pianoroll
@@ -113,7 +114,12 @@ void strokeDashed (juce::Graphics& g, const juce::Path& path, float dash, float 
     // A crowd's frame strokes thousands of these: the dashes and their outline go into paths that
     // are cleared and refilled (their room kept), where JUCE's dashed stroke makes two new paths
     // for every line.
-    thread_local juce::Path dashes, outline;
+    struct DashPaths
+    {
+        juce::Path dashes, outline;
+    };
+    thread_local platform::ThreadScratch<DashPaths> room;
+    auto& [dashes, outline] = room.get();
     dashes.clear();
     appendDashes (dashes, path, dash, gap);
     juce::PathStrokeType (width, joint, cap).createStrokedPath (outline, dashes);

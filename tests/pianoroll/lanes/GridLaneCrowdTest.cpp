@@ -31,7 +31,8 @@ namespace
     false: a test of the lanes' work alone skips the roll's frame). */
 struct GridCrowd
 {
-    GridCrowd (int count, double length, float pixelsPerBeat, double spacing = 0.125, bool withBase = true)
+    GridCrowd (int count, double length, float pixelsPerBeat, double spacing = 0.125, bool withBase = true,
+               const model::NoteData* after = nullptr)
     {
         model::NoteSequence::NoteList list;
         for (int i = 0; i < count; ++i)
@@ -48,6 +49,8 @@ struct GridCrowd
                 n.pressurePoints = { { 0.0, 0.2 + lift * 0.5 }, { 0.3, 0.6 + lift }, { 0.7, 0.45 - lift * 0.5 }, { 1.0, 0.1 } };
             list.push_back (n);
         }
+        if (after != nullptr)
+            list.push_back (*after);
         model::NoteData far;
         far.noteNumber = 60;
         far.startBeat = 5000.0;
@@ -242,4 +245,33 @@ TEST (GridLaneCrowd, FourTimesTheCurvesOverEveryColumnCostLessThanTwiceTheWork)
     RecordProperty ("rectanglesAdded500", (int) added[0]);
     RecordProperty ("rectanglesAdded2000", (int) added[1]);
     EXPECT_LT ((double) added[1], 2.0 * (double) added[0]) << "the frame's work followed the curves over each column";
+}
+
+TEST (GridLaneCrowd, ABentStretchOverFullColumnsKeepsItsBulge)
+{
+    // The dense crowd fills every column right of its starts; one more note just above it bulges
+    // up between two points of one value (their handles). Its stretch over the full columns is
+    // spread, and its bulge must still rise above the crowd, where a piece straight from end to
+    // end would lie inside it.
+    model::NoteData bump;
+    bump.noteNumber = 72;
+    bump.startBeat = 100.0;
+    bump.lengthBeats = 150.0;
+    bump.pressurePoints = { { 0.0, 0.1, 0.0, 0.0, 0.3, 1.5 }, { 1.0, 0.1, -0.3, 1.5, 0.0, 0.0 } };
+    GridCrowd with (2000, 200.0, 4.0f, 100.0 / 2000, false, &bump);
+    GridCrowd without (2000, 200.0, 4.0f, 100.0 / 2000, false);
+    const auto a = with.paint(), b = without.paint();
+    const auto grid = with.grid().getIntersection (a.getBounds());
+    const int x = (int) with.bench.geometry().beatToX (175.0);
+    ASSERT_TRUE (grid.contains (x, grid.getCentreY()));
+    const auto topmost = [&] (const juce::Image& image) {
+        for (int y = grid.getY(); y < grid.getBottom(); ++y)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                return y;
+        return grid.getBottom();
+    };
+    glimmerkey::test::writeReviewPicture (a, "grid-pressure-lanes-bulge-over-crowd.png");
+    RecordProperty ("crowdTop", topmost (b));
+    RecordProperty ("withBulgeTop", topmost (a));
+    EXPECT_LT (topmost (a), topmost (b) - 4) << "the bulge was drawn as a straight piece inside the crowd";
 }
