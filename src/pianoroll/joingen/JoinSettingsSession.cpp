@@ -131,23 +131,10 @@ void showPreview (const RollContext& context, model::NoteSequence& sequence, Joi
     const bool onlySwapMade = preview.shown && before == preview.afterShown && plan.replaced == preview.replacedIds;
     std::vector<int> result;
     bool overOpening = preview.shownOverOpening;
-    try
-    {
-        model::NoteSequence::BatchScope batch (sequence);
-        if (onlySwapMade)
-            result = join::writeJoin (sequence, plan, preview.previewIds);
-        else
-        {
-            overOpening = preview.shown ? writeOpeningBack (sequence, preview) : before == preview.opening;
-            result = join::writeJoin (sequence, plan, { plan.replaced.begin(), plan.replaced.end() });
-        }
-        batch.end();
-    }
-    catch (const std::bad_alloc&)
-    {
-        // A join cut short may have taken the notes out and made only some of its own: the
-        // sequence goes back to its cells before the step (which asks for no note), and the
-        // preview stays what it was, so that Cancel takes back what is there.
+    // A join cut short may have taken the notes out and made only some of its own: the sequence
+    // goes back to its cells before the step (which asks for no note), and the preview stays what
+    // it was, so that Cancel takes back what is there.
+    const auto putBackBefore = [&] {
         try
         {
             sequence.restoreNoteCells (before);
@@ -155,6 +142,33 @@ void showPreview (const RollContext& context, model::NoteSequence& sequence, Joi
         catch (const std::bad_alloc&)
         {
         }
+    };
+    try
+    {
+        model::NoteSequence::BatchScope batch (sequence);
+        try
+        {
+            if (onlySwapMade)
+                result = join::writeJoin (sequence, plan, preview.previewIds);
+            else
+            {
+                overOpening = preview.shown ? writeOpeningBack (sequence, preview) : before == preview.opening;
+                result = join::writeJoin (sequence, plan, { plan.replaced.begin(), plan.replaced.end() });
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Put back inside the batch: its end then publishes the cells before the step, never
+            // the half-written join (the player would drop the notes taken out until the next
+            // publish).
+            putBackBefore();
+            throw;
+        }
+        batch.end();
+    }
+    catch (const std::bad_alloc&)
+    {
+        putBackBefore();
         throw;
     }
     preview.shownOverOpening = overOpening;
