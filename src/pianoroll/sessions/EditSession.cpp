@@ -341,10 +341,12 @@ void EditSession::shareWorkspaceAsCells()
     // one in place once nobody else holds it.
     std::vector<std::shared_ptr<model::NoteData>> made;
     made.reserve (workspace.size());
+    bool anyGone = false;
     for (std::size_t k = 0; k < workspace.size(); ++k)
     {
         const auto& note = workspace[k];
         const auto place = writtenInSequence.find (k, note.id);
+        anyGone = anyGone || place == NotePlaces::none || (*now)[place] == nullptr;
         // Gone, or holding it already (a note the step leaves where it was keeps its cell).
         if (place == NotePlaces::none || (*now)[place] == nullptr || *(*now)[place] == note)
             continue;
@@ -363,6 +365,10 @@ void EditSession::shareWorkspaceAsCells()
         ++next;
     }
     target->shareCellsAt (places, cells);
+    // Every note is in the cells now: only a note gone from the sequence needs the workspace to
+    // stand in for it, and kept, it would hold a whole selection's notes once more while open.
+    if (! anyGone)
+        NoteList().swap (workspace);
 }
 
 bool EditSession::previewHeldInCells() const noexcept
