@@ -5,9 +5,11 @@
 #include "model/sequence/LateRelease.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -310,7 +312,10 @@ void EditSession::exchangeInto (bool restoreFirst)
         model::NoteSequence::BatchScope batch (*target);
         if (restoreFirst)
             target->replaceNotes (*held);
-        target->exchangeNotes (workspace);
+        if (ownCells && ! restoreFirst)
+            shareWorkspaceAsCells();
+        else
+            target->exchangeNotes (workspace);
         batch.end();
     }
     // The cells hold the notes as written; the roll's next sync shares the same list.
@@ -319,6 +324,51 @@ void EditSession::exchangeInto (bool restoreFirst)
     auto resultIds = writtenIds;
     std::sort (resultIds.begin(), resultIds.end());
     rememberWrite ({}, restoreFirst, resultIds, target->version() != versionBefore);
+}
+
+void EditSession::shareWorkspaceAsCells()
+{
+    const auto now = target->shareNoteCells();
+    if (now == nullptr)
+        return;
+    writtenInSequence.lookIn (now->size(), idsOf (*now));
+    std::vector<std::size_t> places;
+    std::vector<model::NoteCellList::Cell> cells;
+    places.reserve (workspace.size());
+    cells.reserve (workspace.size());
+    // The cells are made before any note moves into one, so that a refusal for lack of memory
+    // leaves the workspace whole; made mutable, as the store's own are, so that it may refill
+    // one in place once nobody else holds it.
+    std::vector<std::shared_ptr<model::NoteData>> made;
+    made.reserve (workspace.size());
+    bool anyGone = false;
+    for (std::size_t k = 0; k < workspace.size(); ++k)
+    {
+        const auto& note = workspace[k];
+        const auto place = writtenInSequence.find (k, note.id);
+        anyGone = anyGone || place == NotePlaces::none || (*now)[place] == nullptr;
+        // Gone, or holding it already (a note the step leaves where it was keeps its cell).
+        if (place == NotePlaces::none || (*now)[place] == nullptr || *(*now)[place] == note)
+            continue;
+        places.push_back (place);
+        made.push_back (std::make_shared<model::NoteData>());
+    }
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < workspace.size() && next < made.size(); ++k)
+    {
+        const auto place = writtenInSequence.find (k, workspace[k].id);
+        if (place != places[next])
+            continue;
+        *made[next] = std::move (workspace[k]);
+        // What the step wrote is read from the cells from here on (writtenAt), not the workspace.
+        cells.push_back (std::move (made[next]));
+        ++next;
+    }
+    target->shareCellsAt (places, cells);
+    // Every note is in the cells now: only a note gone from the sequence needs the workspace to
+    // stand in for it, and kept, it would hold a whole selection's notes once more while open.
+    if (! anyGone)
+        NoteList().swap (workspace);
 }
 
 bool EditSession::previewHeldInCells() const noexcept

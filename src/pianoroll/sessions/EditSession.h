@@ -71,6 +71,13 @@ public:
     void preview (const Compute& compute, bool restoreFirst);
     /** preview() with the result computed over the last preview's notes. */
     void previewInto (const ComputeInto& compute, bool restoreFirst);
+    /** From now on a previewInto() step that writes every note moves its result into cells of
+        its own and hands them to the sequence, instead of swapping it into the sequence's list,
+        which copies each note again into a new cell: for a session whose steps make a fresh
+        copy of every note anyway (an engine that takes its notes by value), where the swapped
+        back storage saves nothing and the second copy of a whole big selection is what opening
+        its dialog waited for. */
+    void previewIntoOwnCells() noexcept { ownCells = true; }
 
     /** Carries edits made beside the session (the user working in the roll while its dialog is
         open) into the snapshot, so that restoring it and keeping a result leave them in place. A
@@ -119,6 +126,10 @@ private:
     /** A previewInto() step that writes every note of its result: the result is swapped into the
         sequence, and what it wrote is kept as the sequence's cells of those notes. */
     void exchangeInto (bool restoreFirst);
+    /** exchangeInto()'s write for previewIntoOwnCells(): each note of the result that differs
+        from the sequence's moves into a cell of its own, taken over at its place in one publish;
+        a note gone or equal stays in the workspace. */
+    void shareWorkspaceAsCells();
     /** What the last preview wrote, made from the cells it kept when the step swapped it in. */
     const NoteList& shownPreview() const;
     /** Whether what the last preview wrote is held in `writtenCells` (not yet copied out). */
@@ -170,6 +181,7 @@ private:
     NoteList workspace;
     bool previewed = false;
     bool followsEdits = false;
+    bool ownCells = false;
     /** What the last writeOver left, for the next step: the sequence's version just after it
         (valid only when it published at once), and the snapshot's notes it did not write. While
         the version stands, every other note holds what was written, and only these need looking

@@ -111,11 +111,26 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
     kind.restoreBeforePreview = false;
     kind.name = noteEditSessions::quantizeKind;
     noteEditSessions::snapshotSelectedNotes (kind, sessions, context);
+    kind.opened = [all = &sessions, knowCells = kind.opened] (const NoteList& snapshot) {
+        knowCells (snapshot);
+        if (auto* session = all->find (noteEditSessions::quantizeKind))
+            session->edit.previewIntoOwnCells();
+    };
     kind.compute = [c, grids] (const NoteList& snapshot, const QuantizeSettings& settings) {
         auto result = quantizeForSession (*c, snapshot, settings);
         grids->start = result.startGridUsed;
         grids->end = result.endGridUsed;
         return std::move (result.notes);
+    };
+    // A preview copies the snapshot once, into the list the engine quantizes in place, and the
+    // session moves the result into the sketch's cells (previewIntoOwnCells): a preview over a
+    // whole big selection copied each note into the engine and its result again into new cells.
+    kind.computeInto = [c, grids] (const NoteList& snapshot, const QuantizeSettings& settings, NoteList& out) {
+        out.assign (snapshot.begin(), snapshot.end());
+        auto result = engines::quantizeNotes (std::move (out), settings, tempoOf (*c), seedOf (snapshot));
+        grids->start = result.startGridUsed;
+        grids->end = result.endGridUsed;
+        out = std::move (result.notes);
     };
     kind.makeDialog = [c] (const NoteList&) {
         auto dialog = std::make_unique<QuantizeDialog> (*c->services.preferences, *c->services.themes);
