@@ -21,7 +21,7 @@ namespace pianoroll = glimmerkey::pianoroll;
 
 constexpr int distinctNotes = 300;
 
-/** `distinctNotes` bent notes a beat long, a beat and a half apart over a few dozen rows, each
+/** `distinctNotes` bent notes a beat long, 0.8 of a beat apart over sixteen rows, each
     pasted over itself; every note selected or none. At a pixel a beat each is a pixel wide, and
     the view holds more notes than pixel columns. */
 void addPastedCrowd (RollPaintBench& bench, bool selected)
@@ -33,8 +33,8 @@ void addPastedCrowd (RollPaintBench& bench, bool selected)
             for (int i = 0; i < distinctNotes; ++i)
             {
                 model::NoteData n;
-                n.noteNumber = 40 + i % 40;
-                n.startBeat = 1.0 + i * 1.5;
+                n.noteNumber = 64 + i % 16;
+                n.startBeat = 1.0 + i * 0.8;
                 n.lengthBeats = 1.0;
                 for (int k = 0; k < 6; ++k)
                     n.pitchPoints.push_back (RollPaintBench::pitchPoint (k / 5.0, std::sin (i * 0.7 + k) * 2.0));
