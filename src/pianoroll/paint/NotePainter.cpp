@@ -203,6 +203,9 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
         // Among more notes than pixel columns, a curve a pixel or two wide shows only the keys it
         // covers; it has no room for a label, nor for base lines under its LFOs.
         const auto box = NarrowBentNote::area (note, geo, frame, x0, w, rowTop, rowH, m.narrowRanges.rangeOf (note, &note == m.sketchNote));
+        ++m.narrowBoxesMeasured;
+        if (&note == m.sketchNote)
+            m.narrowMarks.add (&note, box);
         if (! box.isEmpty())
             fillNarrowBody (g, box, fill.solidColour (selected));
         return;

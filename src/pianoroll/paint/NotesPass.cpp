@@ -179,8 +179,38 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
 {
     const auto& g = c.g;
     const bool crowded = m.crowdedIn (c.layout.grid);
+    const auto drawNarrowMark = [&] (juce::Rectangle<float> box, bool duplicate) {
+        if (duplicate)
+        {
+            c.g.setColour (at (juce::Colours::black, 0.42f * 0.42f));
+            c.g.fillRect (box);
+            return;
+        }
+        c.g.setColour (at (juce::Colours::black, 0.7f));
+        c.g.fillRect (box.expanded (1.1f, 0.0f));
+        c.g.setColour (at (juce::Colours::white, 0.55f));
+        c.g.fillRect (box.expanded (0.45f, 0.0f));
+    };
     for (const auto* n : list)
     {
+        // A narrow body drawn this frame left its box (and its note's id): the mark reads nothing
+        // more of the note. Its body was drawn, so it is not buried, and it is as narrow as a
+        // mark's own test below asks.
+        if (const auto* body = crowded ? m.narrowMarks.take (n) : nullptr)
+        {
+            const bool duplicate = m.duplicateIds.contains (body->id);
+            if (! duplicate && ! m.keptIds.contains (body->id))
+                continue;
+            if (! body->box.isEmpty())
+            {
+                drawNarrowMark (body->box, duplicate);
+                continue;
+            }
+            drawNarrowMark ({ c.geometry.beatToX (n->startBeat), c.geometry.pitchToY (n->effectivePitch()),
+                              c.geometry.pixelsPerBeat() * (float) n->lengthBeats, c.geometry.rowHeight() },
+                            duplicate);
+            continue;
+        }
         const bool duplicate = m.duplicateIds.contains (n->id);
         const bool kept = ! duplicate && m.keptIds.contains (n->id);
         // The top notes of a pile show its marks; the ones under them would only darken theirs.
@@ -195,25 +225,14 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
         // share of it (1.5 px lines 5 px apart across the diagonal), or the outline's two strokes,
         // whose sides cover the whole width of a box that narrow (their ends add nothing above or
         // below it). No outline is stroked for it.
-        const auto drawNarrowMark = [&] (juce::Rectangle<float> box) {
-            if (duplicate)
-            {
-                c.g.setColour (at (juce::Colours::black, 0.42f * 0.42f));
-                c.g.fillRect (box);
-                return;
-            }
-            c.g.setColour (at (juce::Colours::black, 0.7f));
-            c.g.fillRect (box.expanded (1.1f, 0.0f));
-            c.g.setColour (at (juce::Colours::white, 0.55f));
-            c.g.fillRect (box.expanded (0.45f, 0.0f));
-        };
         if (crowded && w < NarrowBentNote::maxWidth)
         {
             // The note's curve range as its narrow body found it (kept per note of the sketch).
             auto box = NarrowBentNote::area (*n, c.geometry, m.frame, x, w, rowTop, rowH, m.narrowRanges.rangeOf (*n, true));
+            ++m.narrowBoxesMeasured;
             if (box.isEmpty())
                 box = { x, rowTop, w, rowH };
-            drawNarrowMark (box);
+            drawNarrowMark (box, duplicate);
             continue;
         }
         // A long bent note of a crowd that shows only a sliver from under the notes of its row has
@@ -232,7 +251,7 @@ void drawDuplicateMarks (const RollPaintContext& c, RollPaintMemory& m, const Bu
                 const NoteFill fill { *n, m.frame, 1.0f };
                 const auto box = NarrowBentNote::partArea (fill, c.geometry, x, w, rowTop, rowH, shown);
                 if (! box.isEmpty() && takePileRoom (c, m, *n, ! duplicate))
-                    drawNarrowMark (box);
+                    drawNarrowMark (box, duplicate);
                 continue;
             }
         }
@@ -800,6 +819,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     // Among more notes than pixel columns, the narrow bodies lie on one another dozens deep: they
     // are laid into one picture of the clip and drawn in a blit (before anything else is drawn
     // over them), so their cost follows the pixels rather than the notes.
+    m.narrowMarks.clear();
+    m.narrowBoxesMeasured = 0;
     if (m.crowdedIn (grid))
         m.narrowBodies.begin (g);
     for (const auto* n : m.unselected)

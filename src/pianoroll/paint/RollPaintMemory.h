@@ -10,6 +10,7 @@
 #include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/MitredRibbon.h"
 #include "pianoroll/paint/NarrowBodyRaster.h"
+#include "pianoroll/paint/NarrowMarkBoxes.h"
 #include "pianoroll/paint/NarrowCurveRanges.h"
 #include "pianoroll/paint/NavigationMemory.h"
 #include "pianoroll/paint/NoteBodyPictures.h"
@@ -124,6 +125,11 @@ struct RollPaintMemory
     /** The narrow bodies of a crowded view, drawn in a blit while the notes pass draws its
         notes. */
     NarrowBodyRaster narrowBodies;
+    /** The boxes those narrow bodies were drawn as, for their stacked-copy marks. */
+    NarrowMarkBoxes narrowMarks;
+    /** How many times this notes pass measured a narrow bent note's box from its curve (its
+        points and pen, read from the note's memory). */
+    std::uint64_t narrowBoxesMeasured = 0;
     /** The notes of a crowded view under a pile: found and forgotten within each notes pass, kept
         here so a crowded frame allocates nothing once its lists have grown. */
     BuriedNotes buried;
