@@ -665,7 +665,9 @@ TEST_F (ChopJobsFixture, APreviewWithoutTheAddressSpaceForItsCopiesIsRefusedBefo
     auto& warning = bench.roll().context().state.panels.warning;
     warning.visible = false;
 
-    platform::leaveOnlyAddressSpaceForTesting (std::size_t { 64 } << 20);
+    // The room a new heap takes and a few kilobytes more: only the copies of 2,000 notes (a
+    // megabyte and more) are refused there.
+    platform::leaveOnlyAddressSpaceForTesting ((std::size_t { 128 } << 20) + 4096);
     EXPECT_NO_THROW (d->slicesSlider.setValue (8, juce::sendNotificationSync));
     platform::leaveOnlyAddressSpaceForTesting (0);
     EXPECT_EQ (chopJobs().size(), 0u) << "a chop started without the room for its copies";
