@@ -1,9 +1,10 @@
 // The bass of the notes a snap reads, asked of its index: the same answers as the walks over the
 // notes (the reference), for steady notes, ramps, bends with handles, generated LFOs, tiny notes,
-// identical copies, broken notes and ties between keys and bends, on and around the boundaries of
-// both covering rules. A whole selection's snap writes what snapping each note against all the
-// notes writes, and over a crowd, whose searches used to weigh every note of the crowd at every
-// point of every note, it weighs a few notes a question.
+// identical copies and stacks of them, broken notes and ties between keys and bends, on and
+// around the boundaries of both covering rules. A whole selection's snap writes what snapping
+// each note against all the notes writes, and over a crowd, whose searches used to weigh every
+// note of the crowd at every point of every note, it weighs a few notes a question; over a
+// stack of copies, as few as over one of each.
 #include "model/NoteSequence.h"
 #include "pianoroll/tuning/SnapBassIndex.h"
 #include "pianoroll/tuning/SnapNeighbourhood.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -258,4 +260,97 @@ TEST (SnapBassIndex, AWholeCrowdsSnapWeighsAFewNotesAQuestionAndWritesWhatSnappi
     EXPECT_LT (large, small + 8.0) << "the work of a question grows with the crowd";
 
     expectSameCurves (snapped, snappedOneByOne (crowd (150), settings));
+}
+
+namespace
+{
+/** Each note of `notes` stacked `copies` times over itself, the copies under new ids after the
+    last one (a sketch pasted over itself, again and again). */
+std::vector<model::NoteData> stacked (const std::vector<model::NoteData>& notes, int copies)
+{
+    std::vector<model::NoteData> stack;
+    int id = 0;
+    for (const auto& n : notes)
+        id = std::max (id, n.id);
+    for (const auto& n : notes)
+        for (int c = 0; c < copies; ++c)
+        {
+            stack.push_back (n);
+            if (c > 0)
+                stack.back().id = ++id;
+        }
+    return stack;
+}
+} // namespace
+
+TEST (SnapBassIndex, StackedCopiesAnswerAsTheWalksWhicheverCopyAsks)
+{
+    // Copies that differ in one bit of what the search reads are not copies: a curve's zero of
+    // the other sign, a handle a hair off, an LFO over another stretch; and a copy under the
+    // same id as its note (a file can hold one) covers as the asking note itself.
+    std::mt19937 random (77);
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::vector<model::NoteData> notes;
+        for (int i = 0; i < 6 + round; ++i)
+            notes.push_back (randomNote (random, i + 1));
+        notes = stacked (notes, 1 + round % 3 * 3);
+        auto nearly = notes.front();
+        nearly.id = 1000;
+        if (nearly.pitchPoints.empty())
+            nearly.pitchPoints = { {}, {} };
+        nearly.pitchPoints.front().pitch = -0.0;
+        notes.push_back (nearly);
+        nearly.id = 1001;
+        nearly.pitchPoints.back().handleInY = std::nextafter (nearly.pitchPoints.back().handleInY, -1.0);
+        notes.push_back (nearly);
+        if (! notes[2].pitchLfos.empty())
+        {
+            notes.push_back (notes[2]);
+            notes.back().id = 1002;
+            notes.back().pitchLfos.front().endTime = 0.7;
+        }
+        notes.push_back (notes[3]); // its own id again
+
+        const pianoroll::tuningsnap::SnapBassIndex index (addressesOf (notes), 0.0);
+        for (const auto& own : notes)
+        {
+            ASSERT_EQ (index.otherSoundsAtStart (own), otherSoundsAtStartByWalk (notes, own)) << "note " << own.id;
+            for (int step = 0; step <= 8; ++step)
+            {
+                const double beat = own.startBeat + own.lengthBeats * step / 8.0;
+                for (const bool atEnd : { false, true })
+                {
+                    ASSERT_EQ (index.pitchClassAt (beat, own.id, atEnd), theory::bassPitchClassAt (notes, beat, own.id, 0.0, atEnd))
+                        << "beat " << beat << (atEnd ? " at the end" : "") << " of note " << own.id;
+                    ASSERT_EQ (index.otherCovers (beat, own.id, atEnd), otherCoversByWalk (notes, beat, own.id, atEnd))
+                        << "beat " << beat << (atEnd ? " at the end" : "") << " of note " << own.id;
+                }
+            }
+        }
+    }
+}
+
+TEST (SnapBassIndex, AQuestionOverStackedCopiesWeighsWhatItWeighsOverOneOfEach)
+{
+    // Over a crowd of bent notes each lying on copies of itself, the lowest pitch found is
+    // a copy's too, and every other copy's bound lies under it: each question solved the curve of
+    // every copy sounding at its beat, the stack's height times the work of one of each.
+    const auto notes = crowd (40);
+    const auto weighedPerQuestion = [&notes] (int copies) {
+        const auto stack = stacked (notes, copies);
+        const pianoroll::tuningsnap::SnapBassIndex index (addressesOf (stack), 0.0);
+        const auto before = theory::bassSearchNotesWeighedForTesting();
+        int questions = 0;
+        for (const auto& own : notes) // the bottom copy of each, under the note's own id
+            for (const double at : { 0.1, 0.37, 0.5, 0.81 })
+            {
+                index.pitchClassAt (own.startBeat + at * own.lengthBeats, own.id, false);
+                ++questions;
+            }
+        return (double) (theory::bassSearchNotesWeighedForTesting() - before) / questions;
+    };
+    const double one = weighedPerQuestion (1);
+    EXPECT_LT (weighedPerQuestion (32), one + 2.0) << "one of each weighs " << one << " a question";
 }
