@@ -283,52 +283,82 @@ std::vector<model::NoteData> stacked (const std::vector<model::NoteData>& notes,
 }
 } // namespace
 
+namespace
+{
+/** The index's answers at beats across each note, asked by each note and by none, against the
+    walks'. */
+void expectAnswersAsTheWalks (const std::vector<model::NoteData>& notes, int steps)
+{
+    const pianoroll::tuningsnap::SnapBassIndex index (addressesOf (notes), 0.0);
+    for (const auto& own : notes)
+    {
+        ASSERT_EQ (index.otherSoundsAtStart (own), otherSoundsAtStartByWalk (notes, own)) << "note " << own.id;
+        // Across the note, and a hair outside its ends, where its copies cover and it does not.
+        std::vector<double> beats { own.startBeat - 5e-10, own.startBeat + own.lengthBeats + 5e-10 };
+        for (int step = 0; step <= steps; ++step)
+            beats.push_back (own.startBeat + own.lengthBeats * step / steps);
+        for (const double beat : beats)
+        {
+            for (const bool atEnd : { false, true })
+                for (const int ownId : { own.id, -1 })
+                {
+                    ASSERT_EQ (index.pitchClassAt (beat, ownId, atEnd), theory::bassPitchClassAt (notes, beat, ownId, 0.0, atEnd))
+                        << "beat " << beat << (atEnd ? " at the end" : "") << " of note " << ownId;
+                    ASSERT_EQ (index.otherCovers (beat, ownId, atEnd), otherCoversByWalk (notes, beat, ownId, atEnd))
+                        << "beat " << beat << (atEnd ? " at the end" : "") << " of note " << ownId;
+                }
+        }
+    }
+}
+} // namespace
+
 TEST (SnapBassIndex, StackedCopiesAnswerAsTheWalksWhicheverCopyAsks)
 {
-    // Copies that differ in one bit of what the search reads are not copies: a curve's zero of
-    // the other sign, a handle a hair off, an LFO over another stretch; and a copy under the
-    // same id as its note (a file can hold one) covers as the asking note itself.
+    // The asking note is the bottom copy, one above it or the top one; a copy under the same id
+    // as its note (a file can hold one) covers as the asking note itself.
     std::mt19937 random (77);
-    for (int round = 0; round < 6; ++round)
+    for (const int copies : { 2, 4, 7 })
     {
-        SCOPED_TRACE (round);
+        SCOPED_TRACE (copies);
         std::vector<model::NoteData> notes;
-        for (int i = 0; i < 6 + round; ++i)
+        for (int i = 0; i < 8; ++i)
             notes.push_back (randomNote (random, i + 1));
-        notes = stacked (notes, 1 + round % 3 * 3);
-        auto nearly = notes.front();
-        nearly.id = 1000;
-        if (nearly.pitchPoints.empty())
-            nearly.pitchPoints = { {}, {} };
-        nearly.pitchPoints.front().pitch = -0.0;
-        notes.push_back (nearly);
-        nearly.id = 1001;
-        nearly.pitchPoints.back().handleInY = std::nextafter (nearly.pitchPoints.back().handleInY, -1.0);
-        notes.push_back (nearly);
-        if (! notes[2].pitchLfos.empty())
-        {
-            notes.push_back (notes[2]);
-            notes.back().id = 1002;
-            notes.back().pitchLfos.front().endTime = 0.7;
-        }
-        notes.push_back (notes[3]); // its own id again
+        notes = stacked (notes, copies);
+        notes.push_back (notes[3]);
+        expectAnswersAsTheWalks (notes, 8);
+    }
+}
 
-        const pianoroll::tuningsnap::SnapBassIndex index (addressesOf (notes), 0.0);
-        for (const auto& own : notes)
-        {
-            ASSERT_EQ (index.otherSoundsAtStart (own), otherSoundsAtStartByWalk (notes, own)) << "note " << own.id;
-            for (int step = 0; step <= 8; ++step)
-            {
-                const double beat = own.startBeat + own.lengthBeats * step / 8.0;
-                for (const bool atEnd : { false, true })
-                {
-                    ASSERT_EQ (index.pitchClassAt (beat, own.id, atEnd), theory::bassPitchClassAt (notes, beat, own.id, 0.0, atEnd))
-                        << "beat " << beat << (atEnd ? " at the end" : "") << " of note " << own.id;
-                    ASSERT_EQ (index.otherCovers (beat, own.id, atEnd), otherCoversByWalk (notes, beat, own.id, atEnd))
-                        << "beat " << beat << (atEnd ? " at the end" : "") << " of note " << own.id;
-                }
-            }
-        }
+TEST (SnapBassIndex, NearCopiesAreEachWeighed)
+{
+    // A note and one that differs from it only where it bends lower than it: taken for its copy,
+    // the lower one would never be weighed, and the bass would be the first one's.
+    auto first = noteWith (1, 48, 1.0, 2.0, { { 0.0, 0.0 }, { 0.5, -0.4 }, { 1.0, 0.0 } });
+    model::PitchLfo lfo;
+    lfo.startTime = 0.25;
+    lfo.endTime = 0.4;
+    lfo.generatedPoints = { { 0.25, 0.0 }, { 0.5, -2.5 }, { 0.75, 0.0 } };
+    first.pitchLfos.push_back (lfo);
+    const model::NoteData above = noteWith (3, 60, 0.0, 4.0);
+
+    struct Case
+    {
+        const char* differs;
+        void (*change) (model::NoteData&);
+    };
+    const Case cases[] = {
+        { "a point's handle", [] (model::NoteData& n) { n.pitchPoints[1].handleInY = -3.0; } },
+        { "a point's time", [] (model::NoteData& n) { n.pitchPoints[1].time = 0.3; n.pitchPoints[1].pitch = -2.0; } },
+        { "the curve's origin", [] (model::NoteData& n) { n.curveOriginBeat = 0.5; } },
+        { "the stretch of its LFO", [] (model::NoteData& n) { n.pitchLfos[0].endTime = 0.75; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.differs);
+        auto near = first;
+        near.id = 2;
+        c.change (near);
+        expectAnswersAsTheWalks ({ first, near, above }, 32);
     }
 }
 
