@@ -183,6 +183,7 @@ BENCHMARK (BM_TunedGroupDragOverStackedCopies)
     ->Args ({ 2000, 1 })
     ->Args ({ 2000, 8 })
     ->Args ({ 2000, 32 })
+    ->Args ({ 250, 256 })
     ->Args ({ 100000, 2 })
     ->Unit (benchmark::kMillisecond);
 
