@@ -5,6 +5,7 @@
 // comes from the notes sounding with it, so its cost should follow those notes, not the sketch.
 // Args: the notes, and 0 to drag a point of a chord's note, or the points of the pedal bent and
 // dragged itself (every note of the sketch lies under it; a long drawn curve has many points).
+// And a group drag over a sketch lying on stacked copies of its notes (below).
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/NoteHitTests.h"
@@ -18,6 +19,7 @@
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "pianoroll/tuning/TuningSnapState.h"
 #include "theory/TuningDefinition.h"
+#include "support/BentSketch.h"
 #include "support/BuiltInTuningIndex.h"
 
 #include <benchmark/benchmark.h>
@@ -109,22 +111,24 @@ void BM_TunedPitchPointDragStep (benchmark::State& state)
     }
     c.gestures.cancel (c);
 }
-/** `distinct` bent notes as a take leaves them, each stacked `copies` times over itself under
-    its own ids (a sketch pasted over itself again and again). */
+BENCHMARK (BM_TunedPitchPointDragStep)
+    ->Args ({ 20000, 0 })
+    ->Args ({ 200000, 0 })
+    ->Args ({ 20000, 12 })
+    ->Args ({ 20000, 400 })
+    ->Unit (benchmark::kMicrosecond);
+
+/** `distinct` bent notes as a take leaves them, each stacked `copies` times over itself (a
+    sketch pasted over itself again and again); the sequence gives the copies their own ids. */
 model::NoteSequence::NoteList stackedBentCopies (int distinct, int copies)
 {
     model::NoteSequence::NoteList notes;
     notes.reserve ((size_t) distinct * (size_t) copies);
     for (int i = 0; i < distinct; ++i)
     {
-        model::NoteData n;
-        n.noteNumber = 40 + i % 48;
-        n.startBeat = i * 0.125;
-        n.lengthBeats = 0.5;
-        for (int k = 0; k < 12; ++k)
-            n.pitchPoints.push_back ({ k / 11.0, std::sin (i * 0.3 + k) * 1.5, -0.02, 0.0, 0.02, 0.0, false, false });
+        const auto note = benchsupport::bentNote (i);
         for (int c = 0; c < copies; ++c)
-            notes.push_back (n);
+            notes.push_back (note);
     }
     return notes;
 }
@@ -186,12 +190,5 @@ BENCHMARK (BM_TunedGroupDragOverStackedCopies)
     ->Args ({ 250, 256 })
     ->Args ({ 100000, 2 })
     ->Unit (benchmark::kMillisecond);
-
-BENCHMARK (BM_TunedPitchPointDragStep)
-    ->Args ({ 20000, 0 })
-    ->Args ({ 200000, 0 })
-    ->Args ({ 20000, 12 })
-    ->Args ({ 20000, 400 })
-    ->Unit (benchmark::kMicrosecond);
 } // namespace
 } // namespace glimmerkey

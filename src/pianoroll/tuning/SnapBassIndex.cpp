@@ -161,10 +161,10 @@ SnapBassIndex::SnapBassIndex (std::vector<const model::NoteData*> list, double o
     // A sketch pasted over itself lies on copies of its notes, and a question weighed every copy
     // sounding at its beat (each one's curve solved for the same pitch as the first): only the
     // first of each set of copies goes into the trees, with one copy of another id to stand in
-    // for it when it is the note asking.
-    // Copies lie at one start with one length and key: the notes are sorted by those (cheap to
-    // compare), and each one's curve is compared only with the first of each set found so far
-    // at that place, up to a few sets (a place with more kinds of curve is left unmerged).
+    // for it when it is the note asking. Copies lie at one start with one length and key: the
+    // notes are sorted by those (cheap to compare), and each one's curve is compared only with
+    // the first of each set found so far at its place, up to a few sets (notes at a place with
+    // more kinds of curve than that are each weighed, as they always were).
     struct Place
     {
         std::uint64_t start, length;
