@@ -5,18 +5,21 @@
 // comes from the notes sounding with it, so its cost should follow those notes, not the sketch.
 // Args: the notes, and 0 to drag a point of a chord's note, or the points of the pedal bent and
 // dragged itself (every note of the sketch lies under it; a long drawn curve has many points).
+// And a group drag over a sketch lying on stacked copies of its notes (below).
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "pianoroll/tuning/TuningSnapState.h"
 #include "theory/TuningDefinition.h"
+#include "support/BentSketch.h"
 #include "support/BuiltInTuningIndex.h"
 
 #include <benchmark/benchmark.h>
@@ -114,5 +117,78 @@ BENCHMARK (BM_TunedPitchPointDragStep)
     ->Args ({ 20000, 12 })
     ->Args ({ 20000, 400 })
     ->Unit (benchmark::kMicrosecond);
+
+/** `distinct` bent notes as a take leaves them, each stacked `copies` times over itself (a
+    sketch pasted over itself again and again); the sequence gives the copies their own ids. */
+model::NoteSequence::NoteList stackedBentCopies (int distinct, int copies)
+{
+    model::NoteSequence::NoteList notes;
+    notes.reserve ((size_t) distinct * (size_t) copies);
+    for (int i = 0; i < distinct; ++i)
+    {
+        const auto note = benchsupport::bentNote (i);
+        for (int c = 0; c < copies; ++c)
+            notes.push_back (note);
+    }
+    return notes;
+}
+
+// One drag step of a group of selected pitch points, one on every note of a sketch whose bent
+// notes lie stacked on copies of themselves, with the tuning snap on and its roots following
+// the bass: every step snaps every selected point, and each point's root comes from the notes
+// sounding with it, most of them copies sounding the very same pitch.
+// Args: the notes before they were stacked, and the copies of each.
+void BM_TunedGroupDragOverStackedCopies (benchmark::State& state)
+{
+    model::NoteSequence sequence;
+    sequence.replaceAllNotesWithNewIds (stackedBentCopies ((int) state.range (0), (int) state.range (1)));
+    auto roll = std::make_unique<PianoRollEditor> (&sequence);
+    roll->setBounds (0, 0, 1920, 1080);
+    roll->syncModelSnapshot();
+    const auto& c = roll->context();
+
+    c.state.grid.edo = 12;
+    pianoroll::tuningactions::stateOf (c).tuningIndex = test::builtInTuningIndex ("5-Limit Major");
+    c.state.grid.tuningSnap = true;
+    pianoroll::tuningactions::refreshSnapTuning (c);
+    if (c.state.grid.snapTuning == nullptr || ! c.state.grid.snapTuning->rootDependent)
+    {
+        state.SkipWithError ("no tuning whose roots follow the bass");
+        return;
+    }
+    c.state.tool.tool = pianoroll::toolPoint;
+    const auto& notes = roll->notes();
+    constexpr int index = 5;
+    for (const auto& n : notes)
+        c.state.selection.points.insert (n.id, index);
+
+    const auto target = notes[notes.size() / 2];
+    const auto& point = target.pitchPoints[(size_t) index];
+    const double pointBeat = target.startBeat + target.lengthBeats * point.time;
+    roll->state.view.contentBeats = (int) std::ceil (notes.contentEnd() + 8.0);
+    roll->restoreView ((float) pointBeat - 4.0f, (float) (127 - target.noteNumber - 10), 8.0f, 5.12f);
+    roll->surface().layout();
+
+    const auto g = roll->surface().geometry();
+    const juce::Point<float> down { g.beatToX (pointBeat), g.pitchToY (target.noteNumber + point.pitch) + g.rowHeight() * 0.5f };
+    const pianoroll::RollPress press { down.x, down.y, juce::ModifierKeys::leftButtonModifier, 1 };
+    pianoroll::PointDragGesture::Press pressed { target.id, index, point.time, point.pitch, true, false };
+    c.gestures.begin (c, std::make_unique<pianoroll::PointDragGesture> (c, pressed, press));
+    bool up = false;
+    for (auto _ : state)
+    {
+        up = ! up;
+        const pianoroll::RollPress drag { down.x, down.y - (up ? 2.0f * g.rowHeight() : 0.0f), juce::ModifierKeys::altModifier, 1 };
+        pianoroll::pointer::dragged (c, drag, std::abs (drag.y - down.y));
+    }
+    c.gestures.cancel (c);
+}
+BENCHMARK (BM_TunedGroupDragOverStackedCopies)
+    ->Args ({ 2000, 1 })
+    ->Args ({ 2000, 8 })
+    ->Args ({ 2000, 32 })
+    ->Args ({ 250, 256 })
+    ->Args ({ 100000, 2 })
+    ->Unit (benchmark::kMillisecond);
 } // namespace
 } // namespace glimmerkey

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace glimmerkey::pianoroll::tuningsnap
 {
@@ -27,6 +29,37 @@ double curveFloor (const std::vector<model::PitchPoint>& points) noexcept
         floor = std::min ({ floor, p.pitch, p.pitch + p.handleInY, p.pitch + p.handleOutY });
     }
     return floor;
+}
+
+std::uint64_t bitsOf (double value) noexcept
+{
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
+
+/** Whether the bass search tells the two notes apart by their ids only: it reads their key,
+    place, curve origin, pitch points and LFOs, which are the same bit for bit (so -0 is not
+    taken for +0, and a value that is not a number is the same as itself), and so they sound the
+    very same pitch at every beat and are covered by the same beats. */
+bool soundAlike (const model::NoteData& a, const model::NoteData& b) noexcept
+{
+    const auto samePoints = [] (const std::vector<model::PitchPoint>& x, const std::vector<model::PitchPoint>& y) {
+        return x.size() == y.size()
+               && std::equal (x.begin(), x.end(), y.begin(), [] (const model::PitchPoint& p, const model::PitchPoint& q) {
+                      return bitsOf (p.time) == bitsOf (q.time) && bitsOf (p.pitch) == bitsOf (q.pitch)
+                             && bitsOf (p.handleInX) == bitsOf (q.handleInX) && bitsOf (p.handleInY) == bitsOf (q.handleInY)
+                             && bitsOf (p.handleOutX) == bitsOf (q.handleOutX) && bitsOf (p.handleOutY) == bitsOf (q.handleOutY)
+                             && p.broken == q.broken && p.original == q.original;
+                  });
+    };
+    return a.noteNumber == b.noteNumber && bitsOf (a.startBeat) == bitsOf (b.startBeat)
+           && bitsOf (a.lengthBeats) == bitsOf (b.lengthBeats) && bitsOf (a.curveOriginBeat) == bitsOf (b.curveOriginBeat)
+           && samePoints (a.pitchPoints, b.pitchPoints) && a.pitchLfos.size() == b.pitchLfos.size()
+           && std::equal (a.pitchLfos.begin(), a.pitchLfos.end(), b.pitchLfos.begin(), [&] (const model::PitchLfo& x, const model::PitchLfo& y) {
+                  return bitsOf (x.startTime) == bitsOf (y.startTime) && bitsOf (x.endTime) == bitsOf (y.endTime)
+                         && samePoints (x.generatedPoints, y.generatedPoints);
+              });
 }
 
 } // namespace
@@ -118,28 +151,89 @@ SnapBassIndex::SnapBassIndex (std::vector<const model::NoteData*> list, double o
     const auto count = (std::uint32_t) notes.size();
     ids.reserve (count);
     byId.reserve (count);
-    std::vector<CoverTree::Interval> before, atEnd, plain;
-    before.reserve (count);
-    atEnd.reserve (count);
-    plain.reserve (count);
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        const auto& note = *notes[i];
-        ids.push_back (note.id);
-        byId.emplace_back (note.id, i);
+        ids.push_back (notes[i]->id);
+        byId.emplace_back (notes[i]->id, i);
+    }
+    std::sort (byId.begin(), byId.end());
+
+    // A sketch pasted over itself lies on copies of its notes, and a question weighed every copy
+    // sounding at its beat (each one's curve solved for the same pitch as the first): only the
+    // first of each set of copies goes into the trees, with one copy of another id to stand in
+    // for it when it is the note asking. Copies lie at one start with one length and key: the
+    // notes are sorted by those (cheap to compare), and each one's curve is compared only with
+    // the first of each set found so far at its place, up to a few sets (notes at a place with
+    // more kinds of curve than that are each weighed, as they always were).
+    struct Place
+    {
+        std::uint64_t start, length;
+        int key;
+        std::uint32_t note;
+        bool operator< (const Place& o) const noexcept
+        {
+            return std::tie (start, length, key, note) < std::tie (o.start, o.length, o.key, o.note);
+        }
+    };
+    std::vector<Place> places;
+    places.reserve (count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        places.push_back ({ bitsOf (notes[i]->startBeat), bitsOf (notes[i]->lengthBeats), notes[i]->noteNumber, i });
+    std::sort (places.begin(), places.end());
+
+    otherCopy.assign (count, noCopy);
+    std::vector<std::uint32_t> firsts;
+    firsts.reserve (count);
+    constexpr size_t setsComparedAtAPlace = 8;
+    std::uint32_t setsHere[setsComparedAtAPlace];
+    size_t sets = 0;
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        const auto& place = places[k];
+        if (k == 0 || place.start != places[k - 1].start || place.length != places[k - 1].length || place.key != places[k - 1].key)
+            sets = 0;
+        const auto& note = *notes[place.note];
+        size_t set = 0;
+        while (set < sets && ! soundAlike (*notes[setsHere[set]], note))
+            ++set;
+        if (set < sets)
+        {
+            auto& copy = otherCopy[setsHere[set]];
+            if (copy == noCopy && ids[place.note] != ids[setsHere[set]])
+                copy = place.note;
+            continue;
+        }
+        if (sets < setsComparedAtAPlace)
+            setsHere[sets++] = place.note;
+        firsts.push_back (place.note);
+    }
+
+    std::vector<CoverTree::Interval> before, atEnd, plain;
+    before.reserve (firsts.size());
+    atEnd.reserve (firsts.size());
+    plain.reserve (firsts.size());
+    for (const auto first : firsts)
+    {
         // The covering rules of noteCoversBeat for a note other than the tuned one, in the same
         // arithmetic: [s - 1e-9, e - 1e-9), and at the tuned note's end (s + 1e-9, e + 1e-9],
         // which over negated time is [-(e + 1e-9), -(s + 1e-9)).
+        const auto& note = *notes[first];
         const double s = note.startBeat, e = note.startBeat + note.lengthBeats;
         const float bound = pitchFloor (note, referenceOffset);
-        before.push_back ({ s - 1e-9, e - 1e-9, bound, i });
-        atEnd.push_back ({ -(e + 1e-9), -(s + 1e-9), bound, i });
-        plain.push_back ({ s, e, bound, i });
+        before.push_back ({ s - 1e-9, e - 1e-9, bound, first });
+        atEnd.push_back ({ -(e + 1e-9), -(s + 1e-9), bound, first });
+        plain.push_back ({ s, e, bound, first });
     }
-    std::sort (byId.begin(), byId.end());
     coveringBefore.build (std::move (before));
     coveringAtEnd.build (std::move (atEnd));
     startsUnder.build (std::move (plain));
+}
+
+const model::NoteData* SnapBassIndex::weighedFor (std::uint32_t note, int ownId) const noexcept
+{
+    if (ids[note] != ownId)
+        return notes[note];
+    return otherCopy[note] != noCopy ? notes[otherCopy[note]] : nullptr;
 }
 
 bool SnapBassIndex::anyOtherOnPath (const CoverTree& tree, double x, int ownId) const noexcept
@@ -148,7 +242,7 @@ bool SnapBassIndex::anyOtherOnPath (const CoverTree& tree, double x, int ownId) 
     const auto nodes = tree.pathTo (x, path);
     for (std::size_t k = 0; k < nodes; ++k)
         for (auto* e = tree.begin (path[k]); e != tree.end (path[k]); ++e)
-            if (ids[e->note] != ownId)
+            if (weighedFor (e->note, ownId) != nullptr)
                 return true;
     return false;
 }
@@ -177,19 +271,19 @@ int SnapBassIndex::pitchClassAt (double beat, int ownNoteId, bool atEnd) const
     {
         auto* e = tree.begin (path[k]);
         const auto* end = tree.end (path[k]);
-        while (e != end && ids[e->note] == ownNoteId)
+        while (e != end && weighedFor (e->note, ownNoteId) == nullptr)
             ++e;
         if (e != end && (double) e->bound < bass.lowest)
         {
-            bass.consider (*notes[e->note], beat, ownNoteId, referenceOffset, atEnd);
+            bass.consider (*weighedFor (e->note, ownNoteId), beat, ownNoteId, referenceOffset, atEnd);
             ++e;
         }
         resume[k] = e;
     }
     for (std::size_t k = 0; k < nodes; ++k)
         for (auto* e = resume[k]; e != tree.end (path[k]) && (double) e->bound < bass.lowest; ++e)
-            if (ids[e->note] != ownNoteId)
-                bass.consider (*notes[e->note], beat, ownNoteId, referenceOffset, atEnd);
+            if (const auto* note = weighedFor (e->note, ownNoteId))
+                bass.consider (*note, beat, ownNoteId, referenceOffset, atEnd);
     // The tuned note covers its whole closed span, which the trees' rules may leave out.
     // A note's points ask one after another: its place is looked up once. (No place is all ones:
     // the notes' count fits 32 bits, so the word never packed is never taken for a note's.)

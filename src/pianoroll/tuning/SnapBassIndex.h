@@ -19,8 +19,9 @@ namespace glimmerkey::pianoroll::tuningsnap
     covering the beat. Each node keeps its notes by a lower bound of the pitch they can sound
     (their key, their curve's control points), so a question weighs only the notes that could
     sound below the lowest found so far: the work follows the notes near the bass, not the crowd
-    sounding at the beat. The notes must outlive the index. Its questions may be asked from several
-    threads at once. */
+    sounding at the beat. Of notes that are copies of each other (all the search reads of them
+    but the id the same) only one is weighed. The notes must outlive the index. Its questions
+    may be asked from several threads at once. */
 class SnapBassIndex final : public theory::BassLookup
 {
 public:
@@ -66,12 +67,19 @@ private:
     };
 
     const CoverTree& treeFor (bool atEnd) const noexcept { return atEnd ? coveringAtEnd : coveringBefore; }
+    /** The note to weigh for the tree's entry `note` when ownId asks: the note itself, or a copy
+        of it with another id when it is the asking note's (none when it has no such copy). */
+    const model::NoteData* weighedFor (std::uint32_t note, int ownId) const noexcept;
     /** Whether a note with an id other than ownId lies on the path to x's slot. */
     bool anyOtherOnPath (const CoverTree& tree, double x, int ownId) const noexcept;
 
     std::vector<const model::NoteData*> notes;
     double referenceOffset;
     std::vector<int> ids;
+    static constexpr std::uint32_t noCopy = ~std::uint32_t { 0 };
+    /** Per note in the trees, a copy of it (sounding the same wherever it sounds) with another
+        id, or noCopy; the other copies are not in the trees. */
+    std::vector<std::uint32_t> otherCopy;
     /** The id of the note that asked last and where its entries begin in byId, packed into one
         word (id high, place low) so that snaps sharing the index on several threads each read a
         whole pair: a note's points ask one after another, and its place is looked up once. */

@@ -1,9 +1,10 @@
 // The bass of the notes a snap reads, asked of its index: the same answers as the walks over the
 // notes (the reference), for steady notes, ramps, bends with handles, generated LFOs, tiny notes,
-// identical copies, broken notes and ties between keys and bends, on and around the boundaries of
-// both covering rules. A whole selection's snap writes what snapping each note against all the
-// notes writes, and over a crowd, whose searches used to weigh every note of the crowd at every
-// point of every note, it weighs a few notes a question.
+// identical copies and stacks of them, broken notes and ties between keys and bends, on and
+// around the boundaries of both covering rules. A whole selection's snap writes what snapping
+// each note against all the notes writes, and over a crowd, whose searches used to weigh every
+// note of the crowd at every point of every note, it weighs a few notes a question; over a
+// stack of copies, as few as over one of each.
 #include "model/NoteSequence.h"
 #include "pianoroll/tuning/SnapBassIndex.h"
 #include "pianoroll/tuning/SnapNeighbourhood.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -258,4 +260,127 @@ TEST (SnapBassIndex, AWholeCrowdsSnapWeighsAFewNotesAQuestionAndWritesWhatSnappi
     EXPECT_LT (large, small + 8.0) << "the work of a question grows with the crowd";
 
     expectSameCurves (snapped, snappedOneByOne (crowd (150), settings));
+}
+
+namespace
+{
+/** Each note of `notes` stacked `copies` times over itself, the copies under new ids after the
+    last one (a sketch pasted over itself, again and again). */
+std::vector<model::NoteData> stacked (const std::vector<model::NoteData>& notes, int copies)
+{
+    std::vector<model::NoteData> stack;
+    int id = 0;
+    for (const auto& n : notes)
+        id = std::max (id, n.id);
+    for (const auto& n : notes)
+        for (int c = 0; c < copies; ++c)
+        {
+            stack.push_back (n);
+            if (c > 0)
+                stack.back().id = ++id;
+        }
+    return stack;
+}
+} // namespace
+
+namespace
+{
+/** The index's answers at beats across each note, asked by each note and by none, against the
+    walks'. */
+void expectAnswersAsTheWalks (const std::vector<model::NoteData>& notes, int steps)
+{
+    const pianoroll::tuningsnap::SnapBassIndex index (addressesOf (notes), 0.0);
+    for (const auto& own : notes)
+    {
+        ASSERT_EQ (index.otherSoundsAtStart (own), otherSoundsAtStartByWalk (notes, own)) << "note " << own.id;
+        // Across the note, and a hair outside its ends, where its copies cover and it does not.
+        std::vector<double> beats { own.startBeat - 5e-10, own.startBeat + own.lengthBeats + 5e-10 };
+        for (int step = 0; step <= steps; ++step)
+            beats.push_back (own.startBeat + own.lengthBeats * step / steps);
+        for (const double beat : beats)
+        {
+            for (const bool atEnd : { false, true })
+                for (const int ownId : { own.id, -1 })
+                {
+                    ASSERT_EQ (index.pitchClassAt (beat, ownId, atEnd), theory::bassPitchClassAt (notes, beat, ownId, 0.0, atEnd))
+                        << "beat " << beat << (atEnd ? " at the end" : "") << " of note " << ownId;
+                    ASSERT_EQ (index.otherCovers (beat, ownId, atEnd), otherCoversByWalk (notes, beat, ownId, atEnd))
+                        << "beat " << beat << (atEnd ? " at the end" : "") << " of note " << ownId;
+                }
+        }
+    }
+}
+} // namespace
+
+TEST (SnapBassIndex, StackedCopiesAnswerAsTheWalksWhicheverCopyAsks)
+{
+    // The asking note is the bottom copy, one above it or the top one; a copy under the same id
+    // as its note (a file can hold one) covers as the asking note itself.
+    std::mt19937 random (77);
+    for (const int copies : { 2, 4, 7 })
+    {
+        SCOPED_TRACE (copies);
+        std::vector<model::NoteData> notes;
+        for (int i = 0; i < 8; ++i)
+            notes.push_back (randomNote (random, i + 1));
+        notes = stacked (notes, copies);
+        notes.push_back (notes[3]);
+        expectAnswersAsTheWalks (notes, 8);
+    }
+}
+
+TEST (SnapBassIndex, NearCopiesAreEachWeighed)
+{
+    // A note and one that differs from it only where it bends lower than it: taken for its copy,
+    // the lower one would never be weighed, and the bass would be the first one's.
+    auto first = noteWith (1, 48, 1.0, 2.0, { { 0.0, 0.0 }, { 0.5, -0.4 }, { 1.0, 0.0 } });
+    model::PitchLfo lfo;
+    lfo.startTime = 0.25;
+    lfo.endTime = 0.4;
+    lfo.generatedPoints = { { 0.25, 0.0 }, { 0.5, -2.5 }, { 0.75, 0.0 } };
+    first.pitchLfos.push_back (lfo);
+    const model::NoteData above = noteWith (3, 60, 0.0, 4.0);
+
+    struct Case
+    {
+        const char* differs;
+        void (*change) (model::NoteData&);
+    };
+    const Case cases[] = {
+        { "a point's handle", [] (model::NoteData& n) { n.pitchPoints[1].handleInY = -3.0; } },
+        { "a point's time", [] (model::NoteData& n) { n.pitchPoints[1].time = 0.3; n.pitchPoints[1].pitch = -2.0; } },
+        { "the curve's origin", [] (model::NoteData& n) { n.curveOriginBeat = 0.5; } },
+        { "the stretch of its LFO", [] (model::NoteData& n) { n.pitchLfos[0].endTime = 0.75; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.differs);
+        auto near = first;
+        near.id = 2;
+        c.change (near);
+        expectAnswersAsTheWalks ({ first, near, above }, 32);
+    }
+}
+
+TEST (SnapBassIndex, AQuestionOverStackedCopiesWeighsWhatItWeighsOverOneOfEach)
+{
+    // Over a crowd of bent notes each lying on copies of itself, the lowest pitch found is
+    // a copy's too, and every other copy's bound lies under it: each question solved the curve of
+    // every copy sounding at its beat, the stack's height times the work of one of each.
+    const auto notes = crowd (40);
+    const auto weighedPerQuestion = [&notes] (int copies) {
+        const auto stack = stacked (notes, copies);
+        const pianoroll::tuningsnap::SnapBassIndex index (addressesOf (stack), 0.0);
+        const auto before = theory::bassSearchNotesWeighedForTesting();
+        int questions = 0;
+        for (const auto& own : notes) // the bottom copy of each, under the note's own id
+            for (const double at : { 0.1, 0.37, 0.5, 0.81 })
+            {
+                index.pitchClassAt (own.startBeat + at * own.lengthBeats, own.id, false);
+                ++questions;
+            }
+        return (double) (theory::bassSearchNotesWeighedForTesting() - before) / questions;
+    };
+    const double one = weighedPerQuestion (1);
+    EXPECT_LT (weighedPerQuestion (32), one + 2.0) << "one of each weighs " << one << " a question";
 }
