@@ -37,6 +37,9 @@ public:
 
     /** How many ranges were worked out rather than found kept, since the cache was made. */
     std::size_t computedCount() const noexcept { return computed; }
+    /** How many curves were measured for their reach, since the cache was made. */
+    std::size_t reachesMeasured() const noexcept { return reaches; }
+    void countReachMeasured() noexcept { ++reaches; }
 
 private:
     struct Kept
@@ -59,5 +62,6 @@ private:
     /** Per place of `held`, its cell's range once worked out. */
     std::vector<Kept> kept;
     std::size_t computed = 0;
+    std::size_t reaches = 0;
 };
 } // namespace glimmerkey::pianoroll

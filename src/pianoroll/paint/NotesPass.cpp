@@ -759,6 +759,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             // selected points' handles reach further, so a note with those is always drawn). Its
             // reach holds its own row, so a note whose row meets the clip is drawn without
             // measuring its curve (in a view of the whole roll, every note).
+            m.narrowRanges.countReachMeasured();
             if (const auto reach = bentNoteReach (n, geo, m.frame);
                 ! reach.isEmpty() && (reach.getEnd() < clip.getY() || reach.getStart() > clip.getBottom()))
                 continue;
