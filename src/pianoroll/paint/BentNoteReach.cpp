@@ -13,7 +13,7 @@ namespace
 constexpr float marginPx = 24.0f;
 } // namespace
 
-juce::Range<float> bentNoteReach (const model::NoteData& note, const RollGeometry& geometry, const PaintFrame& frame)
+juce::Range<double> bentNotePitchReach (const model::NoteData& note) noexcept
 {
     if (note.pitchPoints.empty())
         return {};
@@ -35,6 +35,15 @@ juce::Range<float> bentNoteReach (const model::NoteData& note, const RollGeometr
             take (p.pitch + p.handleInY);
             take (p.pitch + p.handleOutY);
         }
+    return { lo, hi };
+}
+
+juce::Range<float> bentNoteReach (const model::NoteData& note, juce::Range<double> pitchReach, const RollGeometry& geometry,
+                                  const PaintFrame& frame)
+{
+    if (note.pitchPoints.empty())
+        return {};
+    const double lo = pitchReach.getStart(), hi = pitchReach.getEnd();
     const double base = note.effectivePitch();
     const float rowTop = geometry.pitchToY (base), rowH = geometry.rowHeight();
     // The widest pen ribbonOnRow can give the note (a width curve's full width), without looking

@@ -2,6 +2,7 @@
 
 #include "model/sequence/LateRelease.h"
 #include "model/sequence/NoteCellList.h"
+#include "pianoroll/paint/BentNoteReach.h"
 #include "pianoroll/paint/NarrowBentNote.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-/** Whether two notes' curves reach the same pitches: all that curveRange reads. */
+/** Whether two notes' curves reach the same pitches: all that curveRange and bentNotePitchReach read. */
 bool sameCurve (const model::NoteData& a, const model::NoteData& b) noexcept
 {
     return a.pitchPoints == b.pitchPoints && a.pitchLfos == b.pitchLfos;
@@ -36,7 +37,7 @@ void NarrowCurveRanges::refresh (const RollNotes& notes)
     {
         // A chunk the two lists share holds the same cells, whose ranges stay; elsewhere a cell
         // keeps the range found for the one at its place before when their curves are the same
-        // (both cells are alive here: the old list is still held).
+        // (both cells are alive here: the old list is still held), and so does its reach.
         const std::size_t both = std::min ({ size, held->size(), kept.size() });
         for (std::size_t c = 0; c * model::NoteCellList::chunkSize < both; ++c)
         {
@@ -50,8 +51,8 @@ void NarrowCurveRanges::refresh (const RollNotes& notes)
                 if (cell == (*held)[i])
                     continue;
                 notePlace (cell->id, i);
-                if (auto& k = kept[i]; k.known)
-                    k.known = sameCurve (*cell, *(*held)[i]);
+                if (auto& k = kept[i]; (k.known || k.reachKnown) && ! sameCurve (*cell, *(*held)[i]))
+                    k = {};
             }
         }
         for (std::size_t i = both; i < size; ++i)
@@ -108,8 +109,27 @@ juce::Range<double> NarrowCurveRanges::rangeOf (const model::NoteData& note, boo
     if (! k.known)
     {
         ++computed;
-        k = { NarrowBentNote::curveRange (note), true };
+        k.range = NarrowBentNote::curveRange (note);
+        k.known = true;
     }
     return k.range;
+}
+
+juce::Range<double> NarrowCurveRanges::pitchReachOf (const model::NoteData& note, bool ofSketch)
+{
+    const int at = ofSketch ? placeOf (note) : -1;
+    if (at < 0)
+    {
+        ++reaches;
+        return bentNotePitchReach (note);
+    }
+    auto& k = kept[(std::size_t) at];
+    if (! k.reachKnown)
+    {
+        ++reaches;
+        k.reach = bentNotePitchReach (note);
+        k.reachKnown = true;
+    }
+    return k.reach;
 }
 } // namespace glimmerkey::pianoroll

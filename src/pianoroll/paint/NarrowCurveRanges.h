@@ -11,15 +11,16 @@
 
 namespace glimmerkey::pianoroll
 {
-/** The pitch ranges the narrow bent notes of a crowded view reach, kept per place of the roll's
-    note copy: a note with long pitch LFOs has thousands of generated points to look through, and a
-    view of a whole big sketch repaints every one of them each frame. The copy's notes are cells
-    that never change while a list holds them, so a range found for a cell stays true as long as
-    the cell lives; and a new cell at the same place with the same curve (a note moved in time or
-    pitch, which is what an edit of the whole selection does to most of its notes) has the same
-    range, so a frame after such an edit works out none of them again. The cache holds the list
-    it follows; the list it lets go of (the last holder of a whole sketch's moved notes, often) is
-    freed away from the message thread. */
+/** The pitch ranges the bent notes of a view reach, kept per place of the roll's note copy: the
+    range a narrow note of a crowded view is drawn as, and the reach of a curve that tells whether
+    a note on a row above or below the clip can show. A note with long pitch LFOs has thousands of
+    generated points to look through, and a view of a whole big sketch asks of every one of its
+    notes each frame. The copy's notes are cells that never change while a list holds them, so a
+    range found for a cell stays true as long as the cell lives; and a new cell at the same place
+    with the same curve (a note moved in time or pitch, which is what an edit of the whole
+    selection does to most of its notes) has the same ranges, so a frame after such an edit works
+    out none of them again. The cache holds the list it follows; the list it lets go of (the last
+    holder of a whole sketch's moved notes, often) is freed away from the message thread. */
 class NarrowCurveRanges
 {
 public:
@@ -38,11 +39,17 @@ public:
     /** How many ranges were worked out rather than found kept, since the cache was made. */
     std::size_t computedCount() const noexcept { return computed; }
 
+    /** `note`'s bentNotePitchReach, kept as rangeOf keeps its range. */
+    juce::Range<double> pitchReachOf (const model::NoteData& note, bool ofSketch);
+
+    /** How many pitch reaches were worked out rather than found kept, since the cache was made. */
+    std::size_t reachesMeasured() const noexcept { return reaches; }
+
 private:
     struct Kept
     {
-        juce::Range<double> range;
-        bool known = false;
+        juce::Range<double> range, reach;
+        bool known = false, reachKnown = false;
     };
 
     /** The place of `note` in `held`, or -1: found by its id, and the place's cell checked. */
@@ -56,8 +63,9 @@ private:
         seen at: asked of every note of a crowded frame, it answers without a search. A place
         gone stale is caught by the cell check. */
     std::vector<int> placeOfId;
-    /** Per place of `held`, its cell's range once worked out. */
+    /** Per place of `held`, its cell's ranges once worked out. */
     std::vector<Kept> kept;
     std::size_t computed = 0;
+    std::size_t reaches = 0;
 };
 } // namespace glimmerkey::pianoroll

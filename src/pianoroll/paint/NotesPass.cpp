@@ -739,6 +739,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     m.selected.clear();
     m.soloed.clear();
     m.selectedIds.refresh (c.state.selection);
+    m.narrowRanges.refresh (c.notes);
     for (const auto* note : m.inView)
     {
         const auto& n = *note;
@@ -759,7 +760,10 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             // selected points' handles reach further, so a note with those is always drawn). Its
             // reach holds its own row, so a note whose row meets the clip is drawn without
             // measuring its curve (in a view of the whole roll, every note).
-            if (const auto reach = bentNoteReach (n, geo, m.frame);
+            // Its curve's reach in pitch is kept with its cell from frame to frame: a note's cell
+            // does not change while the sketch stays, and a crowd of long bent notes measured
+            // hundreds of thousands of curves on every paint.
+            if (const auto reach = bentNoteReach (n, m.narrowRanges.pitchReachOf (n, true), geo, m.frame);
                 ! reach.isEmpty() && (reach.getEnd() < clip.getY() || reach.getStart() > clip.getBottom()))
                 continue;
         }
@@ -813,7 +817,6 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
 
     m.stacked.refresh (c.notes, c.notesVersion, c.state.selection.notes, c.state.selection.primaryId, fromBeat, toBeat);
 
-    m.narrowRanges.refresh (c.notes);
     if (solo)
         g.beginTransparencyLayer (0.28f);
     // Among more notes than pixel columns, the narrow bodies lie on one another dozens deep: they

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -101,4 +102,73 @@ TEST (LongNotesCrowdPaint, NotesAndMarksOutsideTheClipAreNotDrawn)
     const auto count = glimmerkey::test::countNotesPassDraws (bench);
     EXPECT_EQ (count.images, 0) << "point marks below the view were drawn";
     EXPECT_EQ (count.paths, 0) << "bodies below the view were drawn";
+}
+
+TEST (LongNotesCrowdPaint, NotesBelowTheClipMeasureTheirCurvesOnlyWhenTheyChange)
+{
+    // Long bent notes far below the view (each frame asks whether its curve reaches the clip), and
+    // one on a row just below it bent an octave up, into the view.
+    RollPaintBench bench (600, 400);
+    bench.hideBackdrop();
+    bench.zoomToPixelsPerBeat (20.0f);
+    bench.scrollTo (0.0, 120.0);
+    addLongBentNotes (bench, 200, 60.0, 20, 48);
+    const auto grid = bench.layout().grid;
+    const double below = std::ceil (bench.geometry().yToPitch (grid.getBottom())) - 3.0;
+    model::NoteData up;
+    up.noteNumber = (int) below;
+    up.startBeat = 2.0;
+    up.lengthBeats = 8.0;
+    up.pitchPoints = { RollPaintBench::pitchPoint (0.0, 0.0), RollPaintBench::pitchPoint (0.5, 12.0),
+                       RollPaintBench::pitchPoint (1.0, 12.0) };
+    const int upId = bench.addNote (up);
+    ASSERT_GT (bench.geometry().pitchToY (below), grid.getBottom() + 20.0f) << "the bent-up note's row must lie below the view";
+
+    bench.render(); // the first frame also settles the layout
+    const auto first = bench.render();
+    const auto measured = bench.memory.narrowRanges.reachesMeasured();
+    ASSERT_GE (measured, (std::size_t) 200) << "the notes below the view were not asked for their reach";
+    EXPECT_EQ (bench.memory.selected.size() + bench.memory.unselected.size(), 1u) << "only the bent-up note reaches the view";
+
+    const auto noteId = bench.sequence.copyNotes().front().id;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        std::size_t more;
+        bool sameAsFirst;
+    };
+    const Step steps[] = {
+        { "the same frame again (a hover, the playhead)", [] {}, 0, true },
+        { "the view a pixel along the beats", [&] { bench.scrollTo (0.05, 120.0); }, 0, false },
+        { "one note far below bent further", [&] {
+             auto n = *bench.note (noteId);
+             for (auto& p : n.pitchPoints)
+                 p.pitch -= 1.0;
+             bench.replaceNote (n);
+         }, 1, false },
+    };
+    auto total = measured;
+    for (const auto& step : steps)
+    {
+        step.change();
+        const auto frame = bench.render();
+        total += step.more;
+        EXPECT_EQ (bench.memory.narrowRanges.reachesMeasured(), total) << step.what;
+        total = bench.memory.narrowRanges.reachesMeasured();
+        EXPECT_EQ (bench.memory.selected.size() + bench.memory.unselected.size(), 1u) << step.what;
+        if (step.sameAsFirst)
+            EXPECT_EQ (RollPaintBench::pixelsChanged (first, frame, first.getBounds()), 0) << step.what;
+    }
+
+    // The bent-up note still shows its rise into the view, as it did on the first frame.
+    bench.scrollTo (0.0, 120.0);
+    const auto again = bench.render();
+    glimmerkey::test::writeReviewPicture (again, "long-notes-crowd-bent-up-from-below.png");
+    const auto box = bench.noteBox (upId);
+    int shown = 0;
+    for (int x = (int) box.getX() + (int) (box.getWidth() * 0.6f); x < (int) box.getRight() - 2; ++x)
+        for (int y = (int) grid.getY(); y < (int) grid.getBottom(); ++y)
+            shown += RollPaintBench::pixel (again, juce::Point<int> (x, y)).getAlpha() > 0 ? 1 : 0;
+    EXPECT_GT (shown, 20) << "the note bent up into the view was not drawn";
 }
