@@ -370,7 +370,7 @@ void EditSession::previewChanged (const ComputeChanged& compute)
     previewed = false;
     try
     {
-        shareChangedCells (changed, places);
+        shareChangedCells (changed, *now, places);
     }
     catch (const std::bad_alloc&)
     {
@@ -386,9 +386,8 @@ void EditSession::previewChanged (const ComputeChanged& compute)
     previewed = true;
 }
 
-void EditSession::shareChangedCells (ChangedNotes& changed, const std::vector<std::size_t>& places)
+void EditSession::shareChangedCells (ChangedNotes& changed, const model::NoteCellList& now, const std::vector<std::size_t>& places)
 {
-    const auto now = target->shareNoteCells();
     const auto count = places.size();
     std::vector<std::size_t> at;
     std::vector<model::NoteCellList::Cell> cells;
@@ -399,7 +398,7 @@ void EditSession::shareChangedCells (ChangedNotes& changed, const std::vector<st
     for (std::size_t k = 0; k < count; ++k)
     {
         const auto slot = changed.order[k];
-        const auto& current = (*now)[places[k]];
+        const auto& current = now[places[k]];
         writtenIds.push_back ((*held)[slot].id);
         if (auto& made = changed.made[k]; made != nullptr)
         {

@@ -138,9 +138,9 @@ private:
     /** A previewInto() step that writes every note of its result: the result is swapped into the
         sequence, and what it wrote is kept as the sequence's cells of those notes. */
     void exchangeInto (bool restoreFirst);
-    /** previewChanged()'s write: the cells of the notes that differ from what the sequence holds
-        go in at their places (`places`, parallel to the result) in one publish. */
-    void shareChangedCells (ChangedNotes& changed, const std::vector<std::size_t>& places);
+    /** previewChanged()'s write: the cells of the notes that differ from what the sequence's
+        cells `now` hold go in at their places (`places`, parallel to the result) in one publish. */
+    void shareChangedCells (ChangedNotes& changed, const model::NoteCellList& now, const std::vector<std::size_t>& places);
     /** What the last preview wrote, made from the cells it kept when the step swapped it in. */
     const NoteList& shownPreview() const;
     /** Whether what the last preview wrote is held in `writtenCells` (not yet copied out). */
