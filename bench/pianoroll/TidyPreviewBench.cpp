@@ -3,6 +3,8 @@
 // id in one publish and the roll's copy is synced.
 #include "dialogs/tidy/GrooveDialog.h"
 #include "dialogs/tidy/QuantizeDialog.h"
+#include "engines/QuantizeEngine.h"
+#include "model/NoteData.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/RollSessions.h"
@@ -12,6 +14,9 @@
 #include "CurvedSketch.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
 
 using namespace glimmerkey;
 
@@ -93,4 +98,33 @@ void BM_QuantizeEngineOnly (benchmark::State& state)
         benchmark::DoNotOptimize (engines::quantizeNotes (notes, settings, 120.0, 1u));
 }
 BENCHMARK (BM_QuantizeEngineOnly)->Arg (5000)->Unit (benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+/** The scoop search alone over 20,000 sung notes (a scoop into the pitch, then a wobble), each at
+    the limit a tempo of 120 gives a beat-long note: what the start pass of every quantize preview
+    spends on them. */
+void BM_QuantizeScoopSearch (benchmark::State& state)
+{
+    std::vector<model::NoteData> notes;
+    for (int i = 0; i < 20000; ++i)
+    {
+        model::NoteData n;
+        n.startBeat = i * 0.5;
+        n.lengthBeats = 1.0;
+        const double depth = i % 2 == 0 ? -1.5 : 2.0, arrives = 0.05 + 0.01 * (i % 40);
+        for (int k = 0; k <= (int) state.range (0); ++k)
+        {
+            const double t = (double) k / (double) state.range (0);
+            const double scoop = t < arrives ? depth * (1.0 - t / arrives) : 0.0;
+            n.pitchPoints.push_back ({ t, scoop + 0.03 * std::sin (t * 50.0 + i), -0.005, 0.0, 0.005, 0.0, false, false });
+        }
+        notes.push_back (std::move (n));
+    }
+    for (auto _ : state)
+        for (const auto& n : notes)
+            benchmark::DoNotOptimize (engines::findScoopArrival (n, 0.32));
+}
+BENCHMARK (BM_QuantizeScoopSearch)->Arg (12)->Arg (200)->Unit (benchmark::kMillisecond);
 } // namespace

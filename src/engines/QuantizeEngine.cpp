@@ -1,5 +1,6 @@
 #include "engines/QuantizeEngine.h"
 
+#include "model/CurveEvaluation.h"
 #include "model/NoteData.h"
 
 #include <algorithm>
@@ -79,48 +80,43 @@ int inferQuantizeGrid (const std::vector<NoteData>& notes, const QuantizeSetting
 
 double findScoopArrival (const NoteData& note, double searchLimit)
 {
-    if (note.pitchPoints.size() < 2 || ! (note.lengthBeats > 1e-9))
+    // A note shorter than the curves' shortest plays no bend at all.
+    if (note.pitchPoints.size() < 2 || ! (note.lengthBeats >= 0.0001))
         return 0.0;
-
-    const auto p = [&note] (double f) { return note.pitchAt (note.startBeat + f * note.lengthBeats); };
-
-    double body[8];
-    for (int k = 0; k < 8; ++k)
-        body[k] = p (0.50 + 0.04 * k);
-    std::sort (std::begin (body), std::end (body));
-    if (body[7] - body[0] > 0.3)
-        return 0.0;
-    const double c = 0.5 * (body[3] + body[4]);
-
-    const double start = p (0.0);
-    if (std::abs (start - c) < 0.5)
-        return 0.0;
-
-    const double limit = std::clamp (searchLimit, 0.025, 0.6);
-    const double dir = c > start ? 1.0 : -1.0;
-    double previous = start;
-    int toward = 0;
-    for (int steps = 0;; ++steps)
-    {
-        const double f = 0.025 * (steps + 1);
-        if (f > limit + 1e-12)
-            return 0.0;
-        const double v = p (f);
-        if ((v - previous) * dir >= -0.02)
-            ++toward;
-        const double next = p (f + 0.025);
-        if (std::abs (v - c) <= 0.12 && std::abs (next - v) <= 0.08 && std::abs (p (f + 0.05) - next) <= 0.08)
-            return 4 * toward >= 3 * (steps + 1) ? f : 0.0;
-        previous = v;
-    }
+    const bool lfoPlays = std::any_of (note.pitchLfos.begin(), note.pitchLfos.end(),
+                                       [] (const model::PitchLfo& lfo) { return ! lfo.generatedPoints.empty(); });
+    // The search reads the curve mostly at rising times: walked from segment to segment rather
+    // than searched for at each one. An LFO that plays over part of the note is left to the note.
+    model::PitchCurveWalker walk (note.pitchPoints);
+    return searchScoopArrival (
+        [&] (double f) {
+            const double x = note.normalizedPosition (note.startBeat + f * note.lengthBeats);
+            if (lfoPlays)
+                return note.pitchAtNormalized (x);
+            return walk.at (! (x >= 0.0) ? 0.0 : std::min (x, 1.0));
+        },
+        searchLimit);
 }
 
-QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSettings& s, double tempoBpm,
-                              [[maybe_unused]] std::uint32_t seed)
+bool QuantizePlacement::leaves (const std::vector<NoteData>& notes, std::size_t j) const noexcept
 {
-    QuantizeResult result;
+    const auto& note = notes[order[j]];
+    return starts[j] == note.startBeat && lengths[j] == note.lengthBeats && midpoints[j] == 0.0;
+}
+
+void QuantizePlacement::place (NoteData& note, std::size_t j) const
+{
+    note.startBeat = starts[j];
+    note.lengthBeats = lengths[j];
+    if (midpoints[j] != 0.0)
+        note.warpTimes ({ { 0.5, midpoints[j] } });
+}
+
+QuantizePlacement placeQuantizedNotes (const std::vector<NoteData>& notes, const QuantizeSettings& s, double tempoBpm)
+{
+    QuantizePlacement placement;
     if (notes.empty())
-        return result;
+        return placement;
 
     int a = s.startGrid, b = s.endGrid;
     if (s.enabled)
@@ -130,21 +126,110 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
         if (s.endGridAuto)
             b = inferQuantizeGrid (notes, s, true);
     }
-    result.startGridUsed = a;
-    result.endGridUsed = b;
+    placement.startGridUsed = a;
+    placement.endGridUsed = b;
 
-    // Notes usually arrive in time order already. When not, their places are sorted and each
-    // note (curves and all) then moves once, round the cycles of the order within the list:
-    // sorting the notes themselves would move every one through the sort's buffer at each of its
-    // passes, and a second list of a whole sketch's notes is a hundred megabytes to fault in.
+    // The notes are read in place, in time order through their places: a copy of them to sort
+    // would be a whole selection's notes, curves and all.
+    auto& order = placement.order;
+    order.resize (notes.size());
+    std::iota (order.begin(), order.end(), std::size_t { 0 });
     const auto byStart = [] (const NoteData& x, const NoteData& y) { return x.startBeat < y.startBeat; };
     if (! std::is_sorted (notes.begin(), notes.end(), byStart))
-    {
-        std::vector<std::size_t> order (notes.size());
-        std::iota (order.begin(), order.end(), std::size_t { 0 });
         std::stable_sort (order.begin(), order.end(),
                           [&notes] (std::size_t x, std::size_t y) { return notes[x].startBeat < notes[y].startBeat; });
+    const auto at = [&notes, &order] (std::size_t j) -> const NoteData& { return notes[order[j]]; };
+
+    auto& before = placement.starts;
+    before.reserve (notes.size());
+    placement.lengths.reserve (notes.size());
+    for (std::size_t j = 0; j < notes.size(); ++j)
+    {
+        before.push_back (at (j).startBeat);
+        placement.lengths.push_back (at (j).lengthBeats);
+    }
+    placement.midpoints.assign (notes.size(), 0.0);
+    if (! s.enabled)
+        return placement;
+
+    const double step = 1.0 / (double) std::max (1, a);
+    std::vector<double> shifts;
+    shifts.reserve (notes.size());
+    for (std::size_t j = 0; j < notes.size(); ++j)
+    {
+        const auto& n = at (j);
+        const double limit = tempoBpm > 1.0 ? (tempoBpm * 0.16 / 60.0) / std::max (n.lengthBeats, 1e-9) : 0.35;
+        const double arrival = s.anchorOnArrival && s.startStrength > 0.0001f ? findScoopArrival (n, limit) : 0.0;
+        shifts.push_back ((double) s.startStrength * moveTowardsGrid (n.startBeat + arrival * n.lengthBeats, a, s));
+    }
+
+    if (s.groupChords)
+    {
+        const double tolerance = std::min (0.45 * step, 0.1);
+        for (size_t first = 0; first < notes.size();)
+        {
+            size_t last = first;
+            while (last + 1 < notes.size() && before[last + 1] - before[last] <= tolerance)
+                ++last;
+            if (last > first)
+            {
+                double smallest = shifts[first];
+                for (size_t k = first + 1; k <= last; ++k)
+                    if (std::abs (shifts[k]) < std::abs (smallest))
+                        smallest = shifts[k];
+                std::fill (shifts.begin() + (std::ptrdiff_t) first, shifts.begin() + (std::ptrdiff_t) last + 1, smallest);
+            }
+            first = last + 1;
+        }
+    }
+
+    const double endStep = 1.0 / (double) std::max (1, b);
+    const double minLength = std::min (endStep, step) * 0.25;
+    for (size_t j = 0; j < notes.size(); ++j)
+    {
+        const double g0 = before[j], L0 = placement.lengths[j], E0 = g0 + L0;
+        const double h = std::max (g0 + shifts[j], 0.0);
+        double T = s.anchorEnd || s.anchorMid ? E0 : E0 + (h - g0);
+        if (s.endStrength > 0.0001f && L0 > minLength + 1e-12)
+            if (const double move = moveTowardsGrid (T, b, s); move != 0.0)
+                T = std::max (T + (double) s.endStrength * move, h + minLength);
+
+        const double length = std::max (T - h, std::max (std::min (L0, minLength), 0.03125));
+        placement.starts[j] = h;
+        placement.lengths[j] = length;
+
+        if (s.anchorMid && length > 1e-9)
+        {
+            const double k = ((g0 + E0) / 2.0 - h) / length;
+            if (k > 0.02 && k < 0.98 && std::abs (k - 0.5) > 1e-6)
+                placement.midpoints[j] = k;
+        }
+    }
+    return placement;
+}
+
+QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSettings& s, double tempoBpm,
+                              [[maybe_unused]] std::uint32_t seed)
+{
+    QuantizeResult result;
+    if (notes.empty())
+        return result;
+
+    const auto placement = placeQuantizedNotes (notes, s, tempoBpm);
+    result.startGridUsed = placement.startGridUsed;
+    result.endGridUsed = placement.endGridUsed;
+
+    // Notes usually arrive in time order already. When not, each note (curves and all) moves
+    // once, round the cycles of the order within the list: sorting the notes themselves would
+    // move every one through the sort's buffer at each of its passes, and a second list of a
+    // whole sketch's notes is a hundred megabytes to fault in.
+    result.startShifts.reserve (notes.size());
+    for (std::size_t j = 0; j < notes.size(); ++j)
+        result.startShifts.push_back (placement.starts[j] - notes[placement.order[j]].startBeat);
+    if (! std::is_sorted (placement.order.begin(), placement.order.end()))
+    {
         // order[k] is the note that goes to place k; a place filled takes order[k] = k.
+        auto order = placement.order;
         for (std::size_t first = 0; first < order.size(); ++first)
         {
             if (order[first] == first)
@@ -162,70 +247,8 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
             order[place] = place;
         }
     }
-    std::vector<double> before;
-    before.reserve (notes.size());
-    for (const auto& n : notes)
-        before.push_back (n.startBeat);
-
-    if (s.enabled)
-    {
-        const double step = 1.0 / (double) std::max (1, a);
-        std::vector<double> shifts;
-        shifts.reserve (notes.size());
-        for (const auto& n : notes)
-        {
-            const double limit = tempoBpm > 1.0 ? (tempoBpm * 0.16 / 60.0) / std::max (n.lengthBeats, 1e-9) : 0.35;
-            const double arrival = s.anchorOnArrival && s.startStrength > 0.0001f ? findScoopArrival (n, limit) : 0.0;
-            shifts.push_back ((double) s.startStrength * moveTowardsGrid (n.startBeat + arrival * n.lengthBeats, a, s));
-        }
-
-        if (s.groupChords)
-        {
-            const double tolerance = std::min (0.45 * step, 0.1);
-            for (size_t first = 0; first < notes.size();)
-            {
-                size_t last = first;
-                while (last + 1 < notes.size() && before[last + 1] - before[last] <= tolerance)
-                    ++last;
-                if (last > first)
-                {
-                    double smallest = shifts[first];
-                    for (size_t k = first + 1; k <= last; ++k)
-                        if (std::abs (shifts[k]) < std::abs (smallest))
-                            smallest = shifts[k];
-                    std::fill (shifts.begin() + (std::ptrdiff_t) first, shifts.begin() + (std::ptrdiff_t) last + 1, smallest);
-                }
-                first = last + 1;
-            }
-        }
-
-        const double endStep = 1.0 / (double) std::max (1, b);
-        const double minLength = std::min (endStep, step) * 0.25;
-        for (size_t j = 0; j < notes.size(); ++j)
-        {
-            auto& n = notes[j];
-            const double g0 = before[j], L0 = n.lengthBeats, E0 = g0 + L0;
-            const double h = std::max (g0 + shifts[j], 0.0);
-            double T = s.anchorEnd || s.anchorMid ? E0 : E0 + (h - g0);
-            if (s.endStrength > 0.0001f && L0 > minLength + 1e-12)
-                if (const double move = moveTowardsGrid (T, b, s); move != 0.0)
-                    T = std::max (T + (double) s.endStrength * move, h + minLength);
-
-            n.startBeat = h;
-            n.lengthBeats = std::max (T - h, std::max (std::min (L0, minLength), 0.03125));
-
-            if (s.anchorMid && n.lengthBeats > 1e-9)
-            {
-                const double k = ((g0 + E0) / 2.0 - h) / n.lengthBeats;
-                if (k > 0.02 && k < 0.98 && std::abs (k - 0.5) > 1e-6)
-                    n.warpTimes ({ { 0.5, k } });
-            }
-        }
-    }
-
-    result.startShifts.reserve (notes.size());
-    for (size_t j = 0; j < notes.size(); ++j)
-        result.startShifts.push_back (notes[j].startBeat - before[j]);
+    for (std::size_t j = 0; j < notes.size(); ++j)
+        placement.place (notes[j], j);
     result.notes = std::move (notes);
     return result;
 }

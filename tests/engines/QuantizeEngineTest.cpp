@@ -120,6 +120,40 @@ TEST (QuantizeEngine, ScoopedNotesArePlacedByTheirArrival)
     EXPECT_EQ (findScoopArrival (steady, 0.35), 0.0);
 }
 
+TEST (QuantizeEngine, TheScoopSearchReadsEachNotesCurveAFewDozenTimesAtMost)
+{
+    // Over a whole big selection the search is a quantize's largest part: it read the curve
+    // three times a step (each step looks two lines ahead), up to 81 times a note.
+    struct Case
+    {
+        const char* name;
+        std::vector<model::PitchPoint> curve;
+        double limit, arrival;
+    };
+    const Case cases[] = {
+        { "arrives early", { pp (0, -2), pp (0.1, 0), pp (1, 0) }, 0.35, 0.1 },
+        { "arrives late", { pp (0, 2), pp (0.5, 0), pp (1, 0) }, 0.6, 0.5 },
+        { "still sliding at the limit", { pp (0, -3), pp (0.7, 0), pp (1, 0) }, 0.6, 0.0 },
+        { "no scoop", { pp (0, 0.2), pp (1, 0) }, 0.35, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto note = noteAt (0.0, 1.0);
+        note.pitchPoints = c.curve;
+        int reads = 0;
+        const double found = searchScoopArrival (
+            [&] (double f) {
+                ++reads;
+                return note.pitchAt (f);
+            },
+            c.limit);
+        EXPECT_NEAR (found, c.arrival, 1e-9);
+        EXPECT_EQ (findScoopArrival (note, c.limit), found);
+        EXPECT_LE (reads, 35);
+    }
+}
+
 TEST (QuantizeEngine, NotesOutOfTimeOrderComeBackInTimeOrderWithTheirOwnCurvesAndShifts)
 {
     // Stored out of time order, as pastes leave them; two share a start and keep their order.

@@ -108,6 +108,10 @@ struct DialogSessionKind
     /** A preview that rewrites every note: written over the last preview's result, whose storage
         it keeps (EditSession::previewInto); Apply still keeps `compute`'s result. */
     std::function<void (const NoteList& snapshot, const Settings& settings, NoteList& result)> computeInto;
+    /** A preview that rewrites every note, computed as changes to the snapshot (only the notes
+        it changes are copied: EditSession::previewChanged), in place of both above; Apply still
+        keeps `compute`'s result. */
+    std::function<void (const NoteList& snapshot, const Settings& settings, EditSession::ChangedNotes& changed)> computeChanged;
     /** A preview's changes beside the notes (the groove on the grid), made just before them. */
     std::function<void (const Settings&)> beforePreview;
     /** A preview that is not a note list written over the snapshot (notes replaced by new ones,
@@ -256,7 +260,11 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
         if (shownByKind)
             return;
         const bool restoreFirst = kind->restoreBeforeEachPreview ? kind->restoreBeforeEachPreview() : kind->restoreBeforePreview;
-        if (kind->computeInto)
+        if (kind->computeChanged)
+            all->previewChanged (*s, [kind, settings] (const NoteList& snapshot, EditSession::ChangedNotes& changed) {
+                kind->computeChanged (snapshot, settings, changed);
+            });
+        else if (kind->computeInto)
             all->previewInto (
                 *s, [kind, settings] (const NoteList& snapshot, NoteList& result) { kind->computeInto (snapshot, settings, result); },
                 restoreFirst);

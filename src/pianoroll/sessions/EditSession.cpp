@@ -312,10 +312,7 @@ void EditSession::exchangeInto (bool restoreFirst)
         model::NoteSequence::BatchScope batch (*target);
         if (restoreFirst)
             target->replaceNotes (*held);
-        if (ownCells && ! restoreFirst)
-            shareWorkspaceAsCells();
-        else
-            target->exchangeNotes (workspace);
+        target->exchangeNotes (workspace);
         batch.end();
     }
     // The cells hold the notes as written; the roll's next sync shares the same list.
@@ -326,49 +323,116 @@ void EditSession::exchangeInto (bool restoreFirst)
     rememberWrite ({}, restoreFirst, resultIds, target->version() != versionBefore);
 }
 
-void EditSession::shareWorkspaceAsCells()
+void EditSession::previewChanged (const ComputeChanged& compute)
 {
+    ChangedNotes changed;
+    const auto leftAlone = notesLeftAlone();
+    // Nothing is written while the step computes: a computation that runs out of memory leaves
+    // the last preview and its record as they were.
+    compute (*held, changed);
+    const auto count = std::min (changed.order.size(), changed.made.size());
+    const auto noteOf = [this, &changed] (std::size_t k) -> const model::NoteData& {
+        return changed.made[k] != nullptr ? *changed.made[k] : (*held)[changed.order[k]];
+    };
     const auto now = target->shareNoteCells();
-    if (now == nullptr)
-        return;
-    writtenInSequence.lookIn (now->size(), idsOf (*now));
     std::vector<std::size_t> places;
+    bool anyGone = now == nullptr;
+    if (! followsEdits && leftAlone.empty() && now != nullptr)
+    {
+        writtenInSequence.lookIn (now->size(), idsOf (*now));
+        places.reserve (count);
+        for (std::size_t k = 0; k < count && ! anyGone; ++k)
+        {
+            places.push_back (writtenInSequence.find (k, noteOf (k).id));
+            anyGone = places.back() == NotePlaces::none || (*now)[places.back()] == nullptr;
+        }
+    }
+    // A note edited beside the session is not written, and one gone needs the result to stand
+    // in for it: such a step writes a list of the result, as every step did.
+    if (followsEdits || ! leftAlone.empty() || anyGone)
+    {
+        previewInto (
+            [&] (const NoteList&, NoteList& result) {
+                result.clear();
+                result.reserve (count);
+                for (std::size_t k = 0; k < count; ++k)
+                    result.push_back (noteOf (k));
+            },
+            false);
+        return;
+    }
+
+    // As previewInto(): a refused step leaves the sequence as the last step wrote it, whose
+    // record in its cells still tells what it wrote.
+    const bool recordInCells = previewed && previewHeldInCells();
+    auto keptIds = recordInCells ? writtenIds : std::vector<int> {};
+    auto keptCells = writtenCells;
+    previewed = false;
+    try
+    {
+        shareChangedCells (changed, *now, places);
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (recordInCells && target->version() == writtenVersion)
+        {
+            writtenIds = std::move (keptIds);
+            writtenCells = std::move (keptCells);
+            lastPreview.clear();
+            previewed = true;
+        }
+        throw;
+    }
+    previewed = true;
+}
+
+void EditSession::shareChangedCells (ChangedNotes& changed, const model::NoteCellList& now, const std::vector<std::size_t>& places)
+{
+    const auto count = places.size();
+    std::vector<std::size_t> at;
     std::vector<model::NoteCellList::Cell> cells;
-    places.reserve (workspace.size());
-    cells.reserve (workspace.size());
-    // The cells are made before any note moves into one, so that a refusal for lack of memory
-    // leaves the workspace whole; made mutable, as the store's own are, so that it may refill
-    // one in place once nobody else holds it.
-    std::vector<std::shared_ptr<model::NoteData>> made;
-    made.reserve (workspace.size());
-    bool anyGone = false;
-    for (std::size_t k = 0; k < workspace.size(); ++k)
+    at.reserve (count);
+    cells.reserve (count);
+    writtenIds.clear();
+    writtenIds.reserve (count);
+    for (std::size_t k = 0; k < count; ++k)
     {
-        const auto& note = workspace[k];
-        const auto place = writtenInSequence.find (k, note.id);
-        anyGone = anyGone || place == NotePlaces::none || (*now)[place] == nullptr;
-        // Gone, or holding it already (a note the step leaves where it was keeps its cell).
-        if (place == NotePlaces::none || (*now)[place] == nullptr || *(*now)[place] == note)
+        const auto slot = changed.order[k];
+        const auto& current = now[places[k]];
+        writtenIds.push_back ((*held)[slot].id);
+        if (auto& made = changed.made[k]; made != nullptr)
+        {
+            // Holding it already (a note the step leaves where the last one put it keeps its cell).
+            if (! (*current == *made))
+            {
+                at.push_back (places[k]);
+                cells.push_back (std::move (made));
+            }
             continue;
-        places.push_back (place);
-        made.push_back (std::make_shared<model::NoteData>());
+        }
+        // As opened: its cell at opening goes back, or, not known, a copy of the snapshot's.
+        const auto& original = (*held)[slot];
+        const auto* opening = openingCellOf (slot);
+        if (current.get() == opening || *current == original)
+            continue;
+        at.push_back (places[k]);
+        cells.push_back (opening != nullptr ? openingCells[slot] : std::make_shared<model::NoteData> (original));
     }
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < workspace.size() && next < made.size(); ++k)
+    writtenCells.reset();
+    const auto versionBefore = target->version();
     {
-        const auto place = writtenInSequence.find (k, workspace[k].id);
-        if (place != places[next])
-            continue;
-        *made[next] = std::move (workspace[k]);
-        // What the step wrote is read from the cells from here on (writtenAt), not the workspace.
-        cells.push_back (std::move (made[next]));
-        ++next;
+        model::NoteSequence::BatchScope batch (*target);
+        if (! cells.empty())
+            target->shareCellsAt (at, cells);
+        batch.end();
     }
-    target->shareCellsAt (places, cells);
-    // Every note is in the cells now: only a note gone from the sequence needs the workspace to
-    // stand in for it, and kept, it would hold a whole selection's notes once more while open.
-    if (! anyGone)
-        NoteList().swap (workspace);
+    // The cells hold the notes as written; the roll's next sync shares the same list.
+    writtenCells = target->shareNoteCells();
+    lastPreview.clear();
+    NoteList().swap (workspace);
+    auto resultIds = writtenIds;
+    std::sort (resultIds.begin(), resultIds.end());
+    rememberWrite ({}, false, resultIds, target->version() != versionBefore);
 }
 
 bool EditSession::previewHeldInCells() const noexcept

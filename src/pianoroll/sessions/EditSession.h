@@ -36,6 +36,16 @@ public:
         storage. Their content is no earlier result: write every note of the new one. */
     using ComputeInto = std::function<void (const NoteList& snapshot, NoteList& result)>;
 
+    /** A step's result told as changes to the snapshot: `order` holds the snapshot's places in
+        the result's order (each note once), and `made` beside it each note as the step makes it,
+        in a cell of its own, or null where the step leaves the snapshot's note as it is. */
+    struct ChangedNotes
+    {
+        std::vector<std::size_t> order;
+        std::vector<std::shared_ptr<model::NoteData>> made;
+    };
+    using ComputeChanged = std::function<void (const NoteList& snapshot, ChangedNotes& changed)>;
+
     EditSession (model::NoteSequence& sequence, NoteList snapshot);
     /** The notes it holds (a whole big selection, several times over) are freed on the release
         thread: a dialog closing over 200,000 notes would otherwise wait for every block. */
@@ -71,13 +81,15 @@ public:
     void preview (const Compute& compute, bool restoreFirst);
     /** preview() with the result computed over the last preview's notes. */
     void previewInto (const ComputeInto& compute, bool restoreFirst);
-    /** From now on a previewInto() step that writes every note moves its result into cells of
-        its own and hands them to the sequence, instead of swapping it into the sequence's list,
-        which copies each note again into a new cell: for a session whose steps make a fresh
-        copy of every note anyway (an engine that takes its notes by value), where the swapped
-        back storage saves nothing and the second copy of a whole big selection is what opening
-        its dialog waited for. */
-    void previewIntoOwnCells() noexcept { ownCells = true; }
+    /** A step that writes every note of the snapshot (the snapshot is not written first), its
+        result computed as changes to it: each note the step changes goes into the sequence in the
+        cell made for it, and a note it leaves as opened gets back its cell at opening. Only the
+        notes that change are copied, and no list of every note is made: over a whole big
+        selection that list, one block of every note and a copy of each one's curves, was what
+        opening the dialog waited for near the address-space cap. With notes edited or deleted
+        beside the session, or a session that follows the edits, the result is written as
+        previewInto() writes it. */
+    void previewChanged (const ComputeChanged& compute);
 
     /** Carries edits made beside the session (the user working in the roll while its dialog is
         open) into the snapshot, so that restoring it and keeping a result leave them in place. A
@@ -126,10 +138,9 @@ private:
     /** A previewInto() step that writes every note of its result: the result is swapped into the
         sequence, and what it wrote is kept as the sequence's cells of those notes. */
     void exchangeInto (bool restoreFirst);
-    /** exchangeInto()'s write for previewIntoOwnCells(): each note of the result that differs
-        from the sequence's moves into a cell of its own, taken over at its place in one publish;
-        a note gone or equal stays in the workspace. */
-    void shareWorkspaceAsCells();
+    /** previewChanged()'s write: the cells of the notes that differ from what the sequence's
+        cells `now` hold go in at their places (`places`, parallel to the result) in one publish. */
+    void shareChangedCells (ChangedNotes& changed, const model::NoteCellList& now, const std::vector<std::size_t>& places);
     /** What the last preview wrote, made from the cells it kept when the step swapped it in. */
     const NoteList& shownPreview() const;
     /** Whether what the last preview wrote is held in `writtenCells` (not yet copied out). */
@@ -181,7 +192,6 @@ private:
     NoteList workspace;
     bool previewed = false;
     bool followsEdits = false;
-    bool ownCells = false;
     /** What the last writeOver left, for the next step: the sequence's version just after it
         (valid only when it published at once), and the snapshot's notes it did not write. While
         the version stands, every other note holds what was written, and only these need looking

@@ -159,6 +159,21 @@ void RollSessions::previewInto (Session& session, const EditSession::ComputeInto
     syncAndRepaint();
 }
 
+void RollSessions::previewChanged (Session& session, const EditSession::ComputeChanged& compute)
+{
+    try
+    {
+        model::NoteSequence::PreviewWrite write (session.edit.sequence());
+        session.edit.previewChanged (compute);
+    }
+    catch (const std::bad_alloc&)
+    {
+        outOfMemory::refuse (context);
+        return;
+    }
+    syncAndRepaint();
+}
+
 void RollSessions::apply (Session& session, const EditSession::Compute& compute, const std::function<void()>& alsoInStep)
 {
     auto& sequence = session.edit.sequence();

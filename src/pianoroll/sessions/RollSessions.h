@@ -108,6 +108,8 @@ public:
     void preview (Session& session, const EditSession::Compute& compute, bool restoreFirst);
     /** The same with the result written over the session's last preview (see EditSession). */
     void previewInto (Session& session, const EditSession::ComputeInto& compute, bool restoreFirst);
+    /** The same with the result computed as changes to the snapshot (EditSession::previewChanged). */
+    void previewChanged (Session& session, const EditSession::ComputeChanged& compute);
 
     /** Keeps the session's result as one undo step (before: the notes at opening), with whatever
         `alsoInStep` changes, and closes the session. Without the memory for it, throws

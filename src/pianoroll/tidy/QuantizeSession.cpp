@@ -14,7 +14,9 @@
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/tidy/TidyState.h"
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <utility>
 #include <set>
 
@@ -111,26 +113,29 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
     kind.restoreBeforePreview = false;
     kind.name = noteEditSessions::quantizeKind;
     noteEditSessions::snapshotSelectedNotes (kind, sessions, context);
-    kind.opened = [all = &sessions, knowCells = kind.opened] (const NoteList& snapshot) {
-        knowCells (snapshot);
-        if (auto* session = all->find (noteEditSessions::quantizeKind))
-            session->edit.previewIntoOwnCells();
-    };
     kind.compute = [c, grids] (const NoteList& snapshot, const QuantizeSettings& settings) {
         auto result = quantizeForSession (*c, snapshot, settings);
         grids->start = result.startGridUsed;
         grids->end = result.endGridUsed;
         return std::move (result.notes);
     };
-    // A preview copies the snapshot once, into the list the engine quantizes in place, and the
-    // session moves the result into the sketch's cells (previewIntoOwnCells): a preview over a
-    // whole big selection copied each note into the engine and its result again into new cells.
-    kind.computeInto = [c, grids] (const NoteList& snapshot, const QuantizeSettings& settings, NoteList& out) {
-        out.assign (snapshot.begin(), snapshot.end());
-        auto result = engines::quantizeNotes (std::move (out), settings, tempoOf (*c), seedOf (snapshot));
-        grids->start = result.startGridUsed;
-        grids->end = result.endGridUsed;
-        out = std::move (result.notes);
+    // A preview copies only the notes it moves, each straight into the cell the sketch takes
+    // over, and gives a note it leaves its cell at opening back: a list of the whole result, a
+    // block of every selected note and a copy of each one's curves, was what opening the dialog
+    // over a big selection near the address-space cap waited for.
+    kind.computeChanged = [c, grids] (const NoteList& snapshot, const QuantizeSettings& settings, EditSession::ChangedNotes& changed) {
+        auto placement = engines::placeQuantizedNotes (snapshot, settings, tempoOf (*c));
+        grids->start = placement.startGridUsed;
+        grids->end = placement.endGridUsed;
+        changed.made.resize (snapshot.size());
+        for (std::size_t j = 0; j < snapshot.size(); ++j)
+            if (! placement.leaves (snapshot, j))
+            {
+                auto note = std::make_shared<model::NoteData> (snapshot[placement.order[j]]);
+                placement.place (*note, j);
+                changed.made[j] = std::move (note);
+            }
+        changed.order = std::move (placement.order);
     };
     kind.makeDialog = [c] (const NoteList&) {
         auto dialog = std::make_unique<QuantizeDialog> (*c->services.preferences, *c->services.themes);
