@@ -4,6 +4,7 @@
 
 #include "RollInputBench.h"
 
+#include "pianoroll/core/NoteTimeIndex.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -45,8 +46,9 @@ void BM_NoteStrikeStep (benchmark::State& state)
     {
         playhead += 0.05;
         now += 33.0;
-        const glimmerkey::pianoroll::NoteStrikeInputs in { true, true, playhead, now, c.model.copiedVersion() + 1 };
-        benchmark::DoNotOptimize (updateNoteStrikes (strikes, c.model.notes(), in, c.surface.geometry()));
+        const glimmerkey::pianoroll::NoteStrikeInputs in { true, true, playhead, now, c.model.copiedVersion() };
+        auto& byTime = c.registries.folderStates.get<glimmerkey::pianoroll::NoteTimeIndex>();
+        benchmark::DoNotOptimize (updateNoteStrikes (strikes, c.model.notes(), byTime, in, c.surface.geometry()));
     }
 }
 BENCHMARK (BM_NoteStrikeStep)->Arg (20000)->Unit (benchmark::kMicrosecond);

@@ -34,13 +34,17 @@ struct HeldJobs : platform::JobRegistry
             held.push_back ({ name, std::move (job), std::move (completion), {}, false });
     }
 
-    /** Runs every job not yet run, each on a new thread, waiting for it. */
+    /** Runs every job not yet run, each on a new thread, waiting for it; the job goes on that
+        thread once it has run, as a pool's does, and only its completion comes back. */
     void runJobs()
     {
         for (auto& h : held)
             if (! h.ran)
             {
-                std::thread worker ([&h] { h.result = h.job(); });
+                std::thread worker ([&h] {
+                    h.result = h.job();
+                    h.job = nullptr;
+                });
                 worker.join();
                 h.ran = true;
             }

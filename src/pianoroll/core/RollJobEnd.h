@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/sequence/LateRelease.h"
 #include "pianoroll/core/ModelSwitch.h"
 #include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
@@ -73,7 +74,10 @@ void dropOnModelSwitch (const RollContext& context, WhatOf whatOf)
     `line` shows with the job's progress while it runs, and `finish (context, run, job)` takes the
     result in on the message thread (not once the roll has gone). A model switch drops it
     (dropOnModelSwitch, `whatOf` naming it). A registry that runs its jobs at once has finished it
-    before this returns. */
+    before this returns. Once its end has run, the message thread hands its hold on `run` to the
+    release thread: a run's result (a whole big sketch's new note list, taken in, superseded or
+    cancelled) would otherwise be freed there, note by note, while the window waits. What a run
+    holds must therefore be safe to destroy on another thread. */
 template <typename UnderWay, typename Run, typename Finish, typename WhatOf>
 void startLatest (const RollContext& context, const juce::String& name, const juce::String& line, std::shared_ptr<Run> run,
                   Finish finish, WhatOf whatOf)
@@ -91,7 +95,7 @@ void startLatest (const RollContext& context, const juce::String& name, const ju
             run->run (progress);
             return juce::var();
         },
-        [alive = context.host.lifetime(), c, run, handle, finish] (const juce::var&) {
+        [alive = context.host.lifetime(), c, run, handle, finish] (const juce::var&) mutable {
             // The result goes in from the message loop, outside any input: an edit that runs out
             // of memory there is refused as the roll's input is, not left to end the app.
             if (! alive.expired())
@@ -99,6 +103,8 @@ void startLatest (const RollContext& context, const juce::String& name, const ju
                     finish (*c, run, *handle);
                     return true;
                 });
+            // The job's own hold goes on its thread; this may be the last one.
+            model::LateRelease::releaseOrDestroy (std::move (run));
         });
     // A job that ran at once has ended already.
     if (underWay.latest == run)

@@ -197,14 +197,23 @@ void RollNotes::clear()
     noteIds.clear();
     lfoNotes = 0;
     byId.clear();
+    idStamp = nextRollNotesStamp();
     rows.clear();
     chunkSummaries.clear();
     totals = {};
     lookedAt = 0;
 }
 
+void RollNotes::copyIdsAscending (std::vector<int>& out) const
+{
+    out.resize (byId.size());
+    for (std::size_t i = 0; i < byId.size(); ++i)
+        out[i] = byId[i].id;
+}
+
 void RollNotes::rebuildIdIndex()
 {
+    idStamp = nextRollNotesStamp();
     byId.clear();
     byId.reserve (size());
     for (std::size_t i = 0; i < noteIds.size(); ++i)

@@ -98,6 +98,13 @@ public:
         made and never filled is 0): what measures every note at each paint or hover keeps its
         answer under this stamp. No two different contents share a stamp. */
     std::uint64_t changeStamp() const noexcept { return stamp; }
+    /** Changes whenever the notes' ids may have (a note added, taken away or given another id),
+        and not when only their contents moved (a drag's step): what keeps the ids of an earlier
+        look copies them again only then. No two different sets of ids share a stamp. */
+    std::uint64_t idsStamp() const noexcept { return idStamp; }
+    /** The notes' ids, ascending (a duplicated id once per note), copied into `out`: a plain copy
+        of the id index, neither a walk over the notes nor a sort. */
+    void copyIdsAscending (std::vector<int>& out) const;
 
     /** How many notes the last refresh looked at: those of the chunks of cells it took anew.
         What a refresh costs follows the cells that changed, not the length of the sketch. */
@@ -154,5 +161,6 @@ private:
     std::vector<std::size_t> chunksToRefresh; ///< kept between refreshes for its storage
     std::size_t lookedAt = 0;
     std::uint64_t stamp = 0;
+    std::uint64_t idStamp = 0;
 };
 } // namespace glimmerkey::pianoroll

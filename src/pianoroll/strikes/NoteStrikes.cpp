@@ -1,8 +1,10 @@
 #include "pianoroll/strikes/NoteStrikes.h"
 
 #include "model/CurveEvaluation.h"
+#include "pianoroll/core/NoteTimeIndex.h"
 #include "pianoroll/core/RollGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::pianoroll
@@ -44,11 +46,12 @@ NoteStrikeLook noteStrikeLayout (const NoteStrike& strike, double now, const Rol
     return look;
 }
 
-juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& st, const RollNotes& notes, const NoteStrikeInputs& in,
-                                          const RollGeometry& geometry)
+juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& st, const RollNotes& notes, NoteTimeIndex& byTime,
+                                          const NoteStrikeInputs& in, const RollGeometry& geometry)
 {
     const bool hadLabels = ! st.labels.empty();
     juce::Rectangle<float> area;
+    st.notesLookedAt = 0;
 
     for (auto& label : st.labels)
         if (label.released <= 0.0
@@ -90,22 +93,23 @@ juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& st, const RollNotes& 
         else
             p = in.playhead - st.step - 0.000001; // a start, a loop wrap or a jump: one ordinary step
 
-        // The ids present are taken again only when the notes changed: a note can only have
-        // appeared then, and the step stays a plain walk over the starts otherwise.
-        const bool notesMoved = in.notesVersion == 0 || in.notesVersion != st.idsVersion;
+        // Only a note starting within the step or within half a beat of the playhead can be
+        // struck: the time index finds those, and a step over a big sketch looks at no other.
+        // The ids present are taken again only when the notes' ids moved: a note can only have
+        // appeared then.
+        constexpr double appearReach = 0.5;
+        const bool idsMoved = notes.idsStamp() != st.idsVersion;
         const bool haveSeen = ! st.struckIds.empty();
-        std::unordered_set<int> seen;
-        if (notesMoved)
-            seen.reserve (notes.size());
-        for (const auto& note : notes)
+        byTime.refresh (notes, in.notesVersion);
+        st.near.clear();
+        byTime.query (notes, std::min (p, in.playhead - appearReach), in.playhead + appearReach, st.near);
+        st.notesLookedAt = st.near.size();
+        for (const auto* found : st.near)
         {
+            const auto& note = *found;
             const bool crossed = p < note.startBeat && note.startBeat <= in.playhead;
-            bool appeared = false;
-            if (notesMoved)
-            {
-                seen.insert (note.id);
-                appeared = haveSeen && st.struckIds.count (note.id) == 0 && std::abs (note.startBeat - in.playhead) < 0.5;
-            }
+            const bool appeared = idsMoved && haveSeen && std::abs (note.startBeat - in.playhead) < appearReach
+                                  && ! std::binary_search (st.struckIds.begin(), st.struckIds.end(), note.id);
             if (! crossed && ! appeared)
                 continue;
             NoteStrike label;
@@ -117,10 +121,10 @@ juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& st, const RollNotes& 
             label.pitch = note.noteNumber + (note.pitchPoints.empty() ? 0.0 : model::evaluatePitchCurve (note.pitchPoints, 0.0));
             st.labels.push_back (label);
         }
-        if (notesMoved)
+        if (idsMoved)
         {
-            st.struckIds = std::move (seen);
-            st.idsVersion = in.notesVersion;
+            notes.copyIdsAscending (st.struckIds);
+            st.idsVersion = notes.idsStamp();
         }
 
         if ((int) st.labels.size() > NoteStrikeState::maxLabels)

@@ -4,12 +4,13 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace glimmerkey::pianoroll
 {
+class NoteTimeIndex;
 class RollGeometry;
 
 /** One label of a note the playhead struck: it rises, follows the note's pitch curve while the
@@ -30,11 +31,16 @@ struct NoteStrikeState
 {
     static constexpr int maxLabels = 64;
     std::vector<NoteStrike> labels;
-    std::unordered_set<int> struckIds;
-    /** The note version `struckIds` was taken at: notes can only have appeared when it moved. */
+    /** The ids of the notes at the last look, ascending: a note near the playhead whose id is
+        not among them has appeared since. */
+    std::vector<int> struckIds;
+    /** The notes' ids stamp `struckIds` was taken at: a note can only have appeared when it moved. */
     std::uint64_t idsVersion = ~std::uint64_t { 0 };
     double lastPlayhead = -1.0;
     double step = 0.05;
+    /** How many notes the last step looked at: those around the playhead's span, not the sketch. */
+    std::size_t notesLookedAt = 0;
+    std::vector<const model::NoteData*> near; ///< kept between steps for its storage
 };
 
 /** What one step reads. */
@@ -44,7 +50,8 @@ struct NoteStrikeInputs
     bool playing = false;
     double playhead = 0.0;
     double now = 0.0;
-    /** The version of the note copy (0: unknown, the ids are taken again at every step). */
+    /** The version of the note copy, for the time index (0: unknown; the index then looks at the
+        notes' cells alone). */
     std::uint64_t notesVersion = 0;
 };
 
@@ -59,9 +66,10 @@ NoteStrikeLook noteStrikeLayout (const NoteStrike& strike, double now, const Rol
 
 /** One timer step: releases, expires, follows, strikes notes the playhead crossed (a jump counts
     as one ordinary step) and those that appeared around it; returns the area to repaint (empty:
-    nothing). */
-juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& state, const RollNotes& notes, const NoteStrikeInputs& in,
-                                          const RollGeometry& geometry);
+    nothing). `byTime` finds the notes around the playhead's span, so a step over a big sketch
+    looks at those alone. */
+juce::Rectangle<float> updateNoteStrikes (NoteStrikeState& state, const RollNotes& notes, NoteTimeIndex& byTime,
+                                          const NoteStrikeInputs& in, const RollGeometry& geometry);
 
 /** The label's text: the nearest key's name and, off a key, its cents ("+23¢", "-40¢"). */
 juce::String strikeCentsText (double pitch);

@@ -1,5 +1,6 @@
 #include "pianoroll/strikes/NoteStrikesRegistration.h"
 
+#include "pianoroll/core/NoteTimeIndex.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -67,14 +68,17 @@ juce::Rectangle<int> drawNoteStrikes (const RollPaintContext& c, const NoteStrik
 void registerNoteStrikes (RollRegistries& r)
 {
     auto* st = &r.folderStates.get<NoteStrikeState>();
-    r.timerSteps.bind ("noteStrikes", [st] (const RollContext& c) {
+    // The roll's own time index, which the note edges' hover reads too: one index of the notes
+    // to keep up with their edits, not one more.
+    auto* byTime = &r.folderStates.get<NoteTimeIndex>();
+    r.timerSteps.bind ("noteStrikes", [st, byTime] (const RollContext& c) {
         NoteStrikeInputs in;
         in.enabled = c.services.preferences != nullptr && c.services.preferences->noteStrikeAnim;
         in.playing = c.state.transport.playing.load();
         in.playhead = c.state.transport.playheadBeat.load();
         in.now = juce::Time::getMillisecondCounterHiRes();
-        in.notesVersion = c.model.copiedVersion() + 1; // 0 is kept for "unknown"
-        const auto area = updateNoteStrikes (*st, c.model.notes(), in, c.surface.geometry());
+        in.notesVersion = c.model.copiedVersion();
+        const auto area = updateNoteStrikes (*st, c.model.notes(), *byTime, in, c.surface.geometry());
         if (! area.isEmpty())
             c.host.repaintRollArea (area.getSmallestIntegerContainer());
         c.state.flashes.liveNoteStrikes = (int) st->labels.size();

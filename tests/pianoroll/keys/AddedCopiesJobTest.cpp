@@ -4,6 +4,7 @@
 // step that gives the sketch back exactly; a cancel leaves it as it was, a second paste while the
 // job runs adds nothing more, and copies pasted beside an edit made meanwhile go in beside it.
 #include "model/NoteSequence.h"
+#include "model/sequence/LateRelease.h"
 #include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
@@ -20,7 +21,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace glimmerkey;
@@ -144,6 +147,60 @@ TEST (AddedCopiesJob, ABigPasteOrChordCopyIsAddedByAJobExactlyAsHereAndOneUndoGi
         EXPECT_EQ (firstDifference (roll.notes(), before), "same");
         roll.bench.typeKey ("Ctrl+Y");
         EXPECT_EQ (firstDifference (roll.notes(), expected), "same");
+    }
+}
+
+/** Held by a paste's `then`, it goes with the paste's run (and the whole note list the run made):
+    it tells the thread that freed them. */
+struct FreedOn
+{
+    std::shared_ptr<std::optional<std::thread::id>> where = std::make_shared<std::optional<std::thread::id>>();
+    ~FreedOn() { *where = std::this_thread::get_id(); }
+};
+
+// A paste's run holds the whole new note list it made (every note of the sketch copied, and the
+// copies): freed on the message thread, that stalled the window for seconds at 400,000 bent
+// notes, whether the list went in, was passed by or was cancelled.
+TEST (AddedCopiesJob, APastesResultIsFreedOffTheMessageThreadHoweverItsJobEnds)
+{
+    for (const char* ending : { "taken in", "superseded", "cancelled", "made again beside an edit" })
+    {
+        SCOPED_TRACE (ending);
+        const juce::String how (ending);
+        std::shared_ptr<platform::JobProgress> shownJob;
+        test::HeldJobs jobs; // outlives the roll, as the window's pool does
+        RollBench bench { RollBench::Options { 400, 300 } };
+        pr::RollServices services;
+        services.clock = &bench.clock();
+        services.jobs = &jobs;
+        bench.roll().linkServices (services);
+        NoteList notes; // a few: what is measured is where the run goes, not how big it is
+        for (int i = 0; i < 8; ++i)
+            notes.push_back (benchsupport::bentNote (i));
+        bench.sequence().replaceAllNotesWithNewIds (NoteList (notes));
+        bench.tick();
+        bench.roll().registries().folderStates.get<pr::WindowJobStatus>().showJob
+            = [&shownJob] (const juce::String&, std::shared_ptr<platform::JobProgress> job) { shownJob = std::move (job); };
+        jobs.holding = true;
+        const auto& context = bench.roll().context();
+        auto freedOn = std::make_shared<FreedOn>();
+        const auto where = freedOn->where;
+        pr::addedCopiesJob::start (context, "Pasting notes", "Paste", notes, [freedOn] (const std::vector<int>&) {});
+        freedOn.reset();
+        if (how == "superseded")
+            pr::addedCopiesJob::start (context, "Pasting notes", "Paste", notes, {});
+        else if (how == "cancelled")
+            shownJob->cancel(); // as Escape does through the status line's job
+        else if (how == "made again beside an edit")
+        {
+            auto edited = bench.sequence().copyNotes().front();
+            edited.startBeat += 100.0;
+            bench.sequence().replaceNote (edited.id, edited);
+        }
+        jobs.runAndDeliver();
+        model::LateRelease::shared().drain();
+        ASSERT_TRUE (where->has_value()) << "the run has gone once its job ended";
+        EXPECT_NE (**where, std::this_thread::get_id()) << "freed on the message thread";
     }
 }
 

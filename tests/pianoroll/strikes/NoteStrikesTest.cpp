@@ -2,6 +2,7 @@
 // a note appears around it), following the pitch curve, released and faded, never more than 64,
 // and a loop wrap that strikes only what starts just after the loop start.
 
+#include "pianoroll/core/NoteTimeIndex.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/strikes/NoteStrikes.h"
@@ -19,6 +20,7 @@ struct StrikeRun
 {
     RollBench bench;
     NoteStrikeState st;
+    NoteTimeIndex byTime;
     double now = 1000.0;
 
     /** One step at a playhead, 33 ms after the last. */
@@ -27,7 +29,7 @@ struct StrikeRun
         now += 33.0;
         NoteStrikeInputs in { enabled, playing, playhead, now };
         bench.roll().context();
-        return updateNoteStrikes (st, bench.roll().context().model.notes(), in, bench.geometry());
+        return updateNoteStrikes (st, bench.roll().context().model.notes(), byTime, in, bench.geometry());
     }
     std::vector<int> struck() const
     {
@@ -97,6 +99,53 @@ TEST (NoteStrikes, ANoteAddedAroundThePlayheadIsStruck)
     run.bench.roll().context().model.syncNotes();
     run.at (2.1);
     EXPECT_EQ (run.struck(), std::vector<int> ({ added }));
+}
+
+// A step looks at the notes about the playhead's span alone: walking every note at each tick
+// (and taking every note's id again after each edit) froze a playing window over 400,000 notes.
+// The notes an edit brings near the playhead are still told apart: one that was there already
+// (moved from far away) is not struck, a new one and one an undo brings back are.
+TEST (NoteStrikes, AStepLooksOnlyAtTheNotesAboutThePlayheadAndStillFindsTheNewOnes)
+{
+    StrikeRun run;
+    glimmerkey::model::NoteSequence::NoteList notes;
+    for (int i = 0; i < 2000; ++i) // one every quarter beat, over 500 beats
+    {
+        glimmerkey::model::NoteData n;
+        n.noteNumber = 40 + i % 40;
+        n.startBeat = 0.25 * i;
+        n.lengthBeats = 0.2;
+        notes.push_back (n);
+    }
+    run.bench.sequence().replaceAllNotesWithNewIds (std::move (notes));
+    auto& model = run.bench.roll().context().model;
+    model.syncNotes();
+    const auto far = model.notes()[1900].id; // at beat 475
+    constexpr std::size_t aboutThePlayhead = 16;
+
+    run.at (100.07);
+    run.at (100.12);
+    EXPECT_LE (run.st.notesLookedAt, aboutThePlayhead);
+
+    const int added = run.bench.addNote (67, 100.4, 1.0);
+    run.bench.sequence().moveNote (far, 70, 100.3);
+    model.syncNotes();
+    run.st.labels.clear();
+    run.at (100.17);
+    EXPECT_LE (run.st.notesLookedAt, aboutThePlayhead) << "an edit that adds a note";
+    EXPECT_EQ (run.struck(), std::vector<int> ({ added })) << "the moved note was there before";
+
+    const int gone = model.notes()[402].id; // at beat 100.5
+    run.bench.sequence().pushUndoState();
+    run.bench.sequence().removeNote (gone);
+    model.syncNotes();
+    run.at (100.2);
+    run.bench.sequence().undo();
+    model.syncNotes();
+    run.st.labels.clear();
+    run.at (100.22);
+    EXPECT_LE (run.st.notesLookedAt, aboutThePlayhead) << "an undo";
+    EXPECT_EQ (run.struck(), std::vector<int> ({ gone })) << "the note the undo brought back";
 }
 
 TEST (NoteStrikes, OffOrPastTheCapKeepsNoMoreThanAllowed)
