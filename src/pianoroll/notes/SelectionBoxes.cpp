@@ -69,11 +69,14 @@ void includeNoteOutline (Bounds& b, const model::NoteData& note)
         includePitch (b, base + p.pitch);
 }
 
+thread_local std::size_t curvesReadAgain = 0;
+
 /** The samples along a note's curve, taken only where they can move the bounds. */
 void includeNoteCurve (Bounds& b, const model::NoteData& note)
 {
     if (note.pitchPoints.empty())
         return;
+    ++curvesReadAgain;
     const double base = note.effectivePitch();
     if (note.lengthBeats >= 0.0001 && ! curveInside (b, note, base))
         for (int i = 0; i <= boundsSamples; ++i)
@@ -192,6 +195,11 @@ Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
 std::size_t selectionBoundsNotesWalked() noexcept
 {
     return selectionBoundsMemo.walked;
+}
+
+std::size_t selectionBoundsCurvesReadAgain() noexcept
+{
+    return curvesReadAgain;
 }
 
 juce::Rectangle<float> selectionBox (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection)
