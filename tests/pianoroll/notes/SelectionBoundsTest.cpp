@@ -172,7 +172,7 @@ model::NoteData takeNote (int id, int i)
 // new, and the box is measured again over all of them. Over a sketch pasted over itself the
 // notes lie apart in memory, and each note met once more after the first walk was a miss of the
 // cache: only the curves that can still reach past every note's outline (a few at the top and
-// bottom of each copy) are read again, however many notes are selected.
+// bottom of each part of the list that is measured on its own) are read again.
 TEST (SelectionBounds, AfterAMoveOfAStackedSelectionOnlyTheCurvesAtItsEdgesAreReadAgain)
 {
     constexpr int sketchNotes = 600;
@@ -198,7 +198,8 @@ TEST (SelectionBounds, AfterAMoveOfAStackedSelectionOnlyTheCurvesAtItsEdgesAreRe
         const auto readBefore = pr::selectionBoxes::selectionBoundsCurvesReadAgain();
         const auto moved = pr::selectionBoxes::selectionBounds (notes, selection);
         const auto readAgain = pr::selectionBoxes::selectionBoundsCurvesReadAgain() - readBefore;
-        EXPECT_LE (readAgain, (std::size_t) (4 * copies)) << "of " << copies * sketchNotes << " selected notes";
+        const std::size_t parts = (before.size() + model::NoteCellList::chunkSize - 1) / model::NoteCellList::chunkSize;
+        EXPECT_LE (readAgain, 6 * parts) << "of " << before.size() << " selected notes in " << parts << " parts";
         EXPECT_DOUBLE_EQ (moved.minBeat, first.minBeat - 0.125);
         EXPECT_DOUBLE_EQ (moved.maxBeat, first.maxBeat - 0.125);
         EXPECT_DOUBLE_EQ (moved.minPitch, first.minPitch);
