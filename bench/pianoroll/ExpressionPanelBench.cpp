@@ -349,6 +349,29 @@ void BM_VelocityLaneCrowdAfterAClick (benchmark::State& st)
     }
 }
 BENCHMARK (BM_VelocityLaneCrowdAfterAClick)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+/** The frames of a drag over the crowd's stems (a Ctrl+drag drawing velocities): one note's
+    velocity changed before each frame, every note selected (`st.range (1)`) or none. The edit
+    and the roll's copy of the notes are untimed; the lane's frame after them is timed. */
+void BM_VelocityLaneCrowdAfterAnEdit (benchmark::State& st)
+{
+    CrowdedVelocityScene scene ((int) st.range (0), 1, st.range (1) != 0);
+    auto& sequence = scene.bench.sequence;
+    const auto notes = sequence.copyNotes();
+    scene.paint();
+    std::size_t step = 0;
+    for (auto _ : st)
+    {
+        st.PauseTiming();
+        const auto& n = notes[(step * 7919) % notes.size()];
+        sequence.setNoteVelocity (n.id, 1 + (int) (step % 126));
+        ++step;
+        scene.bench.layout();
+        st.ResumeTiming();
+        scene.paint();
+    }
+}
+BENCHMARK (BM_VelocityLaneCrowdAfterAnEdit)->ArgNames ({ "copies", "all" })->Args ({ 2, 0 })->Args ({ 2, 1 })->Unit (benchmark::kMillisecond);
 } // namespace
 
 namespace

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/SelectedNotesStamp.h"
+#include "pianoroll/paint/SelectedIdBits.h"
 #include "model/sequence/NoteCellList.h"
 
 #include <cmath>
@@ -26,36 +27,27 @@ void includePitch (Bounds& b, double pitch) noexcept
     b.maxPitch = juce::jmax (b.maxPitch, pitch);
 }
 
-/** Whether the note's pitch curve lies wholly inside the bounds so far, so its samples cannot
-    widen them: with its points in time order, every piece of the curve (a line, or a bezier
-    between a point, its handles and the next point, or from the note's own pitch to its first
-    point) stays within its points' and handles' values. A curve whose times do not rise, or a
-    note with pitch LFOs (which follows their points instead), is sampled. */
-bool curveInside (const Bounds& b, const model::NoteData& note, double base) noexcept
+/** A selected note as the first walk over the selection leaves it: its base pitch and the range
+    its curve's points and handles span, so that the second walk, which samples a curve only where
+    it can reach past every note's outline, reads this and not the note again. Over a crowd the
+    notes lie apart in memory and each was a miss of the cache; most of the second walk's time
+    went to meeting every note a second time. */
+struct PickedNote
 {
-    if (! note.pitchLfos.empty())
-        return false;
-    double lo = 0.0, hi = 0.0, time = 0.0;
-    for (const auto& p : note.pitchPoints)
-    {
-        if (! (p.time >= time && p.time <= 1.0))
-            return false;
-        time = p.time;
-        for (const double v : { p.pitch, p.pitch + p.handleInY, p.pitch + p.handleOutY })
-        {
-            if (! std::isfinite (v))
-                return false;
-            lo = juce::jmin (lo, v);
-            hi = juce::jmax (hi, v);
-        }
-    }
-    // A margin far below a pixel, so rounding in a sample never reaches past what was skipped.
-    constexpr double margin = 1.0e-9;
-    return base + lo > b.minPitch + margin && base + hi < b.maxPitch - margin;
-}
+    const model::NoteData* note;
+    double base, lo, hi;
+    /** Whether the curve's pieces stay within [base + lo, base + hi]: with its points in time
+        order, every piece (a line, or a bezier between a point, its handles and the next point,
+        or from the note's own pitch to its first point) stays within its points' and handles'
+        values. A curve whose times do not rise, or a note with pitch LFOs (which follows their
+        points instead), is sampled wherever it lies. */
+    bool hullHolds;
+};
 
-/** A note's beats, its base pitch and its points' pitches: what bounds it without sampling. */
-void includeNoteOutline (Bounds& b, const model::NoteData& note)
+/** A note's beats, its base pitch and its points' pitches (what bounds it without sampling) go
+    into `b`; the range of its points and handles goes into the note's entry. One walk of its
+    points gives both. */
+PickedNote includeNoteOutline (Bounds& b, const model::NoteData& note)
 {
     const double base = note.effectivePitch();
     if (b.empty)
@@ -65,19 +57,53 @@ void includeNoteOutline (Bounds& b, const model::NoteData& note)
     b.minBeat = juce::jmin (b.minBeat, note.startBeat);
     b.maxBeat = juce::jmax (b.maxBeat, note.endBeat());
     includePitch (b, base);
+    PickedNote picked { &note, base, 0.0, 0.0, note.pitchLfos.empty() };
+    double time = 0.0;
     for (const auto& p : note.pitchPoints)
+    {
         includePitch (b, base + p.pitch);
+        if (! picked.hullHolds)
+            continue;
+        if (! (p.time >= time && p.time <= 1.0))
+        {
+            picked.hullHolds = false;
+            continue;
+        }
+        time = p.time;
+        for (const double v : { p.pitch, p.pitch + p.handleInY, p.pitch + p.handleOutY })
+        {
+            if (! std::isfinite (v))
+            {
+                picked.hullHolds = false;
+                break;
+            }
+            picked.lo = juce::jmin (picked.lo, v);
+            picked.hi = juce::jmax (picked.hi, v);
+        }
+    }
+    return picked;
 }
 
-/** The samples along a note's curve, taken only where they can move the bounds. */
-void includeNoteCurve (Bounds& b, const model::NoteData& note)
+/** Whether the note's curve lies wholly inside the bounds so far, so its samples cannot widen
+    them. */
+bool curveInside (const Bounds& b, const PickedNote& picked) noexcept
 {
-    if (note.pitchPoints.empty())
+    // A margin far below a pixel, so rounding in a sample never reaches past what was skipped.
+    constexpr double margin = 1.0e-9;
+    return picked.hullHolds && picked.base + picked.lo > b.minPitch + margin && picked.base + picked.hi < b.maxPitch - margin;
+}
+
+thread_local std::size_t curvesReadAgain = 0;
+
+/** The samples along a note's curve, taken only where they can move the bounds. */
+void includeNoteCurve (Bounds& b, const PickedNote& picked)
+{
+    const auto& note = *picked.note;
+    if (note.pitchPoints.empty() || ! (note.lengthBeats >= 0.0001) || curveInside (b, picked))
         return;
-    const double base = note.effectivePitch();
-    if (note.lengthBeats >= 0.0001 && ! curveInside (b, note, base))
-        for (int i = 0; i <= boundsSamples; ++i)
-            includePitch (b, base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
+    ++curvesReadAgain;
+    for (int i = 0; i <= boundsSamples; ++i)
+        includePitch (b, picked.base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
 }
 
 /** The bounds of the selected notes among notes[from, to). A selection of every note of a large
@@ -85,19 +111,16 @@ void includeNoteCurve (Bounds& b, const model::NoteData& note)
     a curve is sampled only where it can still reach past all of them (the few notes at the top
     and bottom), not wherever it reached past the notes before it. A curve's samples lie within
     its points and handles, so the bounds are the ones taking them note by note gave. */
-Bounds measureRange (const RollNotes& notes, const RollSelection& selection, std::size_t from, std::size_t to,
-                     std::vector<const model::NoteData*>& picked)
+Bounds measureRange (const RollNotes& notes, const SelectedIdBits& selected, std::size_t from, std::size_t to,
+                     std::vector<PickedNote>& picked)
 {
     Bounds b;
     picked.clear();
     for (std::size_t i = from; i < to; ++i)
-        if (const auto& note = notes[i]; selection.isSelected (note.id))
-        {
-            includeNoteOutline (b, note);
-            picked.push_back (&note);
-        }
-    for (const auto* note : picked)
-        includeNoteCurve (b, *note);
+        if (const auto& note = notes[i]; selected.isSelected (note.id))
+            picked.push_back (includeNoteOutline (b, note));
+    for (const auto& note : picked)
+        includeNoteCurve (b, note);
     return b;
 }
 
@@ -131,7 +154,10 @@ struct SelectionBoundsMemo
     Bounds bounds;
     std::vector<std::weak_ptr<const model::NoteCellList::Chunk>> chunks;
     std::vector<Bounds> chunkBounds;
-    std::vector<const model::NoteData*> picked; ///< scratch, only grown
+    /** Whether an id is selected: the set of a whole sketch's ids is a tree twenty levels deep,
+        and a search of it for each note was most of a measure after a move of the selection. */
+    SelectedIdBits selected;
+    std::vector<PickedNote> picked; ///< scratch, only grown
     std::size_t walked = 0;
 };
 
@@ -140,7 +166,7 @@ thread_local SelectionBoundsMemo selectionBoundsMemo;
 
 /** The bounds over the chunks of `notes`' cell list, walking again only the chunks the memo's
     list does not share (all of them when `sameSelection` is false). */
-Bounds measureByChunks (SelectionBoundsMemo& memo, const RollNotes& notes, const RollSelection& selection, bool sameSelection)
+Bounds measureByChunks (SelectionBoundsMemo& memo, const RollNotes& notes, bool sameSelection)
 {
     const auto& cells = *notes.sharedCells();
     const std::size_t chunks = cells.chunkCount();
@@ -157,7 +183,7 @@ Bounds measureByChunks (SelectionBoundsMemo& memo, const RollNotes& notes, const
             const std::size_t from = c * model::NoteCellList::chunkSize;
             const std::size_t to = juce::jmin (notes.size(), from + model::NoteCellList::chunkSize);
             memo.walked += to - from;
-            memo.chunkBounds[c] = measureRange (notes, selection, from, to, memo.picked);
+            memo.chunkBounds[c] = measureRange (notes, memo.selected, from, to, memo.picked);
             memo.chunks[c] = cells.sharedChunkAt (c);
         }
         includeBounds (b, memo.chunkBounds[c]);
@@ -174,14 +200,15 @@ Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
         return memo.bounds;
     const bool sameSelection = memo.valid && memo.stamp.selectedStamp == stamp.selectedStamp
                                && memo.stamp.selectedCount == stamp.selectedCount && memo.stamp.primaryId == stamp.primaryId;
+    memo.selected.refresh (selection);
     const auto& cells = notes.sharedCells();
     if (cells != nullptr && cells->size() == notes.size())
-        memo.bounds = measureByChunks (memo, notes, selection, sameSelection);
+        memo.bounds = measureByChunks (memo, notes, sameSelection);
     else
     {
         memo.chunks.clear();
         memo.chunkBounds.clear();
-        memo.bounds = measureRange (notes, selection, 0, notes.size(), memo.picked);
+        memo.bounds = measureRange (notes, memo.selected, 0, notes.size(), memo.picked);
         memo.walked += notes.size();
     }
     memo.valid = true;
@@ -192,6 +219,11 @@ Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
 std::size_t selectionBoundsNotesWalked() noexcept
 {
     return selectionBoundsMemo.walked;
+}
+
+std::size_t selectionBoundsCurvesReadAgain() noexcept
+{
+    return curvesReadAgain;
 }
 
 juce::Rectangle<float> selectionBox (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection)

@@ -27,6 +27,10 @@ Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection);
 /** How many notes selectionBounds has looked at on this thread (the paint report's and the tests'
     measure of what a frame walks). */
 std::size_t selectionBoundsNotesWalked() noexcept;
+/** How many selected notes' curves selectionBounds has read again on this thread after its first
+    walk over the notes, to sample them or to see whether their samples could reach past the
+    bounds (the tests' measure of what a measure after a move of a crowd meets twice). */
+std::size_t selectionBoundsCurvesReadAgain() noexcept;
 
 /** The box around the selected notes on screen: from the row of the highest pitch (0.15 of a
     row down) to the row of the lowest (0.85 down). Empty when nothing is selected. */

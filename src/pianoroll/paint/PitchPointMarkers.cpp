@@ -12,6 +12,7 @@
 #include "pianoroll/paint/PileBudget.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
+#include "pianoroll/paint/SelectedPointsByNote.h"
 #include "prefs/Preferences.h"
 
 #include <cmath>
@@ -21,6 +22,9 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
+
+/** The roll paints on the message thread; a thread of its own keeps its own list. */
+thread_local SelectedPointsByNote selectedPointsByNote;
 
 juce::Colour twoThirds (juce::Colour c) noexcept
 {
@@ -167,19 +171,24 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     // in view was a good part of a crowded frame). The walk starts at the first point that can
     // show: of a crowd's notes most show none (outside the clip, or only an end from under a
     // pile), and need no search at all.
-    using SelectedPlace = decltype (sel.points.ofNote (0).first);
-    SelectedPlace nextSelected {}, selectedEnd {};
+    // The note's selected points come from a flat list of them by note, made again only when
+    // the point selection changes: a click on a point of a crowd's selected notes selects one of
+    // each, and a search of that tree for each note in view was most of what its marks cost.
+    const int* nextSelected = nullptr;
+    const int* selectedEnd = nullptr;
     bool walking = false;
     const bool segmentNote = sel.activeSegmentNote == note.id && sel.activeSegmentIndex >= 0;
     const auto isSelectedPoint = [&] (int i) {
         if (! walking)
         {
-            std::tie (nextSelected, selectedEnd) = sel.points.ofNote (note.id);
+            auto& byNote = selectedPointsByNote;
+            byNote.refresh (sel.points);
+            std::tie (nextSelected, selectedEnd) = byNote.ofNote (note.id);
             walking = true;
         }
-        while (nextSelected != selectedEnd && nextSelected->second < i)
+        while (nextSelected != selectedEnd && *nextSelected < i)
             ++nextSelected;
-        return (nextSelected != selectedEnd && nextSelected->second == i)
+        return (nextSelected != selectedEnd && *nextSelected == i)
                || (segmentNote && (i == sel.activeSegmentIndex || i == sel.activeSegmentIndex + 1));
     };
     for (int i = 0; i < n; ++i)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 
@@ -151,4 +152,58 @@ TEST (SelectionBounds, AnEditOfOneNoteOfABigSelectionWalksOnlyItsPartOfTheList)
     const auto walkedBefore = pr::selectionBoxes::selectionBoundsNotesWalked();
     EXPECT_DOUBLE_EQ (pr::selectionBoxes::selectionBounds (notes, selection).minPitch, 40.0);
     EXPECT_GE (pr::selectionBoxes::selectionBoundsNotesWalked() - walkedBefore, (std::size_t) count);
+}
+
+namespace
+{
+/** A bent note as a take leaves it (a dozen points, flat handles), at key 40..87 by `i`. */
+model::NoteData takeNote (int id, int i)
+{
+    auto n = plainNote (id, 40 + i % 48);
+    n.startBeat = i * 0.125;
+    n.lengthBeats = 0.5;
+    for (int k = 0; k < 12; ++k)
+        n.pitchPoints.push_back ({ k / 11.0, std::sin (i * 0.3 + k) * 1.5, -0.02, 0.0, 0.02, 0.0, false, false });
+    return n;
+}
+} // namespace
+
+// A move of a whole selection (Left, a drag's step) hands the roll a list of which every note is
+// new, and the box is measured again over all of them. Over a sketch pasted over itself the
+// notes lie apart in memory, and each note met once more after the first walk was a miss of the
+// cache: only the curves that can still reach past every note's outline (a few at the top and
+// bottom of each part of the list that is measured on its own) are read again.
+TEST (SelectionBounds, AfterAMoveOfAStackedSelectionOnlyTheCurvesAtItsEdgesAreReadAgain)
+{
+    constexpr int sketchNotes = 600;
+    for (const int copies : { 1, 4 })
+    {
+        SCOPED_TRACE (copies);
+        pr::RollNotes::Cells before, after;
+        pr::RollSelection selection;
+        int id = 1;
+        for (int copy = 0; copy < copies; ++copy)
+            for (int i = 0; i < sketchNotes; ++i, ++id)
+            {
+                auto n = takeNote (id, i);
+                before.push_back (std::make_shared<const model::NoteData> (n));
+                n.startBeat -= 0.125;
+                after.push_back (std::make_shared<const model::NoteData> (n));
+                selection.notes.insert (id);
+            }
+        pr::RollNotes notes;
+        notes.assign (std::make_shared<const model::NoteCellList> (before));
+        const auto first = pr::selectionBoxes::selectionBounds (notes, selection);
+        notes.assign (std::make_shared<const model::NoteCellList> (after));
+        const auto readBefore = pr::selectionBoxes::selectionBoundsCurvesReadAgain();
+        const auto moved = pr::selectionBoxes::selectionBounds (notes, selection);
+        const auto readAgain = pr::selectionBoxes::selectionBoundsCurvesReadAgain() - readBefore;
+        const std::size_t parts = (before.size() + model::NoteCellList::chunkSize - 1) / model::NoteCellList::chunkSize;
+        EXPECT_LE (readAgain, 6 * parts) << "of " << before.size() << " selected notes in " << parts << " parts";
+        EXPECT_DOUBLE_EQ (moved.minBeat, first.minBeat - 0.125);
+        EXPECT_DOUBLE_EQ (moved.maxBeat, first.maxBeat - 0.125);
+        EXPECT_DOUBLE_EQ (moved.minPitch, first.minPitch);
+        EXPECT_DOUBLE_EQ (moved.maxPitch, first.maxPitch);
+        EXPECT_GT (moved.maxPitch, 87.0) << "the highest curve's swing is in the box";
+    }
 }
