@@ -33,5 +33,18 @@ inline bool roomLeftForAFrame() noexcept
 
 /** Paints the stand-in frame into `g` and asks `roll` for a whole frame again later. */
 void paintInstead (juce::Graphics& g, const RollContext& context, juce::Component& roll) noexcept;
+
+/** Shows the roll's out-of-memory warning whenever the window refuses a whole frame: the roll's
+    paint, which says it otherwise, does not run then. The roll holds one for its life. */
+class WarningOnRefusedFrames : private uikit::frameRoom::RefusedFrameListener
+{
+public:
+    explicit WarningOnRefusedFrames (const RollContext& context);
+    ~WarningOnRefusedFrames() override;
+
+private:
+    void windowFrameRefused() override;
+    const RollContext& context;
+};
 } // namespace outOfMemoryFrame
 } // namespace glimmerkey::pianoroll
