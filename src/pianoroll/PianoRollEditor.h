@@ -15,7 +15,6 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollToast.h"
-#include "pianoroll/paint/OutOfMemoryFrame.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/panels/CustomNoteSettingsDialog.h"
 #include "pianoroll/gestures/PointerInput.h"
@@ -369,7 +368,6 @@ private:
     glimmerkey::pianoroll::RollGestureSlot gestures;
     glimmerkey::pianoroll::RollRegistries tables { rollSurface.layoutSteps() };
     glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, host, spelling, hooks, gestures, tables };
-    glimmerkey::pianoroll::outOfMemoryFrame::WarningOnRefusedFrames refusedFrameWarning { rollContext };
     glimmerkey::pianoroll::FoldMaintenance foldUpkeep;
     glimmerkey::pianoroll::RollPaintMemory& paintMemory = tables.folderStates.get<glimmerkey::pianoroll::RollPaintMemory>();
     glimmerkey::prefs::PaintReport* paintReport = nullptr;

@@ -1,6 +1,7 @@
 #include "pianoroll/paint/OutOfMemoryFrame.h"
 
 #include "pianoroll/core/FixedWarnings.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
@@ -29,18 +30,27 @@ void paintInstead (juce::Graphics& g, const RollContext& context, juce::Componen
     uikit::frameRoom::repaintLater (roll);
 }
 
-WarningOnRefusedFrames::WarningOnRefusedFrames (const RollContext& rollContext) : context (rollContext)
+namespace
 {
-    uikit::frameRoom::addRefusedFrameListener (*this);
-}
+/** The roll's ear for the window's refused frames (one of the roll's folder states). */
+class RefusedFrameWarning : private uikit::frameRoom::RefusedFrameListener
+{
+public:
+    RefusedFrameWarning() { uikit::frameRoom::addRefusedFrameListener (*this); }
+    ~RefusedFrameWarning() override { uikit::frameRoom::removeRefusedFrameListener (*this); }
+    const RollContext* context = nullptr;
 
-WarningOnRefusedFrames::~WarningOnRefusedFrames()
-{
-    uikit::frameRoom::removeRefusedFrameListener (*this);
-}
+private:
+    void windowFrameRefused() override
+    {
+        if (context != nullptr)
+            context->state.panels.warning.show (fixedwarnings::outOfMemory);
+    }
+};
+} // namespace
 
-void WarningOnRefusedFrames::windowFrameRefused()
+void warnOfRefusedWindowFrames (const RollContext& context)
 {
-    context.state.panels.warning.show (fixedwarnings::outOfMemory);
+    context.registries.folderStates.get<RefusedFrameWarning>().context = &context;
 }
 } // namespace glimmerkey::pianoroll::outOfMemoryFrame
