@@ -770,7 +770,7 @@ TEST_F (ChopSessionFixture, TheOpenDialogsFrameWithRoomForThePlainFrameOnlyShows
         for (int x = dialogArea.getX(); x < dialogArea.getRight(); ++x)
             plain += frame.getPixelAt (x, y) == background ? 1 : 0;
     // All but the words over its middle.
-    EXPECT_GT (plain, dialogArea.getWidth() * dialogArea.getHeight() * 9 / 10) << "the dialog painted without room";
+    EXPECT_GT (plain, dialogArea.getWidth() * dialogArea.getHeight() * 9 / 10) << "the dialog's area does not show the plain frame";
     const auto& warning = context.state.panels.warning;
     EXPECT_TRUE (warning.visible && warning.title == pianoroll::fixedwarnings::outOfMemory.title) << "the roll says why";
     EXPECT_TRUE (dialog->isVisible());
