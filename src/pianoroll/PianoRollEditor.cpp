@@ -59,6 +59,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     lfoAnchors::bindHooks (rollContext, hooks);
     notemenu::bindHooks (rollContext, hooks);
     noteFlashes::bindHooks (rollContext, hooks);
+    outOfMemoryFrame::warnOfRefusedWindowFrames (rollContext);
     visualizerPanels.registerCommands (tables.commands);
     rollSurface.setSources (&modelSync, services.preferences, services.shortcuts);
     hooks.resetRunner = [this] { forgetRunnerPlaces (paintMemory); playheadRepaintArea = {}; };

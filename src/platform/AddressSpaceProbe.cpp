@@ -9,7 +9,8 @@ namespace glimmerkey::platform
 namespace
 {
 std::atomic<std::size_t> leftForTesting { 0 };
-}
+std::atomic<std::size_t> keptForPaints { 0 };
+} // namespace
 
 bool addressSpaceLeft (std::size_t bytes) noexcept
 {
@@ -25,6 +26,22 @@ bool addressSpaceLeft (std::size_t bytes) noexcept
     ::munmap (probe, bytes);
     return true;
 }
+void keepAddressSpaceForPaints (std::size_t bytes) noexcept
+{
+    auto kept = keptForPaints.load (std::memory_order_relaxed);
+    while (bytes > kept && ! keptForPaints.compare_exchange_weak (kept, bytes, std::memory_order_relaxed))
+    {
+    }
+}
+std::size_t addressSpaceKeptForPaints() noexcept
+{
+    return keptForPaints.load (std::memory_order_relaxed);
+}
+bool addressSpaceLeftBesidePaints (std::size_t bytes) noexcept
+{
+    return addressSpaceLeft (bytes + addressSpaceKeptForPaints());
+}
+
 void leaveOnlyAddressSpaceForTesting (std::size_t bytes) noexcept
 {
     leftForTesting.store (bytes, std::memory_order_relaxed);

@@ -13,6 +13,18 @@ namespace glimmerkey::platform
     there (near an address-space limit, such as the one the random-input runs set). */
 bool addressSpaceLeft (std::size_t bytes) noexcept;
 
+/** The windows' paints keep at least `bytes` of address space free from now on (the largest
+    asked for stands): the room the largest frame the app paints asks before it paints. Set by
+    the window layer, which knows the screen and its frames. */
+void keepAddressSpaceForPaints (std::size_t bytes) noexcept;
+/** The address space the paints keep (0 until a window has painted). */
+std::size_t addressSpaceKeptForPaints() noexcept;
+/** Whether work that fills the address space (an edit of many notes, a chop of a whole selection)
+    may take `bytes` more and still leave what the paints keep. Work that took the last of the
+    room left the window's next frame without it: that frame was refused, or, when the work ran
+    on while it painted, ended the app in one of the renderer's unchecked allocations. */
+bool addressSpaceLeftBesidePaints (std::size_t bytes) noexcept;
+
 /** A test stands for a process near its address-space limit: every probe answers as if only
     `bytes` were free (0: the probe asks the system again). */
 void leaveOnlyAddressSpaceForTesting (std::size_t bytes) noexcept;

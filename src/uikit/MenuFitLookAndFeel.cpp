@@ -27,11 +27,15 @@ std::unique_ptr<juce::LowLevelGraphicsContext> MenuFitLookAndFeel::createGraphic
                                                                                     const juce::RectangleList<int>& initialClip)
 {
     auto renderer = std::make_unique<ShapeBoxRenderer> (LookAndFeel_V4::createGraphicsContext (imageToRenderOn, origin, initialClip));
+    frameRoom::keepRoomForTheScreen();
     // Asked once a frame: the probe costs a mapping, too much for every fill.
-    if (! frameRoom::roomLeftFor (frameRoom::roomForAWindowFrame))
+    if (! frameRoom::roomLeftFor (frameRoom::roomForAWindowFrame (imageToRenderOn.getBounds(), initialClip.getBounds())))
     {
-        renderer->drawNothing();
-        frameRoom::repaintWindowsLater();
+        if (frameRoom::roomLeftFor (frameRoom::roomForAPlainFrame))
+            renderer->paintPlainFrameInstead (findColour (juce::ResizableWindow::backgroundColourId), findColour (juce::Label::textColourId));
+        else
+            renderer->drawNothing();
+        frameRoom::windowFrameRefused();
     }
     return renderer;
 }

@@ -1,5 +1,9 @@
 #include "uikit/ShapeBoxRenderer.h"
 
+#include "uikit/PlainOutOfMemoryFrame.h"
+
+#include <new>
+
 namespace glimmerkey::uikit
 {
 namespace
@@ -15,6 +19,31 @@ constexpr int clipWorthCutting = 16;
 ShapeBoxRenderer::ShapeBoxRenderer (std::unique_ptr<juce::LowLevelGraphicsContext> innerRenderer) : inner (std::move (innerRenderer))
 {
     jassert (inner != nullptr);
+}
+
+ShapeBoxRenderer::~ShapeBoxRenderer()
+{
+    if (! plainFrame)
+        return;
+    try
+    {
+        // The window's paint is over and every state it saved is restored: what is left is the
+        // window's own clip and scale.
+        juce::Graphics g (*inner);
+        plainOutOfMemoryFrame::paint (g, inner->getClipBounds(), plainBackground, plainText, plainOutOfMemoryFrame::windowWords);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The words did not fit: the window keeps what it showed.
+    }
+}
+
+void ShapeBoxRenderer::paintPlainFrameInstead (juce::Colour background, juce::Colour text) noexcept
+{
+    drawNothing();
+    plainFrame = true;
+    plainBackground = background;
+    plainText = text;
 }
 
 juce::LowLevelGraphicsContext& ShapeBoxRenderer::innermost (juce::LowLevelGraphicsContext& context) noexcept
@@ -69,12 +98,17 @@ bool ShapeBoxRenderer::isVectorDevice() const { return inner->isVectorDevice(); 
 void ShapeBoxRenderer::setOrigin (juce::Point<int> origin) { inner->setOrigin (origin); }
 void ShapeBoxRenderer::addTransform (const juce::AffineTransform& transform) { inner->addTransform (transform); }
 float ShapeBoxRenderer::getPhysicalPixelScaleFactor() { return inner->getPhysicalPixelScaleFactor(); }
-bool ShapeBoxRenderer::clipToRectangle (const juce::Rectangle<int>& r) { return inner->clipToRectangle (r); }
-bool ShapeBoxRenderer::clipToRectangleList (const juce::RectangleList<int>& list) { return inner->clipToRectangleList (list); }
-void ShapeBoxRenderer::excludeClipRectangle (const juce::Rectangle<int>& r) { inner->excludeClipRectangle (r); }
+// A renderer that draws nothing shows an empty clip and cuts none of its own (a path's clip is
+// an edge table as well): the clip it holds is the window's, for the plain frame at its end.
+bool ShapeBoxRenderer::clipToRectangle (const juce::Rectangle<int>& r) { return drawing && inner->clipToRectangle (r); }
+bool ShapeBoxRenderer::clipToRectangleList (const juce::RectangleList<int>& list) { return drawing && inner->clipToRectangleList (list); }
+void ShapeBoxRenderer::excludeClipRectangle (const juce::Rectangle<int>& r)
+{
+    if (drawing)
+        inner->excludeClipRectangle (r);
+}
 void ShapeBoxRenderer::clipToPath (const juce::Path& path, const juce::AffineTransform& transform)
 {
-    // A path's clip is an edge table as well; a renderer that draws nothing needs no clip.
     if (drawing)
         inner->clipToPath (path, transform);
 }
@@ -83,9 +117,9 @@ void ShapeBoxRenderer::clipToImageAlpha (const juce::Image& image, const juce::A
     if (drawing)
         inner->clipToImageAlpha (image, transform);
 }
-bool ShapeBoxRenderer::clipRegionIntersects (const juce::Rectangle<int>& r) { return inner->clipRegionIntersects (r); }
-juce::Rectangle<int> ShapeBoxRenderer::getClipBounds() const { return inner->getClipBounds(); }
-bool ShapeBoxRenderer::isClipEmpty() const { return inner->isClipEmpty(); }
+bool ShapeBoxRenderer::clipRegionIntersects (const juce::Rectangle<int>& r) { return drawing && inner->clipRegionIntersects (r); }
+juce::Rectangle<int> ShapeBoxRenderer::getClipBounds() const { return drawing ? inner->getClipBounds() : juce::Rectangle<int>(); }
+bool ShapeBoxRenderer::isClipEmpty() const { return ! drawing || inner->isClipEmpty(); }
 void ShapeBoxRenderer::saveState() { inner->saveState(); }
 void ShapeBoxRenderer::restoreState() { inner->restoreState(); }
 // A layer is a window-sized image; drawing stays on or off for the renderer's whole life, so a

@@ -27,10 +27,20 @@ public:
         picture's blit) reaches JUCE's software renderer through this. */
     static juce::LowLevelGraphicsContext& innermost (juce::LowLevelGraphicsContext& context) noexcept;
 
-    /** From now on the renderer draws nothing and builds no clip of its own: a frame near the
-        address-space limit, whose fills JUCE could not refuse (frameRoom), leaves the pixels
-        the window showed last. */
+    /** Paints the plain out-of-memory frame, when asked for (paintPlainFrameInstead). */
+    ~ShapeBoxRenderer() override;
+
+    /** From now on the renderer draws nothing, builds no clip of its own and shows an empty clip:
+        a frame near the address-space limit, whose fills JUCE could not refuse (frameRoom),
+        leaves the pixels the window showed last. With the clip empty none of the window's
+        components paints at all (only the window's own background), which matters as much:
+        a component's paint builds its strokes and its lines of glyphs with JUCE's unchecked
+        mallocs before any fill of them reaches a renderer. */
     void drawNothing() noexcept { drawing = false; }
+    /** As drawNothing, and once the frame is over (with the window's own transform, so at its
+        scale) the clip is filled with `background` and the words of the plain out-of-memory
+        frame are written on it in `text`. */
+    void paintPlainFrameInstead (juce::Colour background, juce::Colour text) noexcept;
 
     void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override;
     void drawLine (const juce::Line<float>& line) override;
@@ -67,5 +77,7 @@ public:
 private:
     std::unique_ptr<juce::LowLevelGraphicsContext> inner;
     bool drawing = true;
+    bool plainFrame = false;
+    juce::Colour plainBackground, plainText;
 };
 } // namespace glimmerkey::uikit

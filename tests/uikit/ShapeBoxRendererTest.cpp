@@ -2,12 +2,15 @@
 #include "support/ForwardingRenderer.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 
 #include "uikit/SafeFontLookAndFeel.h"
 #include "uikit/FrameRoom.h"
 #include "uikit/ShapeBoxRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -168,6 +171,102 @@ TEST (ShapeBoxRenderer, AWindowFrameWithoutRoomLeavesThePixelsAndPaintsOnceRoomI
     paintWholeWindow (image);
     EXPECT_GT (ImageProbe::countColour (image, image.getBounds(), juce::Colour (0xff224466), 60), 1000) << "the frame with room drew";
     // The refused frame's ask to paint again runs its course (nothing is left queued).
+    runMessagesFor (uikit::frameRoom::retryAfterMs + 200);
+}
+
+namespace
+{
+/** A window with a dialog over it that strokes its rounded frame, as the chop and quantize
+    dialogs do: the stroke is built with JUCE's unchecked mallocs in the dialog's own paint,
+    before any fill of it reaches a renderer. */
+struct WindowWithDialog : juce::Component
+{
+    struct Dialog : juce::Component
+    {
+        int paints = 0;
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            g.setColour (juce::Colours::orange);
+            g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 5.0f, 1.0f);
+        }
+    };
+    WindowWithDialog()
+    {
+        // Big enough that its frame asks more than the plain frame does.
+        setBounds (0, 0, 960, 600);
+        addAndMakeVisible (dialog);
+        dialog.setBounds (120, 80, 720, 440);
+    }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff224466)); }
+    Dialog dialog;
+};
+
+struct RefusalsCounted : uikit::frameRoom::RefusedFrameListener
+{
+    RefusalsCounted() { uikit::frameRoom::addRefusedFrameListener (*this); }
+    ~RefusalsCounted() override { uikit::frameRoom::removeRefusedFrameListener (*this); }
+    void windowFrameRefused() override { ++refusals; }
+    int refusals = 0;
+};
+} // namespace
+
+// Near the address-space limit none of a window's components paints (a dialog's stroke of its
+// frame was a null malloc inside JUCE's stroker that ended the app): with room for the plain frame
+// only, the window shows its background and says why; with next to none it keeps its pixels.
+// Either way the views that say why in their own words are told, and the window paints later.
+TEST (ShapeBoxRenderer, AWindowFrameWithoutRoomPaintsNoComponentAndThePlainFrameWhereItFits)
+{
+    auto& look = uikit::SafeFontLookAndFeel::instance();
+    const auto unpainted = juce::Colour (0xff010203);
+    const auto background = look.findColour (juce::ResizableWindow::backgroundColourId);
+    const auto words = look.findColour (juce::Label::textColourId);
+    WindowWithDialog window;
+    RefusalsCounted told;
+    const auto frame = uikit::frameRoom::roomForAWindowFrame (window.getLocalBounds(), window.getLocalBounds());
+    ASSERT_GT (frame, uikit::frameRoom::roomForAPlainFrame);
+    const struct
+    {
+        const char* what;
+        std::size_t room;
+        bool plainFrame;
+    } cases[] = { { "room for all but the window's frame", frame - 1, true },
+                  { "room for the plain frame only", uikit::frameRoom::roomForAPlainFrame, true }, { "next to no room", 1, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto image = ImageProbe::blank (window.getWidth(), window.getHeight(), unpainted);
+        const int paintsBefore = window.dialog.paints, refusalsBefore = told.refusals;
+        uikit::frameRoom::leaveOnlyForTesting (c.room);
+        {
+            auto context = look.createGraphicsContext (image, {}, image.getBounds());
+            juce::Graphics g (*context);
+            window.paintEntireComponent (g, true);
+        }
+        uikit::frameRoom::leaveOnlyForTesting (0);
+        EXPECT_EQ (window.dialog.paints, paintsBefore) << "the dialog painted (and stroked) without room";
+        EXPECT_EQ (told.refusals, refusalsBefore + 1);
+        EXPECT_EQ (ImageProbe::countColour (image, image.getBounds(), juce::Colours::orange, 40), 0);
+        const int area = image.getWidth() * image.getHeight();
+        if (c.plainFrame)
+        {
+            test::writeReviewPicture (image, "window-out-of-memory-frame.png");
+            EXPECT_GT (ImageProbe::countColour (image, image.getBounds(), background, 0), area * 9 / 10) << "the plain frame's background";
+            EXPECT_GT (ImageProbe::countColour (image, image.getBounds(), words, 60), 100) << "the plain frame says why";
+        }
+        else
+            EXPECT_EQ (ImageProbe::countColour (image, image.getBounds(), unpainted, 0), area) << "a frame without any room drew";
+    }
+
+    // With room, the dialog paints again.
+    auto image = ImageProbe::blank (window.getWidth(), window.getHeight(), unpainted);
+    {
+        auto context = look.createGraphicsContext (image, {}, image.getBounds());
+        juce::Graphics g (*context);
+        window.paintEntireComponent (g, true);
+    }
+    EXPECT_GT (window.dialog.paints, 0);
+    EXPECT_GT (ImageProbe::countColour (image, image.getBounds(), juce::Colours::orange, 40), 100);
     runMessagesFor (uikit::frameRoom::retryAfterMs + 200);
 }
 

@@ -211,7 +211,8 @@ void NoteStore::askRoomForNewCells (const std::vector<std::size_t>& empty) const
     std::size_t bytes = 0;
     for (std::size_t k = 0; k < fresh; ++k)
         bytes += exactCopyBytes (list[empty[k]]);
-    if (! platform::addressSpaceLeft (bytes + heapGrowth))
+    // And the room the window's next frame asks for: the edit must leave it a paint.
+    if (! platform::addressSpaceLeftBesidePaints (bytes + heapGrowth))
         throw std::bad_alloc();
 }
 

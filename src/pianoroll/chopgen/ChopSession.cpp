@@ -458,7 +458,7 @@ void askRoomForTheChop (Live& live, const NoteData::ChopSettings& block)
     NoteData withBlock;
     withBlock.chop = block;
     const std::size_t blockBytes = model::exactCopyBytes (withBlock) - sizeof (NoteData);
-    if (! platform::addressSpaceLeft (live.snapshotBytes + live.notes->size() * blockBytes + heapGrowth))
+    if (! platform::addressSpaceLeftBesidePaints (live.snapshotBytes + live.notes->size() * blockBytes + heapGrowth))
         throw std::bad_alloc();
 }
 

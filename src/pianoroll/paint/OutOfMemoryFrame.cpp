@@ -1,11 +1,12 @@
 #include "pianoroll/paint/OutOfMemoryFrame.h"
 
 #include "pianoroll/core/FixedWarnings.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "prefs/ThemeStore.h"
-#include "uikit/UiFonts.h"
+#include "uikit/PlainOutOfMemoryFrame.h"
 
 #include <new>
 
@@ -18,21 +19,38 @@ void paintInstead (juce::Graphics& g, const RollContext& context, juce::Componen
     {
         // The banner goes on saying it once a frame paints again.
         context.state.panels.warning.show (fixedwarnings::outOfMemory);
-        g.resetToDefaultState();
-        g.fillAll (themes != nullptr ? themes->background() : juce::Colours::black);
-        g.setColour (themes != nullptr ? themes->textPrimary() : juce::Colours::white);
-        // The app's own face, held with every glyph it needs from the start: the default face may
-        // have left the font cache, and loading it again here, with no memory, ended the app
-        // inside the font engine.
-        g.setFont (uikit::uiFont (15.0f));
-        const auto area = roll.getLocalBounds().reduced (20);
-        g.drawFittedText (juce::String (fixedwarnings::outOfMemory.title) + "\n" + fixedwarnings::outOfMemory.detail, area,
-                          juce::Justification::centred, 2);
+        uikit::plainOutOfMemoryFrame::paint (g, roll.getLocalBounds(), themes != nullptr ? themes->background() : juce::Colours::black,
+                                             themes != nullptr ? themes->textPrimary() : juce::Colours::white,
+                                             juce::String (fixedwarnings::outOfMemory.title) + "\n" + fixedwarnings::outOfMemory.detail);
     }
     catch (const std::bad_alloc&)
     {
-        // Even the words did not fit: the background (or what the frame drew before) stays.
+        // Even the words did not fit: what the frame drew before stays.
     }
     uikit::frameRoom::repaintLater (roll);
+}
+
+namespace
+{
+/** The roll's ear for the window's refused frames (one of the roll's folder states). */
+class RefusedFrameWarning : private uikit::frameRoom::RefusedFrameListener
+{
+public:
+    RefusedFrameWarning() { uikit::frameRoom::addRefusedFrameListener (*this); }
+    ~RefusedFrameWarning() override { uikit::frameRoom::removeRefusedFrameListener (*this); }
+    const RollContext* context = nullptr;
+
+private:
+    void windowFrameRefused() override
+    {
+        if (context != nullptr)
+            context->state.panels.warning.show (fixedwarnings::outOfMemory);
+    }
+};
+} // namespace
+
+void warnOfRefusedWindowFrames (const RollContext& context)
+{
+    context.registries.folderStates.get<RefusedFrameWarning>().context = &context;
 }
 } // namespace glimmerkey::pianoroll::outOfMemoryFrame

@@ -33,5 +33,11 @@ inline bool roomLeftForAFrame() noexcept
 
 /** Paints the stand-in frame into `g` and asks `roll` for a whole frame again later. */
 void paintInstead (juce::Graphics& g, const RollContext& context, juce::Component& roll) noexcept;
+
+/** From now on, whenever the window refuses a whole frame, the roll shows its out-of-memory
+    warning: the roll's paint, which says it otherwise, does not run then. Called once by the
+    roll; what listens is the roll's own and goes with it. */
+void warnOfRefusedWindowFrames (const RollContext& context);
+
 } // namespace outOfMemoryFrame
 } // namespace glimmerkey::pianoroll

@@ -8,6 +8,8 @@
 #include "support/ReviewPicture.h"
 #include "uikit/FrameRoom.h"
 
+#include <cstddef>
+
 using namespace glimmerkey;
 using glimmerkey::test::ComponentBench;
 using glimmerkey::test::PlaylistFixture;
@@ -187,8 +189,8 @@ TEST_F (PlaylistPaint, AFrameWithoutRoomLeftIsRefusedBeforeItDrawsAndTheNextOneD
 {
     const auto background = editor::playlist::PlaylistPalette::from (prefs::ThemeStore::instance()).background;
     {
-        // A machine near its limit: no room for a frame's fills.
-        uikit::frameRoom::leaveOnlyForTesting (uikit::frameRoom::roomForAWindowFrame);
+        // A machine near its limit: room for a full-HD window's frame, not for the playlist's fills.
+        uikit::frameRoom::leaveOnlyForTesting (std::size_t { 32 } << 20);
         const auto refused = render();
         uikit::frameRoom::leaveOnlyForTesting (0);
         test::writeReviewPicture (refused, "playlist-no-room.png");

@@ -65,3 +65,30 @@ TEST (EditRoom, AnEditOfThousandsOfNotesWithoutRoomForTheirCellsIsRefusedWhileOn
     EXPECT_EQ (seq.undoDepth(), 2);
     EXPECT_EQ (seq.copyNotes().back().startBeat, before.back().startBeat + 1.0);
 }
+
+// Room for an edit's cells is not room for the frame after it: an edit that took the last of the
+// address space left the window's next paint none, and the renderer's unchecked allocations of
+// that paint (or of one running beside the edit) ended the app. An edit of many notes leaves the
+// room the window's paints keep, or is refused as one without room for its cells is.
+TEST (EditRoom, AnEditOfThousandsOfNotesThatWouldLeaveLessThanThePaintsKeepIsRefused)
+{
+    constexpr std::size_t mb = std::size_t { 1 } << 20;
+    // What the roll's own frame asks before it paints.
+    glimmerkey::platform::keepAddressSpaceForPaints (64 * mb);
+    NoteSequence seq;
+    glimmerkey::testsupport::fillWithTwoPointBends (seq, 3000);
+    const auto before = seq.copyNotes();
+    // A new heap's 128 MB and room to spare for 3,000 notes' cells (under a megabyte), but not
+    // the paints' room beside them.
+    {
+        const AddressSpaceLeft roomForTheCellsOnly (128 * mb + 32 * mb);
+        EXPECT_FALSE (moveFirst (seq, before, before.size())) << "the edit took the room of the frame after it";
+        EXPECT_TRUE (seq.copyNotes() == before);
+        EXPECT_EQ (seq.undoDepth(), 0);
+    }
+    {
+        const AddressSpaceLeft roomForBoth (128 * mb + 32 * mb + 64 * mb);
+        EXPECT_TRUE (moveFirst (seq, before, before.size()));
+        EXPECT_EQ (seq.undoDepth(), 1);
+    }
+}

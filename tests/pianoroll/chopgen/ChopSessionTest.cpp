@@ -738,6 +738,46 @@ TEST_F (ChopSessionFixture, TheOpenDialogsFrameNearTheMemoryLimitDrawsNothingAnd
     test::runMessagesFor (uikit::frameRoom::retryAfterMs + 200);
 }
 
+// With room for the plain frame but not for the window's, the chop dialog's paint (its rounded
+// frame's stroke, built where a failed malloc ends the app) does not run: the window shows the
+// plain out-of-memory frame over the roll and the dialog alike, the roll's warning says why, and
+// the dialog and the sketch stay as they were.
+TEST_F (ChopSessionFixture, TheOpenDialogsFrameWithRoomForThePlainFrameOnlyShowsItInsteadOfTheDialog)
+{
+    load ({ curvedNote (60, 0.0), plainNote (64, 2.0, 4.0) });
+    auto* dialog = openOn ({ 0 });
+    ASSERT_NE (dialog, nullptr);
+    const auto before = sequence.copyNotes();
+    auto& window = *dialog->getTopLevelComponent();
+    auto& look = uikit::SafeFontLookAndFeel::instance();
+    const auto dialogArea = window.getLocalArea (dialog, dialog->getLocalBounds());
+    const auto background = look.findColour (juce::ResizableWindow::backgroundColourId);
+    juce::Image frame (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+    frame.clear (frame.getBounds(), juce::Colour (0xff010203));
+    context.state.panels.warning.visible = false;
+    ASSERT_GT (uikit::frameRoom::roomForAWindowFrame (frame.getBounds(), frame.getBounds()), uikit::frameRoom::roomForAPlainFrame);
+
+    uikit::frameRoom::leaveOnlyForTesting (uikit::frameRoom::roomForAPlainFrame);
+    {
+        auto renderer = look.createGraphicsContext (frame, {}, frame.getBounds());
+        juce::Graphics g (*renderer);
+        window.paintEntireComponent (g, true);
+    }
+    uikit::frameRoom::leaveOnlyForTesting (0);
+    test::writeReviewPicture (frame, "chop-dialog-out-of-memory-frame.png");
+    int plain = 0;
+    for (int y = dialogArea.getY(); y < dialogArea.getBottom(); ++y)
+        for (int x = dialogArea.getX(); x < dialogArea.getRight(); ++x)
+            plain += frame.getPixelAt (x, y) == background ? 1 : 0;
+    // All but the words over its middle.
+    EXPECT_GT (plain, dialogArea.getWidth() * dialogArea.getHeight() * 9 / 10) << "the dialog's area does not show the plain frame";
+    const auto& warning = context.state.panels.warning;
+    EXPECT_TRUE (warning.visible && warning.title == pianoroll::fixedwarnings::outOfMemory.title) << "the roll says why";
+    EXPECT_TRUE (dialog->isVisible());
+    EXPECT_EQ (sequence.copyNotes(), before);
+    test::runMessagesFor (uikit::frameRoom::retryAfterMs + 200);
+}
+
 // A slider's move writes its value's label and works out the slice cuts before the preview it
 // asks for, from the slider's own drag: near the memory limit the move is refused wherever it
 // runs out (it left the message loop from the drag and ended the app), the roll says why, the

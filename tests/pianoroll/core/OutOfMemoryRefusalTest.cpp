@@ -213,7 +213,7 @@ TEST_F (OutOfMemoryRefusalFixture, AFrameWithoutTheAddressSpaceForItsFillsIsRefu
 
     juce::Image image (juce::Image::RGB, bench.roll().getWidth(), bench.roll().getHeight(), true);
     // Room for the window's frame, not for the roll's.
-    uikit::frameRoom::leaveOnlyForTesting (uikit::frameRoom::roomForAWindowFrame);
+    uikit::frameRoom::leaveOnlyForTesting (uikit::frameRoom::roomForAWindowFrame (image.getBounds(), image.getBounds()));
     {
         test::WindowGraphics painter (image);
         bench.roll().paintEntireComponent (painter.graphics(), true);
