@@ -8,7 +8,7 @@ namespace
 {
 /** Ids up to this many past the selection's size get a slot each; a higher id makes the flat
     list be searched instead, so a few points of far-out ids cost no more memory than they did. */
-constexpr std::size_t spareIds = 1u << 20;
+constexpr std::size_t spareSlotIds = 1u << 20;
 } // namespace
 
 void SelectedPointsByNote::refresh (const PointSelection& points)
@@ -32,7 +32,7 @@ void SelectedPointsByNote::refresh (const PointSelection& points)
     }
     const int lowest = noteIds.empty() ? -1 : noteIds.front();
     const int highest = noteIds.empty() ? -1 : noteIds.back();
-    bySlot = lowest >= 0 && (std::size_t) highest < 2 * count + spareIds;
+    bySlot = lowest >= 0 && (std::size_t) highest < 2 * count + spareSlotIds;
     firstOf.clear();
     if (! bySlot)
         return;
