@@ -20,16 +20,16 @@ namespace pianoroll = glimmerkey::pianoroll;
 
 namespace
 {
-constexpr int sketchNotes = 200000;
+constexpr int offClipSketchNotes = 200000;
 
 void BM_NotesPassOverOffClipBentNotes (benchmark::State& state)
 {
     RollPaintBench bench (1920, 1080);
     bench.state.view.zoomY = (float) state.range (1) / 10.0f;
     model::NoteSequence::NoteList notes;
-    notes.reserve ((std::size_t) (2 * sketchNotes));
+    notes.reserve ((std::size_t) (2 * offClipSketchNotes));
     for (int copy = 0; copy < 2; ++copy)
-        for (int i = 0; i < sketchNotes; ++i)
+        for (int i = 0; i < offClipSketchNotes; ++i)
         {
             auto n = glimmerkey::benchsupport::bentNote (i);
             if (state.range (2) > 0)
