@@ -260,7 +260,9 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
         if (shownByKind)
             return;
         const bool restoreFirst = kind->restoreBeforeEachPreview ? kind->restoreBeforeEachPreview() : kind->restoreBeforePreview;
-        if (kind->computeChanged)
+        // A step of only the changed notes writes over the last preview: a kind that wants the
+        // snapshot back first takes the whole-list path.
+        if (kind->computeChanged && ! restoreFirst)
             all->previewChanged (*s, [kind, settings] (const NoteList& snapshot, EditSession::ChangedNotes& changed) {
                 kind->computeChanged (snapshot, settings, changed);
             });
