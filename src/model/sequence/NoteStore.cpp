@@ -445,15 +445,21 @@ void NoteStore::reserve (std::size_t notes)
     makeRoom (list, notes);
     makeRoom (working, notes);
     makeRoom (chopped, notes);
+    if (! lagging.empty())
+        makeRoom (lagging, notes);
 }
 
 NoteData& NoteStore::append (NoteData note)
 {
-    catchUp();
+    // The notes already in the list are left lagging their cells (after an undo, every note of
+    // the sketch): bringing them all in here would copy the whole sketch to add a few notes.
+    // The new note is the list's own, with no cell yet; the marks stay parallel to the list.
     reserve (list.size() + 1);
     list.push_back (std::move (note));
     working.emplace_back();
     chopped.push_back (0);
+    if (! lagging.empty())
+        lagging.resize (list.size(), 0);
     frozen.reset();
     complete = false;
     markChunkChanged (list.size() - 1);
