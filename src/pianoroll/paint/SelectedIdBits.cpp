@@ -24,17 +24,22 @@ void SelectedIdBits::follow (const NoteIdSet& ids, int primaryId)
     // covers a set changed without a new stamp.
     if (followed == &ids && stamp == ids.changeStamp() && count == ids.size())
         return;
+    // Nothing is marked as followed until the bits are made: a frame whose allocation failed
+    // halfway leaves the next frame to make them again, not to read the old set's bits.
+    followed = nullptr;
+    usesBits = false;
+    ++rebuilds;
+    const int highest = ids.empty() ? -1 : *ids.asSet().rbegin();
+    if (highest >= 0 && (std::size_t) highest < 2 * ids.size() + spareIds)
+    {
+        bits.assign ((std::size_t) highest + 1, 0);
+        for (const int id : ids)
+            if (id >= 0)
+                bits[(std::size_t) id] = 1;
+        usesBits = true;
+    }
     followed = &ids;
     stamp = ids.changeStamp();
     count = ids.size();
-    ++rebuilds;
-    const int highest = ids.empty() ? -1 : *ids.asSet().rbegin();
-    usesBits = highest >= 0 && (std::size_t) highest < 2 * ids.size() + spareIds;
-    if (! usesBits)
-        return;
-    bits.assign ((std::size_t) highest + 1, 0);
-    for (const int id : ids)
-        if (id >= 0)
-            bits[(std::size_t) id] = 1;
 }
 } // namespace glimmerkey::pianoroll

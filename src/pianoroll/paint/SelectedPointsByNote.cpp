@@ -17,14 +17,17 @@ void SelectedPointsByNote::refresh (const PointSelection& points)
     // and covers a selection changed without a new stamp.
     if (made && stamp == points.changeStamp() && count == points.size())
         return;
-    made = true;
-    stamp = points.changeStamp();
-    count = points.size();
+    // Nothing is marked as made until the lists are: a frame whose allocation failed halfway
+    // leaves the next frame to make them again, not to read half of them.
+    made = false;
+    bySlot = false;
     ++rebuilds;
+    const auto size = points.size();
     noteIds.clear();
     indices.clear();
-    noteIds.reserve (count);
-    indices.reserve (count);
+    firstOf.clear();
+    noteIds.reserve (size);
+    indices.reserve (size);
     for (const auto& [id, index] : points)
     {
         noteIds.push_back (id);
@@ -32,15 +35,18 @@ void SelectedPointsByNote::refresh (const PointSelection& points)
     }
     const int lowest = noteIds.empty() ? -1 : noteIds.front();
     const int highest = noteIds.empty() ? -1 : noteIds.back();
-    bySlot = lowest >= 0 && (std::size_t) highest < 2 * count + spareSlotIds;
-    firstOf.clear();
-    if (! bySlot)
-        return;
-    firstOf.assign ((std::size_t) highest + 2, 0);
-    for (const int id : noteIds)
-        ++firstOf[(std::size_t) id + 1];
-    for (std::size_t i = 1; i < firstOf.size(); ++i)
-        firstOf[i] += firstOf[i - 1];
+    if (lowest >= 0 && (std::size_t) highest < 2 * size + spareSlotIds)
+    {
+        firstOf.assign ((std::size_t) highest + 2, 0);
+        for (const int id : noteIds)
+            ++firstOf[(std::size_t) id + 1];
+        for (std::size_t i = 1; i < firstOf.size(); ++i)
+            firstOf[i] += firstOf[i - 1];
+        bySlot = true;
+    }
+    stamp = points.changeStamp();
+    count = size;
+    made = true;
 }
 
 SelectedPointsByNote::Span SelectedPointsByNote::ofNote (int noteId) const noexcept

@@ -2,9 +2,11 @@
 // selection's own, kept while the selected set stays, and made again when it changes.
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/paint/SelectedIdBits.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 using glimmerkey::pianoroll::RollSelection;
@@ -54,4 +56,26 @@ TEST (SelectedIdBits, AnswersAsTheSelectionDoesAndIsMadeAgainOnlyWhenItChanges)
     bits.refresh (selection);
     EXPECT_FALSE (bits.isSelected (4));
     EXPECT_TRUE (bits.isSelected (6));
+}
+
+TEST (SelectedIdBits, AFrameWhoseBitsCouldNotBeMadeLeavesTheNextFrameToMakeThem)
+{
+    // A paint near the memory's end may fail while the bits are made: the next frame must answer
+    // for the new set, not for the bits of the one before it.
+    SelectedIdBits bits;
+    RollSelection selection;
+    for (const int id : { 1, 2, 3 })
+        selection.notes.insert (id);
+    bits.refresh (selection);
+    selection.notes.clear();
+    for (int id = 10; id < 400; ++id)
+        selection.notes.insert (id);
+    {
+        const glimmerkey::testsupport::FailingAllocationAt refused { 0 };
+        EXPECT_THROW (bits.refresh (selection), std::bad_alloc);
+        EXPECT_TRUE (refused.failed());
+    }
+    bits.refresh (selection);
+    for (const int id : { 1, 2, 3, 10, 200, 399, 400 })
+        EXPECT_EQ (bits.isSelected (id), selection.isSelected (id)) << "id " << id;
 }

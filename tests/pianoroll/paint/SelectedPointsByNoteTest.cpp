@@ -4,9 +4,11 @@
 // note in view.
 #include "pianoroll/core/PointSelection.h"
 #include "pianoroll/paint/SelectedPointsByNote.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 namespace
@@ -83,4 +85,37 @@ TEST (SelectedPointsByNote, AWholeCrowdsPointsAreListedOnceForAllItsFrames)
     byNote.refresh (points);
     EXPECT_EQ (byNote.ofNote (7).first, byNote.ofNote (7).second);
     EXPECT_EQ (byNote.rebuildCount(), 2u);
+}
+
+TEST (SelectedPointsByNote, AFrameWhoseListsCouldNotBeMadeLeavesTheNextFrameToMakeThem)
+{
+    // A paint near the memory's end may fail at any of the lists' allocations: the next frame
+    // must answer for the new selection, not read half-made lists or the old selection's.
+    pr::PointSelection before, after;
+    before.insert (1, 0);
+    for (int id = 10; id < 300; ++id)
+        after.insert (id, id % 5);
+    for (int skipped = 0;; ++skipped)
+    {
+        SCOPED_TRACE (skipped);
+        pr::SelectedPointsByNote byNote;
+        byNote.refresh (before);
+        bool failed = false;
+        {
+            const glimmerkey::testsupport::FailingAllocationAt refused { skipped };
+            try
+            {
+                byNote.refresh (after);
+            }
+            catch (const std::bad_alloc&)
+            {
+            }
+            failed = refused.failed();
+        }
+        byNote.refresh (after);
+        for (const int id : { 1, 10, 150, 299, 300 })
+            EXPECT_EQ (listed (byNote.ofNote (id)), inSet (after, id)) << "note " << id;
+        if (! failed)
+            break;
+    }
 }
