@@ -23,9 +23,6 @@ namespace glimmerkey::pianoroll
 namespace
 {
 
-/** The roll paints on the message thread; a thread of its own keeps its own list. */
-thread_local SelectedPointsByNote selectedPointsByNote;
-
 juce::Colour twoThirds (juce::Colour c) noexcept
 {
     return darken (c, 2.0f / 3.0f);
@@ -181,7 +178,7 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     const auto isSelectedPoint = [&] (int i) {
         if (! walking)
         {
-            auto& byNote = selectedPointsByNote;
+            auto& byNote = m.selectedPointsByNote;
             byNote.refresh (sel.points);
             std::tie (nextSelected, selectedEnd) = byNote.ofNote (note.id);
             walking = true;

@@ -22,6 +22,7 @@
 #include "pianoroll/paint/PointMarkPictures.h"
 #include "pianoroll/paint/RunnerSprites.h"
 #include "pianoroll/paint/SelectedIdBits.h"
+#include "pianoroll/paint/SelectedPointsByNote.h"
 #include "pianoroll/paint/SamePitchSpans.h"
 #include "uikit/ShadowPictures.h"
 #include "pianoroll/paint/TextPictures.h"
@@ -112,6 +113,9 @@ struct RollPaintMemory
     bool crowdedIn (juce::Rectangle<float> grid) const noexcept { return (float) inView.size() > grid.getWidth(); }
     /** Which notes are selected, asked of every note in view by the notes pass. */
     SelectedIdBits selectedIds;
+    /** Each note's selected points, for the point marks: each roll keeps its own, so two rolls on
+        the message thread do not make each other's again every frame. */
+    SelectedPointsByNote selectedPointsByNote;
     // The notes pass's lists, kept so a paint allocates nothing once they have grown.
     std::vector<const model::NoteData*> unselected, selected, soloed;
     /** The drawing orders of `unselected` and `selected`, kept while they hold. */
