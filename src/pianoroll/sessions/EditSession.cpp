@@ -259,17 +259,7 @@ void EditSession::previewInto (const ComputeInto& compute, bool restoreFirst)
 {
     // Taken before the computation overwrites the last preview it compares with.
     const auto leftAlone = notesLeftAlone();
-    // A step refused for lack of memory leaves the sequence as the last step wrote it (a refused
-    // publish puts back what plays). A record of that step held in its cells still tells what
-    // it wrote then; without it every note that step wrote would look edited beside the dialog,
-    // and no later preview (nor Cancel) would touch them again. Copied before anything changes.
-    const bool recordInCells = previewed && previewHeldInCells();
-    auto keptIds = recordInCells ? writtenIds : std::vector<int> {};
-    auto keptCells = writtenCells;
-    // Half-written if the computation throws: nothing may write it again then.
-    previewed = false;
-    try
-    {
+    writeKeepingTheLastRecord ([&] {
         if (compute != nullptr)
             compute (*held, workspace);
         else
@@ -284,6 +274,24 @@ void EditSession::previewInto (const ComputeInto& compute, bool restoreFirst)
             lastPreview.swap (workspace);
             writeOver (leftAlone, restoreFirst, lastPreview);
         }
+    });
+}
+
+template <typename Write>
+void EditSession::writeKeepingTheLastRecord (Write&& write)
+{
+    // A step refused for lack of memory leaves the sequence as the last step wrote it (a refused
+    // publish puts back what plays). A record of that step held in its cells still tells what
+    // it wrote then; without it every note that step wrote would look edited beside the dialog,
+    // and no later preview (nor Cancel) would touch them again. Copied before anything changes.
+    const bool recordInCells = previewed && previewHeldInCells();
+    auto keptIds = recordInCells ? writtenIds : std::vector<int> {};
+    auto keptCells = writtenCells;
+    // Half-written if the step throws: nothing may write it again then.
+    previewed = false;
+    try
+    {
+        write();
     }
     catch (const std::bad_alloc&)
     {
@@ -362,28 +370,7 @@ void EditSession::previewChanged (const ComputeChanged& compute)
         return;
     }
 
-    // As previewInto(): a refused step leaves the sequence as the last step wrote it, whose
-    // record in its cells still tells what it wrote.
-    const bool recordInCells = previewed && previewHeldInCells();
-    auto keptIds = recordInCells ? writtenIds : std::vector<int> {};
-    auto keptCells = writtenCells;
-    previewed = false;
-    try
-    {
-        shareChangedCells (changed, *now, places);
-    }
-    catch (const std::bad_alloc&)
-    {
-        if (recordInCells && target->version() == writtenVersion)
-        {
-            writtenIds = std::move (keptIds);
-            writtenCells = std::move (keptCells);
-            lastPreview.clear();
-            previewed = true;
-        }
-        throw;
-    }
-    previewed = true;
+    writeKeepingTheLastRecord ([&] { shareChangedCells (changed, *now, places); });
 }
 
 void EditSession::shareChangedCells (ChangedNotes& changed, const model::NoteCellList& now, const std::vector<std::size_t>& places)

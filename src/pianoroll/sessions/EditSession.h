@@ -141,6 +141,10 @@ private:
     /** previewChanged()'s write: the cells of the notes that differ from what the sequence's
         cells `now` hold go in at their places (`places`, parallel to the result) in one publish. */
     void shareChangedCells (ChangedNotes& changed, const model::NoteCellList& now, const std::vector<std::size_t>& places);
+    /** Runs a preview's write; when it runs out of memory, the last step's record in its cells is
+        kept (the sequence is as that step wrote it) and the refusal passes on. */
+    template <typename Write>
+    void writeKeepingTheLastRecord (Write&& write);
     /** What the last preview wrote, made from the cells it kept when the step swapped it in. */
     const NoteList& shownPreview() const;
     /** Whether what the last preview wrote is held in `writtenCells` (not yet copied out). */
