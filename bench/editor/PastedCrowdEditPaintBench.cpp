@@ -32,12 +32,7 @@ namespace
 {
 juce::MemoryBlock sketchPastedOverItself (int originals)
 {
-    glimmerkey::model::NoteSequence::NoteList notes;
-    notes.reserve ((std::size_t) originals * 2);
-    for (int copy = 0; copy < 2; ++copy)
-        for (int i = 0; i < originals; ++i)
-            notes.push_back (glimmerkey::benchsupport::bentNote (i));
-    return glimmerkey::benchsupport::sketchFileOf (notes);
+    return glimmerkey::benchsupport::sketchFileOf (glimmerkey::benchsupport::bentNotesPastedOverThemselves (originals));
 }
 
 void editorPaintsPastedCrowdAfterEdit (benchmark::State& state)

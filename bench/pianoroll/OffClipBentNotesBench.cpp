@@ -26,16 +26,10 @@ void BM_NotesPassOverOffClipBentNotes (benchmark::State& state)
 {
     RollPaintBench bench (1920, 1080);
     bench.state.view.zoomY = (float) state.range (1) / 10.0f;
-    model::NoteSequence::NoteList notes;
-    notes.reserve ((std::size_t) (2 * offClipSketchNotes));
-    for (int copy = 0; copy < 2; ++copy)
-        for (int i = 0; i < offClipSketchNotes; ++i)
-        {
-            auto n = glimmerkey::benchsupport::bentNote (i);
-            if (state.range (2) > 0)
-                n.lengthBeats = (double) state.range (2);
-            notes.push_back (n);
-        }
+    const auto notes = glimmerkey::benchsupport::bentNotesPastedOverThemselves (offClipSketchNotes, [&state] (model::NoteData& n, int, int) {
+        if (state.range (2) > 0)
+            n.lengthBeats = (double) state.range (2);
+    });
     bench.sequence.setNotesWithNewIds (notes);
     for (const auto& n : bench.sequence.copyNotes())
         bench.state.selection.notes.insert (n.id);

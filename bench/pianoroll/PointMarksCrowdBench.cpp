@@ -166,18 +166,12 @@ void BM_NotesPassOfAZoomedOutCrowdOf400000SelectedBentNotes (benchmark::State& s
     RollPaintBench bench (1920, 1080);
     bench.state.view.zoomY = 1.0f;
     const int shape = (int) state.range (1);
-    model::NoteSequence::NoteList notes;
-    notes.reserve ((std::size_t) (2 * sketchNotes));
-    for (int copy = 0; copy < 2; ++copy)
-        for (int i = 0; i < sketchNotes; ++i)
-        {
-            auto n = glimmerkey::benchsupport::bentNote (i);
-            if (shape == 1 && i < sketchNotes / 4)
-                n = glimmerkey::testsupport::heldAtStart (i);
-            if (shape == 2)
-                n.lengthBeats = 200.0;
-            notes.push_back (n);
-        }
+    const auto notes = glimmerkey::benchsupport::bentNotesPastedOverThemselves (sketchNotes, [shape] (model::NoteData& n, int i, int) {
+        if (shape == 1 && i < sketchNotes / 4)
+            n = glimmerkey::testsupport::heldAtStart (i);
+        if (shape == 2)
+            n.lengthBeats = 200.0;
+    });
     bench.sequence.setNotesWithNewIds (notes);
     for (const auto& n : bench.sequence.copyNotes())
     {

@@ -45,18 +45,12 @@ void BM_NotesPassOfStackedWideBentNotes (benchmark::State& state)
     RollPaintBench bench (1920, 1080);
     bench.state.view.zoomY = (float) state.range (1) / 10.0f;
     const int shiftedEvery = (int) state.range (2);
-    model::NoteSequence::NoteList notes;
-    notes.reserve ((std::size_t) (2 * stackedSketchNotes));
-    for (int copy = 0; copy < 2; ++copy)
-        for (int i = 0; i < stackedSketchNotes; ++i)
-        {
-            auto n = glimmerkey::benchsupport::bentNote (i);
-            if (copy == 1 && shiftedEvery > 0 && i % shiftedEvery == 0)
-                n.startBeat += 1.0 / 64.0;
-            if (state.range (4) > 0)
-                n.lengthBeats = (double) state.range (4);
-            notes.push_back (n);
-        }
+    const auto notes = glimmerkey::benchsupport::bentNotesPastedOverThemselves (stackedSketchNotes, [&state, shiftedEvery] (model::NoteData& n, int i, int copy) {
+        if (copy == 1 && shiftedEvery > 0 && i % shiftedEvery == 0)
+            n.startBeat += 1.0 / 64.0;
+        if (state.range (4) > 0)
+            n.lengthBeats = (double) state.range (4);
+    });
     bench.sequence.setNotesWithNewIds (notes);
     for (const auto& n : bench.sequence.copyNotes())
         bench.state.selection.notes.insert (n.id);

@@ -3,6 +3,8 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace glimmerkey::benchsupport
 {
@@ -16,6 +18,28 @@ inline model::NoteData bentNote (int i)
     for (int k = 0; k < 12; ++k)
         n.pitchPoints.push_back ({ k / 11.0, std::sin (i * 0.3 + k) * 1.5, -0.02, 0.0, 0.02, 0.0, false, false });
     return n;
+}
+
+/** `count` bent notes pasted over themselves, as a Ctrl+A, Ctrl+V leaves them: the originals, then
+    a copy of each. `shape (note, index, copy)` may change each note before it is kept. */
+template <typename Shape>
+model::NoteSequence::NoteList bentNotesPastedOverThemselves (int count, Shape&& shape)
+{
+    model::NoteSequence::NoteList notes;
+    notes.reserve ((std::size_t) count * 2);
+    for (int copy = 0; copy < 2; ++copy)
+        for (int i = 0; i < count; ++i)
+        {
+            auto n = bentNote (i);
+            shape (n, i, copy);
+            notes.push_back (std::move (n));
+        }
+    return notes;
+}
+
+inline model::NoteSequence::NoteList bentNotesPastedOverThemselves (int count)
+{
+    return bentNotesPastedOverThemselves (count, [] (model::NoteData&, int, int) {});
 }
 
 /** The bytes of a sketch file holding `notes`, as the app saves it (a .gk holds the state block
