@@ -98,8 +98,12 @@ thread_local std::size_t curvesReadAgain = 0;
 /** The samples along a note's curve, taken only where they can move the bounds. */
 void includeNoteCurve (Bounds& b, const PickedNote& picked)
 {
+    // The kept hull answers first: most notes of a big selection are settled without reading the
+    // note again, which lies apart from its neighbours in memory.
+    if (curveInside (b, picked))
+        return;
     const auto& note = *picked.note;
-    if (note.pitchPoints.empty() || ! (note.lengthBeats >= 0.0001) || curveInside (b, picked))
+    if (note.pitchPoints.empty() || ! (note.lengthBeats >= 0.0001))
         return;
     ++curvesReadAgain;
     for (int i = 0; i <= boundsSamples; ++i)

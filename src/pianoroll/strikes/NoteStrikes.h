@@ -50,8 +50,8 @@ struct NoteStrikeInputs
     bool playing = false;
     double playhead = 0.0;
     double now = 0.0;
-    /** The version of the note copy, for the time index (0: unknown; the index then looks at the
-        notes' cells alone). */
+    /** The version of the note copy, handed to the time index, which rebuilds on a change of the
+        notes' cells or count. */
     std::uint64_t notesVersion = 0;
 };
 
